@@ -1,0 +1,5 @@
+#pragma once
+namespace zv {
+struct Session;
+void EditCrop(Session& s);
+}  // namespace zv

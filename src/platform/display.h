@@ -1,0 +1,28 @@
+#pragma once
+// A display presents the machine's screen model (text or graphics) and supplies keys.
+//
+// Call contract, as the machine layer uses it:
+//  - Poll(machine, waitMs) is called by PollKey for every poll. The display presents
+//    the model when it has changed since it was last presented and enough time has
+//    passed for the display's rate, and always before it waits. It then returns one
+//    key string ("" when none is waiting) and may wait up to waitMs for input;
+//    waitMs is 0 while the model is changing, so drawing loops are never slowed.
+//  - Beep() is called when the program rings the bell.
+//  - Flush(machine) presents the model now, whatever the rate.
+//  - Shutdown() gives the terminal or window back; it is called once, last.
+#include <string>
+
+namespace zv {
+
+struct Machine;
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual std::string Poll(const Machine& machine, int waitMs) = 0;
+    virtual void Beep() = 0;
+    virtual void Flush(const Machine& machine) = 0;
+    virtual void Shutdown() {}
+};
+
+}  // namespace zv

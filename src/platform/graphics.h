@@ -1,0 +1,32 @@
+#pragma once
+// VGA graphics services over the machine's VGA state. Every one of them fails with
+// "Illegal function call" on the text screen (mode 0), except SetScreenMode.
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace zv {
+
+struct Machine;
+
+// 0 text, 12 = 640 x 480 x 16, 13 = 320 x 200 x 256. Entering a graphics mode gives
+// a screen of colour 0 with the default palette; the mode already set changes nothing.
+void SetScreenMode(Machine& m, int mode);
+// Packed values blue * 65536 + green * 256 + red; mode 13 takes all 256, mode 12
+// the first 16. A component above 63 is "Illegal function call".
+void SetPalette(Machine& m, std::span<const std::int32_t, 256> values);
+// Coordinates round to the nearest integer, halves to even; off-screen points are
+// ignored. In mode 12 a colour above 15 is drawn as 15.
+void SetPixel(Machine& m, double x, double y, int colour);
+int GetPixel(const Machine& m, double x, double y);  // -1 off the screen
+void DrawBox(Machine& m, double x1, double y1, double x2, double y2, int colour, bool filled);
+// Copies the rectangle between the corners (both included) into the start of buffer,
+// in the grab layout of the current mode; returns the number of bytes the grab takes.
+// Fails when the grab would not fit in the buffer.
+std::size_t GrabRect(Machine& m, double x1, double y1, double x2, double y2, std::span<std::uint8_t> buffer);
+// Draws a grab back with its top-left corner at (x, y); fails when it does not fit.
+void PutGrab(Machine& m, double x, double y, std::span<const std::uint8_t> buffer);
+// Bytes a grab of w x h takes in a mode (4 + h*w in 13, 4 + h*4*ceil(w/8) in 12).
+std::size_t GrabSize(int mode, int w, int h);
+
+}  // namespace zv

@@ -1,0 +1,40 @@
+#pragma once
+// A display without a screen, for tests and benchmarks: keys come from a script and
+// the screen model is inspected directly.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/display.h"
+
+namespace zv {
+
+class HeadlessDisplay : public Display {
+public:
+    // Queues a key. With atPoll set, the key is not handed out before the given poll
+    // (polls are counted from 1); otherwise it arrives at the next poll after the
+    // keys queued before it.
+    void AddKey(std::string key, std::uint64_t atPoll = 0);
+    void AddKeys(std::initializer_list<std::string> keys);
+
+    std::string Poll(const Machine& machine, int waitMs) override;
+    void Beep() override { ++beeps; }
+    void Flush(const Machine&) override { ++flushes; }
+
+    std::uint64_t polls = 0;
+    std::uint64_t beeps = 0;
+    std::uint64_t flushes = 0;
+    // After the script is used up, this many further empty polls end the process
+    // with a message, so a test that forgets its closing keys fails instead of hanging.
+    std::uint64_t idleLimit = 50'000'000;
+
+private:
+    struct Pending {
+        std::string key;
+        std::uint64_t atPoll;
+    };
+    std::deque<Pending> script_;
+    std::uint64_t idle_ = 0;
+};
+
+}  // namespace zv

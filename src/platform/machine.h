@@ -1,0 +1,28 @@
+#pragma once
+// The machine Zorvane runs on: text screen, VGA, open files, the folder it works in
+// and the display that presents it all. One Machine per session; nothing global.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/text_screen.h"
+#include "platform/vga.h"
+
+namespace zv {
+
+class Display;
+
+struct Machine {
+    TextScreen text;
+    Vga vga;
+    OpenFiles files;
+    std::filesystem::path folder = ".";  // the "current directory" every name is relative to
+    Display* display = nullptr;          // not owned; must be set before PollKey
+    std::uint64_t changes = 0;           // raised by every change of text or vga
+    std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
+};
+
+inline void MarkChanged(Machine& m) { ++m.changes; }
+
+}  // namespace zv
