@@ -2,8 +2,13 @@
 namespace zv {
 struct Session;
 // The program: start-up, the command loop until the quit prompt gets a Y, the exit.
-// The session's machine must have its folder and display set.
+// The session's machine must have its folder and display set. A failure at start-up
+// (the folder cannot be listed) leaves as a ServiceError; a failure inside a command
+// only ends that command.
 void RunBrowser(Session& s);
+// The pieces of RunBrowser, for callers that drive the loop themselves.
+void StartBrowser(Session& s);  // fresh records, the browser drawn, the BMP files listed
 // One turn of the command loop; returns false when the user has chosen to quit.
 bool RunTurn(Session& s);
+void ExitBrowser(Session& s);  // a cleared white-on-black text screen
 }  // namespace zv

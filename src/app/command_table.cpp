@@ -1,0 +1,108 @@
+#include "app/command_table.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/cursor.h"
+#include "app/delete_command.h"
+#include "app/quit_prompt.h"
+#include "app/session.h"
+#include "app/tagging.h"
+#include "image/file_info.h"
+#include "ops/convert.h"
+#include "ops/gray_scale.h"
+#include "ops/scale.h"
+#include "platform/keys.h"
+#include "ui/file_page.h"
+#include "ui/file_type_dialog.h"
+#include "view/full_view.h"
+#include "view/quick_view.h"
+#include "view/scaled_preview.h"
+
+namespace zv {
+namespace {
+
+const BrowserState& B(const Session& s) { return s.browser; }
+
+bool Extended(const Session& s, char scanCode) { return IsExtended(B(s).lastKey, scanCode); }
+bool Letter(const Session& s, char upper) {
+    const std::string& k = B(s).lastKey;
+    return k.size() == 1 && std::toupper(static_cast<unsigned char>(k[0])) == upper;
+}
+bool Character(const Session& s, int code) {
+    const std::string& k = B(s).lastKey;
+    return k.size() == 1 && static_cast<unsigned char>(k[0]) == code;
+}
+bool Arrow(const Session& s) {
+    return Extended(s, 'H') || Extended(s, 'P') || Extended(s, 'K') || Extended(s, 'M');
+}
+bool TagKey(const Session& s) { return Letter(s, 'T') || Letter(s, 'U'); }
+bool FullPage(const Session& s) { return B(s).page < B(s).pageCount; }
+bool LastPage(const Session& s) { return B(s).page == B(s).pageCount; }
+// The commands that open or delete the file under the cursor do nothing on an
+// empty entry (an empty list, or the empty last page of a list of 80 x k names).
+bool OnName(const Session& s) { return !B(s).currentName.empty(); }
+
+template <void (*Command)(Session&)>
+AfterCommand Then(Session& s) {
+    Command(s);
+    return AfterCommand::NextRow;
+}
+
+AfterCommand FileInfo(Session& s) {
+    ShowFileInfo(s);
+    DrawFilePage(s);
+    MoveHighlight(s);
+    return AfterCommand::NextRow;
+}
+
+AfterCommand ChooseType(Session& s) {
+    BrowserState& b = s.browser;
+    for (auto& page : b.tags) page.fill(0);
+    b.taggedCount = 0;
+    b.page = 1;
+    b.slot = 1;
+    ChooseFileType(s);
+    SearchFiles(s);
+    MoveHighlight(s);
+    // The Enter that closed the dialog must not start the full view as well.
+    b.lastKey.clear();
+    return AfterCommand::NextRow;
+}
+
+AfterCommand Delete(Session& s) { return DeleteCommand(s) ? AfterCommand::NextRow : AfterCommand::EndTurn; }
+
+AfterCommand Quit(Session& s) { return AskQuit(s) ? AfterCommand::Quit : AfterCommand::NextRow; }
+
+const CommandRow kTable[] = {
+    {"arrows, full page", [](const Session& s) { return Arrow(s) && FullPage(s); }, Then<MoveOnFullPage>},
+    {"arrows, last page", [](const Session& s) { return Arrow(s) && LastPage(s); }, Then<MoveOnLastPage>},
+    {"PgUp", [](const Session& s) { return Extended(s, 'I') && B(s).page > 1; }, Then<PreviousPage>},
+    {"PgDn", [](const Session& s) { return Extended(s, 'Q') && FullPage(s); }, Then<NextPage>},
+    {"F2 file info",
+     [](const Session& s) {
+         return Extended(s, '<') && (B(s).fileType == "BMP" || B(s).fileType == "TGA") && OnName(s);
+     },
+     FileInfo},
+    {"F3 file type", [](const Session& s) { return Extended(s, '='); }, ChooseType},
+    {"F4 preview", [](const Session& s) { return Extended(s, '>') && OnName(s); }, Then<PreviewCommand>},
+    {"F5 quick view", [](const Session& s) { return Extended(s, '?') && OnName(s); }, Then<QuickViewCommand>},
+    // The convert command tells the single conversion (no marks) from the batch.
+    {"F6 convert", [](const Session& s) { return Extended(s, '@') && (B(s).taggedCount > 0 || OnName(s)); },
+     Then<ConvertCommand>},
+    {"F7 gray scale", [](const Session& s) { return Extended(s, 'A') && OnName(s); }, Then<GrayScaleCommand>},
+    {"F8 scale", [](const Session& s) { return Extended(s, 'B') && OnName(s); }, Then<ScaleCommand>},
+    {"Enter full view", [](const Session& s) { return Character(s, 13) && OnName(s); }, Then<EnterCommand>},
+    {"T/U, full page", [](const Session& s) { return TagKey(s) && FullPage(s) && B(s).fileType != "BSV"; },
+     Then<TagOnFullPage>},
+    {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && B(s).fileType != "BSV"; },
+     Then<TagOnLastPage>},
+    {"D delete", [](const Session& s) { return Letter(s, 'D') && OnName(s); }, Delete},
+    {"Esc quit", [](const Session& s) { return Character(s, 27); }, Quit},
+};
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kTable; }
+
+}  // namespace zv

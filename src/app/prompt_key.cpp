@@ -1,0 +1,20 @@
+#include "app/prompt_key.h"
+
+#include <cctype>
+
+#include "app/session.h"
+#include "platform/console.h"
+
+namespace zv {
+
+void WaitForAnswer(Session& s) {
+    s.browser.lastKey.clear();
+    while (s.browser.lastKey.empty()) s.browser.lastKey = PollKey(s.machine);
+}
+
+void UpperCaseKey(Session& s) {
+    std::string& key = s.browser.lastKey;
+    if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+}
+
+}  // namespace zv

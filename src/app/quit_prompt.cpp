@@ -1,0 +1,19 @@
+#include "app/quit_prompt.h"
+
+#include "app/prompt_key.h"
+#include "app/session.h"
+#include "ui/main_screen.h"
+
+namespace zv {
+
+bool AskQuit(Session& s) {
+    SetStatusMessage(s.browser, "Quit Y/N : ");
+    ShowStatus(s);
+    WaitForAnswer(s);
+    if (s.browser.lastKey == "Y" || s.browser.lastKey == "y") return true;
+    SetStatusMessage(s.browser, "");
+    ShowStatus(s);
+    return false;
+}
+
+}  // namespace zv

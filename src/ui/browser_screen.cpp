@@ -1,0 +1,90 @@
+#include "ui/main_screen.h"
+
+#include <string>
+
+#include "app/session.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace zv {
+namespace {
+
+// Double-line box characters of code page 437.
+constexpr char kTopLeft = static_cast<char>(201);
+constexpr char kTopRight = static_cast<char>(187);
+constexpr char kBottomLeft = static_cast<char>(200);
+constexpr char kBottomRight = static_cast<char>(188);
+constexpr char kHorizontal = static_cast<char>(205);
+constexpr char kVertical = static_cast<char>(186);
+constexpr char kLeftTee = static_cast<char>(204);
+constexpr char kRightTee = static_cast<char>(185);
+constexpr char kGapLeft = static_cast<char>(181);
+constexpr char kGapRight = static_cast<char>(198);
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+// A frame row of 80 characters: its two ends and 78 fill characters between.
+std::string FrameRow(char left, char fill, char right) { return left + Repeat(fill, 78) + right; }
+
+struct LegendItem {
+    int row;
+    int column;
+    const char* text;
+};
+constexpr LegendItem kLegend[] = {
+    {20, 5, "F1 - Help"},       {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},       {20, 65, "F4 - Preview"},
+    {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},   {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
+};
+
+}  // namespace
+
+void DrawMainScreen(Session& s) {
+    Machine& m = s.machine;
+    SetScreenMode(m, 0);
+    SetColour(m, 14, 1);
+    ClearScreen(m);
+    Locate(m, 1, 1);
+    // The top border leaves a gap at columns 58 to 74 for the page indicator.
+    Print(m, kTopLeft + Repeat(kHorizontal, 55) + kGapLeft + Repeat(' ', 17) + kGapRight + Repeat(kHorizontal, 4) +
+                 kTopRight,
+          true);
+    for (int row = 2; row <= 18; ++row) Print(m, FrameRow(kVertical, ' ', kVertical), true);
+    Print(m, FrameRow(kLeftTee, kHorizontal, kRightTee), true);
+    for (int row = 20; row <= 23; ++row) Print(m, FrameRow(kVertical, ' ', kVertical), true);
+    // The last frame row gets no line end, so the screen does not scroll.
+    Print(m, FrameRow(kBottomLeft, kHorizontal, kBottomRight));
+
+    SetColour(m, 15, 1);
+    for (const LegendItem& item : kLegend) {
+        Locate(m, item.row, item.column);
+        Print(m, item.text, true);
+    }
+
+    SetStatusMessage(s.browser, "Zorvane");
+    ShowStatus(s);
+}
+
+void ShowStatus(Session& s) {
+    Machine& m = s.machine;
+    SetColour(m, 15, 4);
+    Locate(m, 25, 1);
+    Print(m, std::string(kTextColumns, ' '));
+    Locate(m, 25, 2);
+    // The message is a 60-character field; whatever was stored into it, exactly 60
+    // characters are painted, so the line never runs into the progress figure.
+    std::string text = s.browser.statusMessage.substr(0, kStatusWidth);
+    text.resize(kStatusWidth, ' ');
+    Print(m, text);
+    Locate(m, 1, 1);
+}
+
+void ShowProgress(Session& s) {
+    Machine& m = s.machine;
+    SetColour(m, 15, 4);
+    Locate(m, 25, 75);
+    PrintUsing(m, "###", s.browser.progressPercent);
+    Locate(m, 25, 78);
+    Print(m, "%");
+}
+
+}  // namespace zv

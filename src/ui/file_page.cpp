@@ -1,0 +1,120 @@
+#include "ui/file_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "ui/main_screen.h"
+
+namespace zv {
+namespace {
+
+constexpr char kTagMarker = static_cast<char>(16);
+
+// The extension a list type stands for, as the file services match it (any case).
+std::string ExtensionOf(const std::string& fileType) {
+    std::string ext = fileType;
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+// Screen position of a slot's cell: slots run down each grid column of 16 rows,
+// columns left to right, cells starting at screen columns 4, 19, 34, 49, 64.
+int CellRow(int slot) { return (slot - 1) % 16 + 2; }
+int CellColumn(int slot) { return 15 * ((slot - 1) / 16) + 4; }
+
+// A cell's marker position and its 14 name characters, in the given colours, with
+// the tag marker over the marker position when the entry is tagged.
+void DrawCell(Session& s, int slot, int fg, int bg, int markerBg) {
+    Machine& m = s.machine;
+    BrowserState& b = s.browser;
+    SetColour(m, fg, bg);
+    Locate(m, CellRow(slot), CellColumn(slot));
+    Print(m, " ");
+    Print(m, GridName(FileNameAt(b, b.page, slot)), true);
+    if (TagAt(b, b.page, slot) == 1) {
+        Locate(m, CellRow(slot), CellColumn(slot));
+        SetColour(m, 12, markerBg);
+        Print(m, std::string(1, kTagMarker), true);
+    }
+    SetColour(m, 14, 1);
+}
+
+}  // namespace
+
+std::string GridName(const std::string& name) {
+    // The name as the text screen shows it: characters code page 437 lacks, and
+    // control characters, as "?", so the cell is always exactly 14 glyphs.
+    std::string shown = Utf8ToCp437(name);
+    if (shown.size() > static_cast<std::size_t>(kNameWidth)) {
+        shown.resize(kNameWidth - 1);
+        shown += '~';
+    }
+    shown.resize(kNameWidth, ' ');
+    return shown;
+}
+
+void SearchFiles(Session& s) {
+    BrowserState& b = s.browser;
+    SetStatusMessage(b, "Searching for files...");
+    ShowStatus(s);
+    for (auto& page : b.fileNames) page.fill(std::string());
+
+    // The listing comes straight from the folder; nothing is written into it.
+    const std::vector<std::string> names = ListFiles(s.machine, ExtensionOf(b.fileType));
+    const int total = static_cast<int>(std::min<std::size_t>(names.size(), kPages * kSlots));
+    for (int k = 0; k < total; ++k) {
+        FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = names[static_cast<std::size_t>(k)];
+    }
+    if (total == kPages * kSlots) {
+        b.pageCount = kPages;
+        b.lastPageCount = kSlots;
+    } else {
+        // A list of a multiple of 80 names ends with an empty page.
+        b.pageCount = total / kSlots + 1;
+        b.lastPageCount = total % kSlots;
+    }
+
+    CloseAll(s.machine);
+    SetStatusMessage(b, "");
+    ShowStatus(s);
+    DrawFilePage(s);
+}
+
+void DrawFilePage(Session& s) {
+    Machine& m = s.machine;
+    BrowserState& b = s.browser;
+    SetColour(m, 14, 1);
+    // Column by column, left to right: each column's marker position overwrites the
+    // trailing blank of the column before it, so no neighbour erases a tag marker.
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        Locate(m, CellRow(slot), CellColumn(slot));
+        Print(m, " " + GridName(FileNameAt(b, b.page, slot)) + " ");
+        if (TagAt(b, b.page, slot) == 1) {
+            Locate(m, CellRow(slot), CellColumn(slot));
+            SetColour(m, 12, 1);
+            Print(m, std::string(1, kTagMarker), true);
+            SetColour(m, 14, 1);
+        }
+    }
+    // Every form of the indicator starts at column 60 and ends with a blank, so a
+    // shorter one drawn over a longer one leaves only blanks behind.
+    Locate(m, 1, 60);
+    SetColour(m, 15, 1);
+    Print(m, "Page");
+    PrintNumber(m, b.page);
+    Print(m, "of");
+    PrintNumber(m, b.pageCount);
+}
+
+void MoveHighlight(Session& s) {
+    DrawCell(s, s.browser.previousSlot, 14, 1, 1);
+    DrawCell(s, s.browser.slot, 0, 7, 7);
+}
+
+}  // namespace zv
