@@ -1,0 +1,139 @@
+// D through the command loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/browser_fixture.h"
+#include "platform/keys.h"
+#include "ui/file_page.h"
+
+namespace zv {
+namespace {
+
+std::string Name(int k) { return test::NumberedName(k, "BMP"); }
+
+TEST(Delete, YDeletesTheFileAndTheMarksStayOnTheirPositions) {
+    test::BrowserFixture f;
+    test::WriteNumberedFiles(f.t, 30, "BMP");
+    f.Start();
+    f.b.slot = 10;
+    f.Turn({"T"});
+    for (int i = 0; i < 6; ++i) f.Turn({key::Up});  // from slot 11 back to 5
+    ASSERT_EQ(f.b.slot, 5);
+    ASSERT_EQ(f.b.taggedCount, 1);
+
+    EXPECT_TRUE(f.Turn({"d", "y"}));
+    EXPECT_FALSE(f.t.Exists(Name(5)));
+    EXPECT_EQ(f.t.Entries().size(), 29u);
+    EXPECT_EQ(f.b.slot, 4);
+    EXPECT_TRUE(f.Highlighted(4));
+    EXPECT_EQ(f.b.lastPageCount, 29);
+    EXPECT_EQ(FileNameAt(f.b, 1, 5), Name(6));
+    EXPECT_EQ(TagAt(f.b, 1, 10), 1);
+    EXPECT_EQ(FileNameAt(f.b, 1, 10), Name(11));
+    EXPECT_EQ(f.b.taggedCount, 1);
+    EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
+    // The prompt named the file, blank-filled to 14 like its grid cell.
+    EXPECT_NE(std::find(f.display.statusLines.begin(), f.display.statusLines.end(),
+                        test::StatusRow("Delete " + Name(5) + std::string(6, ' '))),
+              f.display.statusLines.end());
+}
+
+TEST(Delete, OnSlotOneTheCursorStaysAndTheNextNameMovesIn) {
+    test::BrowserFixture f;
+    test::WriteNumberedFiles(f.t, 3, "BMP");
+    f.Start();
+    f.Turn({"D", "Y"});
+    EXPECT_EQ(f.b.slot, 1);
+    EXPECT_EQ(FileNameAt(f.b, 1, 1), Name(2));
+    EXPECT_TRUE(f.Highlighted(1));
+}
+
+TEST(Delete, TheOnlyNameOfTheLastPageLeavesAnEmptyPage) {
+    test::BrowserFixture f;
+    test::WriteNumberedFiles(f.t, 81, "BMP");
+    f.Start();
+    f.Turn({key::PgDn});
+    f.Turn({"D", "Y"});
+    EXPECT_FALSE(f.t.Exists(Name(81)));
+    EXPECT_EQ(f.b.page, 2);
+    EXPECT_EQ(f.b.pageCount, 2);
+    EXPECT_EQ(f.b.lastPageCount, 0);
+    EXPECT_EQ(f.b.slot, 1);
+    EXPECT_EQ(test::RowUtf8(f.text, 1, 60, 12), "Page 2 of 2 ");
+}
+
+TEST(Delete, AnyOtherAnswerKeepsTheFileAndEscDoesNotQuit) {
+    struct Case {
+        std::string answer;
+        std::string lastKey;  // the answer, a letter in upper case
+    };
+    const Case kCases[] = {{"N", "N"}, {key::Esc, key::Esc}, {key::F2, key::F2}, {"z", "Z"}};
+    for (const auto& [answer, lastKey] : kCases) {
+        test::BrowserFixture f;
+        test::WriteNumberedFiles(f.t, 3, "BMP");
+        f.Start();
+        f.b.slot = 2;
+        EXPECT_TRUE(f.Turn({"D", answer}));
+        EXPECT_TRUE(f.t.Exists(Name(2)));
+        EXPECT_EQ(f.b.slot, 2);
+        EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
+        EXPECT_EQ(f.b.lastKey, lastKey);
+        // No quit prompt was shown.
+        for (const std::string& line : f.display.statusLines) EXPECT_EQ(line.find("Quit"), std::string::npos);
+    }
+}
+
+TEST(Delete, AWholeLongNameIsDeletedAndNamedInThePrompt) {
+    test::BrowserFixture f;
+    const std::string longName = "holiday-at-the-seaside.bmp";
+    f.t.WriteFile(longName, "");
+    f.t.WriteFile("holiday-at-th.bmp", "");  // what a cut name would point at
+    f.Start();
+    ASSERT_EQ(FileNameAt(f.b, 1, 2), longName);
+    f.b.slot = 2;
+    f.Turn({"D", "Y"});
+    EXPECT_FALSE(f.t.Exists(longName));
+    EXPECT_TRUE(f.t.Exists("holiday-at-th.bmp"));
+    EXPECT_NE(std::find(f.display.statusLines.begin(), f.display.statusLines.end(),
+                        test::StatusRow("Delete " + longName)),
+              f.display.statusLines.end());
+}
+
+TEST(Delete, OnAnEmptyEntryNothingIsAsked) {
+    test::BrowserFixture f;
+    f.Start();
+    const auto changes = f.t.machine.changes;
+    f.Turn({"D"});
+    EXPECT_EQ(f.t.machine.changes, changes);
+    EXPECT_EQ(test::RowUtf8(f.text, 25, 2, 7), "Zorvane");
+}
+
+TEST(Delete, AFileGoneBehindTheBrowsersBackIsReportedAndBrowsingGoesOn) {
+    test::BrowserFixture f;
+    test::WriteNumberedFiles(f.t, 20, "BMP");
+    f.Start();
+    f.b.slot = 5;
+    f.b.previousSlot = 5;
+    MoveHighlight(f.t.s);
+    std::filesystem::remove(f.t.Path(Name(5)));
+
+    EXPECT_TRUE(f.Turn({"D", "Y"}));
+    EXPECT_EQ(f.StatusLine(), test::StatusRow("File not found: " + Name(5)));
+    EXPECT_EQ(test::RowUtf8(f.text, 1, 1, 1), "╔");
+    EXPECT_EQ(test::RowUtf8(f.text, 1, 60, 12), "Page 1 of 1 ");
+    EXPECT_EQ(f.b.slot, 5);
+    EXPECT_TRUE(f.Highlighted(5));
+    EXPECT_EQ(f.b.lastKey, "");
+
+    // The user goes on: the next command works as ever.
+    f.Turn({key::Down});
+    EXPECT_EQ(f.b.slot, 6);
+    f.Turn({"D", "Y"});
+    EXPECT_FALSE(f.t.Exists(Name(6)));
+    EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace zv
