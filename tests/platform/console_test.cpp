@@ -86,7 +86,7 @@ TEST(Console, PrintWritesAtTheCursorInTheCurrentColours) {
     EXPECT_EQ(t.machine.text.column, 1);
 }
 
-TEST(Console, TextWrapsPastColumn80AndOnlyANewlineOnRow25Scrolls) {
+TEST(Console, TextWrapsPastColumn80AndFillingRow25DoesNotScroll) {
     test::TestSession t;
     SetTextMode(t.machine);
     Locate(t.machine, 1, 79);
