@@ -93,8 +93,8 @@ bool FileReader::Fill() {
 std::size_t FileReader::Read(std::span<std::uint8_t> out) {
     std::size_t done = 0;
     while (done < out.size()) {
-        const bool inBuffer = offset_ >= bufferStart_ &&
-                              offset_ < bufferStart_ + static_cast<std::int64_t>(bufferLength_);
+        const bool inBuffer =
+            offset_ >= bufferStart_ && offset_ < bufferStart_ + static_cast<std::int64_t>(bufferLength_);
         if (!inBuffer && !Fill()) break;
         const auto at = static_cast<std::size_t>(offset_ - bufferStart_);
         const std::size_t n = std::min(out.size() - done, bufferLength_ - at);

@@ -12,7 +12,7 @@ namespace zv {
 
 // A file descriptor closed when it ends.
 class UniqueFd {
-public:
+   public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     ~UniqueFd() { Reset(); }
@@ -34,14 +34,14 @@ public:
     // Closes now and reports whether the close succeeded (a late write error shows here).
     bool Close();
 
-private:
+   private:
     int fd_ = -1;
 };
 
 // Reads an existing regular file through a buffer, so byte-sized reads cost no system
 // call each. Failures carry `name`, the name the program asked for.
 class FileReader {
-public:
+   public:
     // "File not found" when the file is missing or is not a regular file.
     FileReader(const std::filesystem::path& path, std::string name);
     FileReader(FileReader&&) noexcept = default;
@@ -56,7 +56,7 @@ public:
     std::int64_t Size() const { return size_; }
     const std::string& name() const { return name_; }
 
-private:
+   private:
     bool Fill();  // loads the buffer at offset_; false at the end
 
     UniqueFd fd_;
@@ -72,7 +72,7 @@ private:
 // through a link) and renames it over the target on Commit. Until then the target,
 // if it exists, is untouched; an unfinished writer removes its temporary file.
 class FileWriter {
-public:
+   public:
     // Names the temporary file of a given attempt (0, 1, ...); an attempt whose name
     // is taken by any entry, a link included, moves on to the next. The default gives
     // random hidden names ending in ".tmp"; tests pass a predictable one.
@@ -95,7 +95,7 @@ public:
     // Removes the temporary file; the target is as it was.
     void Abandon() noexcept;
 
-private:
+   private:
     void Flush();
     [[noreturn]] void Fail(const char* message);
 

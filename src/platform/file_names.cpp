@@ -23,7 +23,9 @@ std::string FoldCase(std::string_view text) {
     return out;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) { return a.size() == b.size() && FoldCase(a) == FoldCase(b); }
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+}
 
 std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
@@ -36,8 +38,8 @@ std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     std::filesystem::path found;
     int matches = 0;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(m.folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(m.folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (EqualIgnoringCase(entry, bare)) {
             found = it->path();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -76,7 +77,10 @@ void OpenBinary(Machine& m, std::string_view name) {
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
     OpenFilesImpl& f = Files(m);
     if (!f.binaryIn) throw ServiceError(kBadFileMode, f.binaryOut ? f.binaryOut->name() : std::string{});
-    std::vector<std::uint8_t> bytes(n);
+    // Never more room than the file can fill: a size taken from a damaged header
+    // costs no huge allocation.
+    const std::int64_t left = std::max<std::int64_t>(0, f.binaryIn->Size() - f.lastPosition);
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(n, static_cast<std::uint64_t>(left)));
     f.binaryIn->SeekTo(f.lastPosition);
     bytes.resize(f.binaryIn->Read(bytes));
     f.lastPosition += static_cast<std::int64_t>(bytes.size());
@@ -86,7 +90,8 @@ std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
 void Seek(Machine& m, std::int64_t position) {
     OpenFilesImpl& f = Files(m);
     if (!f.binaryIn && !f.binaryOut) throw ServiceError(kBadFileMode);
-    if (position < 1) throw ServiceError(kIllegalFunctionCall, f.binaryIn ? f.binaryIn->name() : f.binaryOut->name());
+    if (position < 1)
+        throw ServiceError(kIllegalFunctionCall, f.binaryIn ? f.binaryIn->name() : f.binaryOut->name());
     f.lastPosition = position - 1;
 }
 
@@ -150,7 +155,8 @@ std::string ReadItem(Machine& m) {
         for (int c = in.Get(); c >= 0 && c != '"'; c = in.Get()) item += static_cast<char>(c);
         while (IsBlank(in.Peek())) in.Get();
     } else {
-        while (in.Peek() >= 0 && in.Peek() != ',' && !IsLineEnd(in.Peek())) item += static_cast<char>(in.Get());
+        while (in.Peek() >= 0 && in.Peek() != ',' && !IsLineEnd(in.Peek()))
+            item += static_cast<char>(in.Get());
         while (!item.empty() && IsBlank(static_cast<unsigned char>(item.back()))) item.pop_back();
     }
     // The separator after the item: a comma, or a line end (CR LF, CR or LF).
@@ -197,7 +203,8 @@ void WriteItems(Machine& m, std::span<const double> values) {
     }
     line += "\r\n";
     try {
-        f.textOut->Append(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+        f.textOut->Append(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
     } catch (const ServiceError&) {
         f.textOut.reset();
         throw;
@@ -213,9 +220,9 @@ void DeleteFile(Machine& m, std::string_view name) {
     if (bare.empty() || ::lstat(path.c_str(), &st) != 0) throw ServiceError(kFileNotFound, bare);
     if (S_ISDIR(st.st_mode)) throw ServiceError(kPathFileAccessError, bare);
     if (::unlink(path.c_str()) != 0) {
-        throw ServiceError(errno == ENOENT ? kFileNotFound
+        throw ServiceError(errno == ENOENT                                         ? kFileNotFound
                            : (errno == EACCES || errno == EPERM || errno == EROFS) ? kPermissionDenied
-                                                                                  : kPathFileAccessError,
+                                                                                   : kPathFileAccessError,
                            bare);
     }
 }

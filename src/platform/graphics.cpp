@@ -27,10 +27,12 @@ long ToPixel(double v) {
 bool OnScreen(const Vga& vga, long x, long y) { return x >= 0 && y >= 0 && x < vga.width && y < vga.height; }
 
 std::uint8_t& PixelAt(Vga& vga, long x, long y) {
-    return vga.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(vga.width) + static_cast<std::size_t>(x)];
+    return vga.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(vga.width) +
+                      static_cast<std::size_t>(x)];
 }
 std::uint8_t PixelAt(const Vga& vga, long x, long y) {
-    return vga.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(vga.width) + static_cast<std::size_t>(x)];
+    return vga.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(vga.width) +
+                      static_cast<std::size_t>(x)];
 }
 
 // The index a colour is drawn with: the mode's highest colour at most.
@@ -70,12 +72,14 @@ void SetPalette(Machine& m, std::span<const std::int32_t, 256> values) {
     // Every value is checked before any is loaded, so a refused palette changes nothing.
     for (std::size_t i = 0; i < taken; ++i) {
         const std::int32_t v = values[i];
-        if (v < 0 || (v & 0xFF) > 63 || ((v >> 8) & 0xFF) > 63 || (v >> 16) > 63) throw ServiceError(kIllegalFunctionCall);
+        if (v < 0 || (v & 0xFF) > 63 || ((v >> 8) & 0xFF) > 63 || (v >> 16) > 63)
+            throw ServiceError(kIllegalFunctionCall);
     }
     for (std::size_t i = 0; i < taken; ++i) {
         const std::int32_t v = values[i];
-        m.vga.palette[i] = Rgb6{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
-                                static_cast<std::uint8_t>(v >> 16)};
+        m.vga.palette[i] =
+            Rgb6{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
+                 static_cast<std::uint8_t>(v >> 16)};
     }
     MarkChanged(m);
 }
@@ -126,7 +130,8 @@ std::size_t GrabRect(Machine& m, double x1, double y1, double x2, double y2, std
     const long ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
     const long left = std::min(ax, bx), top = std::min(ay, by);
     const long right = std::max(ax, bx), bottom = std::max(ay, by);
-    if (!OnScreen(m.vga, left, top) || !OnScreen(m.vga, right, bottom)) throw ServiceError(kIllegalFunctionCall);
+    if (!OnScreen(m.vga, left, top) || !OnScreen(m.vga, right, bottom))
+        throw ServiceError(kIllegalFunctionCall);
     const auto w = static_cast<std::size_t>(right - left + 1);
     const auto h = static_cast<std::size_t>(bottom - top + 1);
     const std::size_t size = GrabSize(m.vga.mode, static_cast<int>(w), static_cast<int>(h));

@@ -45,7 +45,8 @@ std::vector<std::string> ListFiles(const Machine& m, std::string_view extension)
         // dangling links are not pictures.
         std::error_code statusError;
         if (!std::filesystem::is_regular_file(it->status(statusError)) || statusError) continue;
-        Listed entry{name, FoldCase(std::string_view(name).substr(dot + 1)), FoldCase(std::string_view(name).substr(0, dot))};
+        Listed entry{name, FoldCase(std::string_view(name).substr(dot + 1)),
+                     FoldCase(std::string_view(name).substr(0, dot))};
         found.push_back(std::move(entry));
     }
     // By extension, then by name, letters without case; names that differ only in

@@ -9,13 +9,13 @@
 namespace zv {
 
 class ServiceError : public std::runtime_error {
-public:
+   public:
     ServiceError(std::string message, std::string fileName = {})
         : std::runtime_error(message), message_(std::move(message)), fileName_(std::move(fileName)) {}
     const std::string& message() const { return message_; }
     const std::string& fileName() const { return fileName_; }
 
-private:
+   private:
     std::string message_;
     std::string fileName_;
 };

@@ -38,13 +38,11 @@ TEST(FileNames, TrailingBlanksAreNoPartOfTheNameAndCaseResolvesToTheOneMatch) {
         const char* resolved;
     };
     const Case kCases[] = {
-        {"Photo.Bmp     ", "Photo.Bmp"},  // a 14-character entry of the list
-        {"PHOTO.BMP", "Photo.Bmp"},       // differs only in case: that file
-        {"exact.bmp", "exact.bmp"},       // the exact name wins over a case match
-        {"EXACT.BMP", "EXACT.BMP"},
-        {"Exact.bmp", "Exact.bmp"},       // two case matches: neither is chosen
-        {"TWIN.BMP", "TWIN.BMP"},
-        {"new.bmp", "new.bmp"},
+        {"Photo.Bmp     ", "Photo.Bmp"},                              // a 14-character entry of the list
+        {"PHOTO.BMP", "Photo.Bmp"},                                   // differs only in case: that file
+        {"exact.bmp", "exact.bmp"},                                   // the exact name wins over a case match
+        {"EXACT.BMP", "EXACT.BMP"},      {"Exact.bmp", "Exact.bmp"},  // two case matches: neither is chosen
+        {"TWIN.BMP", "TWIN.BMP"},        {"new.bmp", "new.bmp"},
     };
     for (const Case& c : kCases) EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
 
@@ -68,7 +66,8 @@ TEST(Files, ReadingAMissingFileFailsAndNeverCreatesIt) {
     std::array<std::uint8_t, 16> buffer{};
     EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "NONE.BMP   "); }, kFileNotFound, "NONE.BMP"));
     EXPECT_TRUE(FailsWith([&] { OpenTextIn(t.machine, "none.pal"); }, kFileNotFound, "none.pal"));
-    EXPECT_TRUE(FailsWith([&] { LoadMemoryImage(t.machine, "none.bsv", buffer); }, kFileNotFound, "none.bsv"));
+    EXPECT_TRUE(
+        FailsWith([&] { LoadMemoryImage(t.machine, "none.bsv", buffer); }, kFileNotFound, "none.bsv"));
     EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "none.bmp"); }, kFileNotFound, "none.bmp"));
     std::filesystem::create_directory(t.Path("dir.bmp"));
     EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "dir.bmp"); }, kFileNotFound, "dir.bmp"));
@@ -136,11 +135,12 @@ TEST(Files, AbandonAllKeepsTheOriginalAndLeavesNoTemporaryFile) {
 
 // The folder is a small file system of its own that a large write fills.
 class FullDisk : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
         std::filesystem::create_directory(small_);
-        if (mount("tmpfs", small_.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "tmpfs mount refused";
+        if (mount("tmpfs", small_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "tmpfs mount refused";
         mounted_ = true;
         t.machine.folder = small_;
         test::WriteFileText(small_, "OLD.BMP", "the old picture");
@@ -158,7 +158,8 @@ TEST_F(FullDisk, AFailedReplaceIsDiskFullAndLeavesTheOldFileWhole) {
     EXPECT_TRUE(FailsWith(
         [&] {
             OpenBinaryOut(t.machine, "OLD.BMP");
-            for (int row = 0; row < 256; ++row) WriteAt(t.machine, LastPosition(t.machine) + 1, std::span(big).first(1024));
+            for (int row = 0; row < 256; ++row)
+                WriteAt(t.machine, LastPosition(t.machine) + 1, std::span(big).first(1024));
             CloseAll(t.machine);
         },
         kDiskFull, "OLD.BMP"));
@@ -167,8 +168,8 @@ TEST_F(FullDisk, AFailedReplaceIsDiskFullAndLeavesTheOldFileWhole) {
     EXPECT_EQ(test::ReadFileText(small_, "OLD.BMP"), "the old picture");
 
     // A memory image is written in one piece: failing, it leaves nothing behind.
-    EXPECT_TRUE(FailsWith([&] { SaveMemoryImage(t.machine, "SNAP.BSV", std::span(big).first(65000)); }, kDiskFull,
-                          "SNAP.BSV"));
+    EXPECT_TRUE(FailsWith([&] { SaveMemoryImage(t.machine, "SNAP.BSV", std::span(big).first(65000)); },
+                          kDiskFull, "SNAP.BSV"));
     EXPECT_EQ(test::FolderEntries(small_), (Names{"OLD.BMP"}));
 }
 
@@ -246,8 +247,8 @@ TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
     SaveMemoryImage(t.machine, "PHOTO.bsv", grab);
     const Bytes file = t.ReadFile("PHOTO.bsv");
     ASSERT_EQ(file.size(), 7u + grab.size());
-    EXPECT_EQ(file[0], 253);                       // mark
-    EXPECT_EQ(file[5] | (file[6] << 8), 8);         // L, little-endian
+    EXPECT_EQ(file[0], 253);                 // mark
+    EXPECT_EQ(file[5] | (file[6] << 8), 8);  // L, little-endian
     EXPECT_EQ(Bytes(file.begin() + 7, file.end()), grab);
 
     std::array<std::uint8_t, 12> buffer;
@@ -268,7 +269,9 @@ TEST(MemoryImages, BadFilesAreRefusedAndTheBufferIsLeftAsItWas) {
     const Case kCases[] = {
         {"short head", {253, 0, 0, 0, 0, 4}, 0, kBadFileMode},
         {"short data", {253, 0, 0, 0, 0, 6, 0, 1, 2, 3, 4, 5}, 0, kBadFileMode},
-        {"L above the buffer", {253, 0, 0, 0, 0, 17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 0,
+        {"L above the buffer",
+         {253, 0, 0, 0, 0, 17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+         0,
          kMemoryImageTooLarge},
         {"L below the size words", {253, 0, 0, 0, 0, 3, 0, 1, 2, 3}, 0, kMemoryImageTooShort},
         {"another mark", {0, 1, 2, 3, 4, 4, 0, 1, 2, 3, 4}, 4, nullptr},
@@ -306,12 +309,12 @@ TEST(DeleteFile, RemovesTheFileOrTheLinkAndRefusesAFolder) {
 
 TEST(ListFiles, ListsByExtensionThenNameWithoutCase) {
     test::TestSession t;
-    for (const char* name : {"zeta.bmp", "Alpha.BMP", "beta.Bmp", "_under.bmp", "10.bmp", "9.bmp", "alpha.txt",
-                             "a.b.bmp", "ALPHA2.bmp", "x.bmp.txt", "bmp", ".bmp", "Alpha.bmp"}) {
+    for (const char* name : {"zeta.bmp", "Alpha.BMP", "beta.Bmp", "_under.bmp", "10.bmp", "9.bmp",
+                             "alpha.txt", "a.b.bmp", "ALPHA2.bmp", "x.bmp.txt", "bmp", ".bmp", "Alpha.bmp"}) {
         t.WriteFile(name, "");
     }
-    EXPECT_EQ(ListFiles(t.machine, "BMP"), (Names{"10.bmp", "9.bmp", "a.b.bmp", "Alpha.BMP", "Alpha.bmp", "ALPHA2.bmp",
-                                                  "beta.Bmp", "zeta.bmp", "_under.bmp"}));
+    EXPECT_EQ(ListFiles(t.machine, "BMP"), (Names{"10.bmp", "9.bmp", "a.b.bmp", "Alpha.BMP", "Alpha.bmp",
+                                                  "ALPHA2.bmp", "beta.Bmp", "zeta.bmp", "_under.bmp"}));
     EXPECT_EQ(ListFiles(t.machine, "txt"), (Names{"alpha.txt", "x.bmp.txt"}));
 }
 
@@ -347,7 +350,8 @@ TEST(ListFiles, AReadOnlyFolderListsAndNothingIsWrittenIntoIt) {
     t.WriteFile("a.bmp", "");
     t.WriteFile("B.BMP", "");
     const Names before = t.Entries();
-    std::filesystem::permissions(t.folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(t.folder(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_EQ(ListFiles(t.machine, "bmp"), (Names{"a.bmp", "B.BMP"}));
     std::filesystem::permissions(t.folder(), std::filesystem::perms::owner_all);
     EXPECT_EQ(t.Entries(), before);

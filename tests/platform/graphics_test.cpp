@@ -32,8 +32,8 @@ TEST(Vga, StandardColoursAndTheDefaultPaletteAgree) {
         const Rgb6& p = palette[static_cast<std::size_t>(i)];
         EXPECT_EQ((Rgb8{Expand6To8(p.r), Expand6To8(p.g), Expand6To8(p.b)}), c) << i;
     }
-    EXPECT_EQ(palette[31], (Rgb6{63, 63, 63}));   // the end of the gray ramp
-    EXPECT_EQ(palette[40], (Rgb6{63, 0, 0}));     // the bright colour wheel's red
+    EXPECT_EQ(palette[31], (Rgb6{63, 63, 63}));  // the end of the gray ramp
+    EXPECT_EQ(palette[40], (Rgb6{63, 0, 0}));    // the bright colour wheel's red
     EXPECT_EQ(palette[255], (Rgb6{0, 0, 0}));
     EXPECT_EQ(Expand6To8(0), 0);
     EXPECT_EQ(Expand6To8(63), 255);
@@ -82,7 +82,8 @@ TEST(ScreenMode, EveryGraphicsOperationFailsOnTheTextScreen) {
 TEST(Palette, Mode13TakesAll256AndMode12TheFirst16) {
     test::TestSession t;
     std::array<std::int32_t, 256> values{};
-    for (int i = 0; i < 256; ++i) values[static_cast<std::size_t>(i)] = Packed(i % 64, (i / 4) % 64, 63 - i % 64);
+    for (int i = 0; i < 256; ++i)
+        values[static_cast<std::size_t>(i)] = Packed(i % 64, (i / 4) % 64, 63 - i % 64);
     SetScreenMode(t.machine, 13);
     SetPalette(t.machine, values);
     EXPECT_EQ(t.machine.vga.palette[200], (Rgb6{63 - 200 % 64, 50, 200 % 64}));
@@ -114,8 +115,13 @@ TEST(Pixels, CoordinatesRoundToNearestWithHalvesToEven) {
         int px, py;
     };
     const Case kCases[] = {
-        {0.5, 0.5, 0, 0},   {1.5, 2.5, 2, 2},     {2.5, 3.5, 2, 4},  {2.49, 2.51, 2, 3},
-        {-0.5, 10, 0, 10},  {318.5, 198.5, 318, 198}, {100.4999, 7.5000001, 100, 8},
+        {0.5, 0.5, 0, 0},
+        {1.5, 2.5, 2, 2},
+        {2.5, 3.5, 2, 4},
+        {2.49, 2.51, 2, 3},
+        {-0.5, 10, 0, 10},
+        {318.5, 198.5, 318, 198},
+        {100.4999, 7.5000001, 100, 8},
     };
     for (const Case& c : kCases) {
         SetPixel(t.machine, c.x, c.y, 77);
@@ -132,8 +138,8 @@ TEST(Pixels, PointsOffTheScreenAreIgnoredAndReadAsMinusOne) {
     for (int mode : {13, 12}) {
         SetScreenMode(t.machine, mode);
         const double w = t.machine.vga.width, h = t.machine.vga.height;
-        const std::pair<double, double> kOff[] = {{-1, 0}, {0, -1}, {w, 0}, {0, h}, {w - 0.5, 0}, {-0.51, 0},
-                                                  {1e12, 5}, {std::nan(""), 0}};
+        const std::pair<double, double> kOff[] = {{-1, 0},      {0, -1},    {w, 0},    {0, h},
+                                                  {w - 0.5, 0}, {-0.51, 0}, {1e12, 5}, {std::nan(""), 0}};
         for (auto [x, y] : kOff) {
             SetPixel(t.machine, x, y, 5);
             EXPECT_EQ(GetPixel(t.machine, x, y), -1) << x << "," << y;
@@ -177,6 +183,7 @@ TEST(Boxes, OutlineOrFilledCoverBothCornersAndAreClipped) {
     DrawBox(t.machine, 4, 3, 1, 0, 7, false);  // corners in either order
     DrawBox(t.machine, 2, 1, 3, 2, 5, true);
     DrawBox(t.machine, -3, 4, 0, 1000, 2, false);  // mostly off the screen
+    // clang-format off
     EXPECT_EQ(Corner(t.machine, 6, 6), (std::vector<std::string>{
                                            ".7777.",
                                            ".7557.",
@@ -185,6 +192,7 @@ TEST(Boxes, OutlineOrFilledCoverBothCornersAndAreClipped) {
                                            "2.....",
                                            "2.....",
                                        }));
+    // clang-format on
     EXPECT_EQ(GetPixel(t.machine, 0, 199), 2);
     DrawBox(t.machine, -10, -10, 1000, 1000, 9, true);
     EXPECT_EQ(std::count(t.machine.vga.pixels.begin(), t.machine.vga.pixels.end(), 9),
@@ -206,6 +214,7 @@ TEST(Grabs, Mode13GrabIsBitWidthRowCountThenOneBytePerPixel) {
         for (int x = 0; x < 4; ++x) SetPixel(t.machine, 10 + x, 20 + y, 16 * y + x + 1);
     std::vector<std::uint8_t> buffer(100, 0xEE);
     EXPECT_EQ(GrabRect(t.machine, 13, 22, 11, 20, buffer), 4u + 3 * 3);
+    // clang-format off
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 14), (Bytes{
                                                                24, 0,  // 8 x w, w = 3
                                                                3, 0,   // h
@@ -214,6 +223,7 @@ TEST(Grabs, Mode13GrabIsBitWidthRowCountThenOneBytePerPixel) {
                                                                34, 35, 36,  // row 22
                                                                0xEE,
                                                            }));
+    // clang-format on
 }
 
 TEST(Grabs, Mode12RowsAreFourBitStripsLeftmostPixelHighest) {
@@ -222,6 +232,7 @@ TEST(Grabs, Mode12RowsAreFourBitStripsLeftmostPixelHighest) {
     for (int x = 0; x < 10; ++x) SetPixel(t.machine, x, 0, x);
     std::vector<std::uint8_t> buffer(64, 0xEE);
     EXPECT_EQ(GrabRect(t.machine, 0, 0, 9, 0, buffer), 4u + 4 * 2);
+    // clang-format off
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 12), (Bytes{
                                                                10, 0,  // w
                                                                1, 0,   // h
@@ -230,6 +241,7 @@ TEST(Grabs, Mode12RowsAreFourBitStripsLeftmostPixelHighest) {
                                                                0x0F, 0x00,  // bit 2
                                                                0x00, 0xC0,  // bit 3
                                                            }));
+    // clang-format on
 }
 
 TEST(Grabs, A100By50Mode12GrabHas13ByteStripsEndingInZeroBits) {
@@ -254,14 +266,16 @@ TEST(Grabs, PutGrabDrawsTheGrabBackAtAnyPlace) {
         test::TestSession t;
         SetScreenMode(t.machine, mode);
         for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 13; ++x) SetPixel(t.machine, 30 + x, 40 + y, (x * 3 + y * 5) % (mode == 12 ? 16 : 256));
+            for (int x = 0; x < 13; ++x)
+                SetPixel(t.machine, 30 + x, 40 + y, (x * 3 + y * 5) % (mode == 12 ? 16 : 256));
         std::vector<std::uint8_t> buffer(GrabSize(mode, 13, 7));
         GrabRect(t.machine, 30, 40, 42, 46, buffer);
         const Bytes before = t.machine.vga.pixels;
         DrawBox(t.machine, 100, 100, 112, 106, 1, true);
         PutGrab(t.machine, 100, 100, buffer);
         for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 13; ++x) ASSERT_EQ(GetPixel(t.machine, 100 + x, 100 + y), GetPixel(t.machine, 30 + x, 40 + y));
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(GetPixel(t.machine, 100 + x, 100 + y), GetPixel(t.machine, 30 + x, 40 + y));
         EXPECT_EQ(GetPixel(t.machine, 113, 100), 0);  // nothing beyond the grab
         EXPECT_EQ(GetPixel(t.machine, 99, 100), 0);
     }
@@ -271,7 +285,8 @@ TEST(Grabs, RefusedGrabsAndPutsChangeNothing) {
     test::TestSession t;
     SetScreenMode(t.machine, 13);
     std::vector<std::uint8_t> small(4 + 9, 0xEE);
-    EXPECT_TRUE(FailsWith([&] { GrabRect(t.machine, 0, 0, 3, 3, small); }, kIllegalFunctionCall, ""));  // 4 + 16 bytes
+    EXPECT_TRUE(FailsWith([&] { GrabRect(t.machine, 0, 0, 3, 3, small); }, kIllegalFunctionCall,
+                          ""));  // 4 + 16 bytes
     EXPECT_EQ(small, Bytes(13, 0xEE));
     EXPECT_TRUE(FailsWith([&] { GrabRect(t.machine, 310, 0, 320, 5, small); }, kIllegalFunctionCall, ""));
 
@@ -279,11 +294,15 @@ TEST(Grabs, RefusedGrabsAndPutsChangeNothing) {
     GrabRect(t.machine, 0, 0, 9, 9, grab);
     SetPixel(t.machine, 0, 0, 3);
     const Bytes screen = t.machine.vga.pixels;
-    EXPECT_TRUE(FailsWith([&] { PutGrab(t.machine, 311, 0, grab); }, kIllegalFunctionCall, ""));   // past the right edge
-    EXPECT_TRUE(FailsWith([&] { PutGrab(t.machine, 0, 191, grab); }, kIllegalFunctionCall, ""));   // past the bottom
+    EXPECT_TRUE(FailsWith([&] { PutGrab(t.machine, 311, 0, grab); }, kIllegalFunctionCall,
+                          ""));  // past the right edge
+    EXPECT_TRUE(
+        FailsWith([&] { PutGrab(t.machine, 0, 191, grab); }, kIllegalFunctionCall, ""));  // past the bottom
     EXPECT_TRUE(FailsWith([&] { PutGrab(t.machine, -1, 0, grab); }, kIllegalFunctionCall, ""));
-    EXPECT_TRUE(FailsWith([&] { PutGrab(t.machine, 0, 0, std::span(grab).first(50)); }, kIllegalFunctionCall, ""));
-    EXPECT_TRUE(FailsWith([&] { PutGrab(t.machine, 0, 0, std::span(grab).first(3)); }, kIllegalFunctionCall, ""));
+    EXPECT_TRUE(
+        FailsWith([&] { PutGrab(t.machine, 0, 0, std::span(grab).first(50)); }, kIllegalFunctionCall, ""));
+    EXPECT_TRUE(
+        FailsWith([&] { PutGrab(t.machine, 0, 0, std::span(grab).first(3)); }, kIllegalFunctionCall, ""));
     EXPECT_EQ(t.machine.vga.pixels, screen);
     PutGrab(t.machine, 310, 190, grab);  // exactly fits
     EXPECT_EQ(GetPixel(t.machine, 319, 199), 0);

@@ -17,10 +17,12 @@ template <class Call>
         call();
     } catch (const ServiceError& e) {
         if (e.message() == message && e.fileName() == fileName) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "failed with \"" << e.message() << "\" for \"" << e.fileName()
-                                             << "\", expected \"" << message << "\" for \"" << fileName << "\"";
+        return ::testing::AssertionFailure()
+               << "failed with \"" << e.message() << "\" for \"" << e.fileName() << "\", expected \""
+               << message << "\" for \"" << fileName << "\"";
     }
-    return ::testing::AssertionFailure() << "did not fail; expected \"" << message << "\" for \"" << fileName << "\"";
+    return ::testing::AssertionFailure()
+           << "did not fail; expected \"" << message << "\" for \"" << fileName << "\"";
 }
 
 }  // namespace zv::test
