@@ -1,0 +1,90 @@
+// The zorvane program: answers its arguments, starts the terminal display on the
+// current folder, runs the browser and gives the terminal back on every way out.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/browser.h"
+#include "app/session.h"
+#include "platform/service_error.h"
+#include "platform/terminal_display.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zorvane [--help | --version]\n"
+    "\n"
+    "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
+    "8-bit BMP files, colour-mapped TGA files and BSV screen snapshots. It works on the\n"
+    "files of the current folder, full screen in this terminal, and reads no settings.\n"
+    "\n"
+    "Keys:\n"
+    "  arrows, PgUp, PgDn   move the cursor, change pages\n"
+    "  Enter                view the file full size\n"
+    "  F2                   file information\n"
+    "  F3                   list BMP, TGA or BSV files\n"
+    "  F4                   preview at a chosen scale\n"
+    "  F5                   quick view, coarse to fine\n"
+    "  F6                   convert the tagged files, or the one under the cursor\n"
+    "  F7                   gray-scale copy\n"
+    "  F8                   scaled-down copy\n"
+    "  T, U                 tag, untag\n"
+    "  D                    delete (after a Y)\n"
+    "  Esc                  quit (after a Y)\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zorvane: %s\n", message.c_str());
+    return 1;
+}
+
+std::string Describe(const zv::ServiceError& e) {
+    return e.fileName().empty() ? e.message() : e.message() + ": " + e.fileName();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::string_view arg = argv[1];
+        if (argc == 2 && arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argc == 2 && arg == "--version") {
+            std::puts("zorvane " ZV_VERSION);
+            return 0;
+        }
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    // The session holds the whole image store and name table: too big for the stack.
+    auto session = std::make_unique<zv::Session>();
+    zv::Session& s = *session;
+    s.machine.folder = ".";
+    std::error_code ec;
+    std::filesystem::directory_iterator probe(s.machine.folder, ec);
+    if (ec) return Fail("cannot read the current folder: " + ec.message());
+
+    std::string error;
+    auto display = zv::TerminalDisplay::Start({}, &error);
+    if (!display) return Fail(error);
+    s.machine.display = display.get();
+
+    try {
+        zv::RunBrowser(s);
+    } catch (const zv::ServiceError& e) {
+        display->Shutdown();
+        return Fail(Describe(e));
+    } catch (const std::exception& e) {
+        display->Shutdown();
+        return Fail(std::string("internal failure: ") + e.what());
+    }
+    display->Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Questions to the terminal description (terminfo), kept apart because the library's
+// header defines macros with common names (lines, columns, ...).
+#include <string>
+
+namespace zv {
+
+struct TerminfoEntry {
+    bool found = false;
+    bool direct = false;  // 24-bit colour: the RGB capability and 2^24 colours
+    int colours = 0;
+};
+
+// Looks a description up without starting a screen.
+TerminfoEntry ProbeTerminfo(const std::string& name, int fd);
+
+// A string capability of the started screen's description; "" when it has none.
+std::string Capability(const char* name);
+// The same with parameters filled in (cursor_address and friends).
+std::string Capability(const char* name, int p1, int p2);
+
+// For a direct-colour description: the values below which its colour-setting string
+// sends palette colours instead of RGB (8 for most, 16 or 256 for a few).
+int DirectPaletteLimit();
+
+// Whether the started screen's description has 24-bit colour.
+bool ScreenHasDirectColour();
+
+}  // namespace zv

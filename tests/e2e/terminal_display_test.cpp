@@ -1,0 +1,239 @@
+// The terminal display in this process, drawing on a pseudo-terminal that libvterm
+// reads: what reaches the terminal for each byte, colour and key.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/session.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/terminal_display.h"
+#include "platform/text_screen.h"
+#include "pty_terminal.h"
+
+namespace zv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DisplayOnPty : public ::testing::Test {
+protected:
+    std::unique_ptr<TerminalDisplay> Start(const std::string& type, const std::string& colourTerm = "") {
+        TerminalOptions options;
+        options.inFd = options.outFd = term.slave();
+        options.term = type;
+        options.colourTerm = colourTerm;
+        options.handleSignals = false;
+        std::string error;
+        auto display = TerminalDisplay::Start(options, &error);
+        EXPECT_TRUE(display) << type << ": " << error;
+        return display;
+    }
+    // Presents the model and reads everything the display wrote.
+    void Show(TerminalDisplay& display) {
+        MarkChanged(m);
+        display.Flush(m);
+        term.Settle(50ms);
+    }
+    void Fill(std::uint8_t ch, int fg, int bg) {
+        for (Cell& c : m.text.cells) c = Cell{ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    }
+    // Polls until a key arrives (or a second has passed).
+    std::string NextKey(TerminalDisplay& display) {
+        for (int i = 0; i < 40; ++i) {
+            std::string k = display.Poll(m, 25);
+            if (!k.empty()) return k;
+        }
+        return "";
+    }
+
+    PtyTerminal term{25, 80};
+    std::unique_ptr<Session> session = std::make_unique<Session>();
+    Machine& m = session->machine;
+};
+
+std::string Utf8Of(std::uint8_t byte) {
+    std::string s;
+    AppendUtf8(s, Cp437ToUnicode(byte));
+    return s;
+}
+
+TEST_F(DisplayOnPty, EveryByteShowsAsItsGlyphAndNothingElse) {
+    for (const char* type : {"xterm-256color", "vte-direct", "linux"}) {
+        SCOPED_TRACE(type);
+        auto display = Start(type);
+        ASSERT_TRUE(display);
+        Fill(' ', 7, 0);
+        // Bytes 0-255 from the top left, row by row; the control bytes among them
+        // (bell, backspace, escape, line feed) would wreck the screen if sent as such.
+        for (int b = 0; b < 256; ++b) m.text.cells[static_cast<std::size_t>(b)].ch = static_cast<std::uint8_t>(b);
+        int bellsBefore = term.bells();
+        Show(*display);
+        for (int b = 0; b < 256; ++b)
+            EXPECT_EQ(term.Cell(b / 80 + 1, b % 80 + 1).text, Utf8Of(static_cast<std::uint8_t>(b))) << "byte " << b;
+        EXPECT_EQ(term.Row(5), std::string(80, ' '));
+        EXPECT_EQ(term.bells(), bellsBefore);
+        display->Shutdown();
+    }
+}
+
+TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
+    // Every pair of the 16 colours, one cell each, from the top left.
+    Fill('A', 7, 0);
+    for (int i = 0; i < 256; ++i) {
+        Cell& c = m.text.cells[static_cast<std::size_t>(i)];
+        c.fg = static_cast<std::uint8_t>(i % 16);
+        c.bg = static_cast<std::uint8_t>(i / 16);
+    }
+    auto cellOf = [&](int i) { return term.Cell(i / 80 + 1, i % 80 + 1); };
+
+    {
+        SCOPED_TRACE("the 16 standard colours");
+        auto display = Start("xterm-256color");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->colours().depth, ColourDepth::Sixteen);
+        Show(*display);
+        for (int i = 0; i < 256; ++i) {
+            CellLook look = cellOf(i);
+            EXPECT_EQ(look.fgIndex, AnsiIndex(i % 16)) << i;
+            EXPECT_EQ(look.bgIndex, AnsiIndex(i / 16)) << i;
+        }
+        display->Shutdown();
+    }
+    for (auto [type, colourTerm] : {std::pair{"xterm-256color", "truecolor"}, std::pair{"vte-direct", ""}}) {
+        SCOPED_TRACE(std::string("24-bit colour: ") + type + " " + colourTerm);
+        auto display = Start(type, colourTerm);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->colours().depth, ColourDepth::Direct);
+        Show(*display);
+        for (int i = 0; i < 256; ++i) {
+            CellLook look = cellOf(i);
+            EXPECT_FALSE(look.fgIndex.has_value()) << i;
+            EXPECT_FALSE(look.bgIndex.has_value()) << i;
+            // Black is sent one step of red away from 0, which the terminal would
+            // otherwise take for its palette's black.
+            Rgb fg = i % 16 == 0 ? Rgb{1, 0, 0} : VgaColour(i % 16);
+            Rgb bg = i / 16 == 0 ? Rgb{1, 0, 0} : VgaColour(i / 16);
+            EXPECT_EQ(look.fg, fg) << i;
+            EXPECT_EQ(look.bg, bg) << i;
+        }
+        display->Shutdown();
+    }
+    {
+        SCOPED_TRACE("8 colours");
+        auto display = Start("xterm");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->colours().depth, ColourDepth::Eight);
+        Show(*display);
+        for (int i = 0; i < 256; ++i) {
+            CellLook look = cellOf(i);
+            EXPECT_EQ(look.fgIndex, AnsiIndex(i % 8)) << i;
+            EXPECT_EQ(look.bgIndex, AnsiIndex((i / 16) % 8)) << i;
+            EXPECT_EQ(look.bold, i % 16 >= 8) << i;
+        }
+        display->Shutdown();
+    }
+    {
+        SCOPED_TRACE("no colour");
+        auto display = Start("vt100");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->colours().depth, ColourDepth::None);
+        Show(*display);
+        for (int i = 0; i < 256; ++i) {
+            int bg = i / 16;
+            EXPECT_EQ(cellOf(i).reverse, bg == 7 || bg >= 8) << i;
+        }
+        display->Shutdown();
+    }
+}
+
+TEST_F(DisplayOnPty, KeysDecodeUnderEveryUsualTerminalType) {
+    struct Case {
+        const char* bytes;
+        std::string key;
+    };
+    // What terminals send, whether or not the terminal type's entry lists it.
+    const Case kCases[] = {
+        {"\x1bOA", key::Up},     {"\x1b[A", key::Up},     {"\x1bOB", key::Down},   {"\x1b[B", key::Down},
+        {"\x1bOD", key::Left},   {"\x1b[D", key::Left},   {"\x1bOC", key::Right},  {"\x1b[C", key::Right},
+        {"\x1b[5~", key::PgUp},  {"\x1b[6~", key::PgDn},
+        {"\x1bOP", key::F1},     {"\x1b[11~", key::F1},   {"\x1b[[A", key::F1},
+        {"\x1bOQ", key::F2},     {"\x1b[12~", key::F2},   {"\x1b[[B", key::F2},
+        {"\x1bOR", key::F3},     {"\x1b[13~", key::F3},   {"\x1b[[C", key::F3},
+        {"\x1bOS", key::F4},     {"\x1b[14~", key::F4},   {"\x1b[[D", key::F4},
+        {"\x1b[15~", key::F5},   {"\x1b[[E", key::F5},    {"\x1b[17~", key::F6},
+        {"\x1b[18~", key::F7},   {"\x1b[19~", key::F8},
+        {"\x1b[1~", ExtendedKey('G')}, {"\x1b[H", ExtendedKey('G')}, {"\x1b[4~", ExtendedKey('O')},
+        {"\r", key::Enter},      {"\n", key::Enter},      {"\x1bOM", key::Enter},
+        {"\x1b", key::Esc},      {"\x7f", "\b"},          {"\b", "\b"},
+        {"y", "y"},              {"N", "N"},              {"\xc3\xa9", "\x82"},
+    };
+    for (const char* type : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt220", "rxvt-unicode",
+                             "vte-direct"}) {
+        SCOPED_TRACE(type);
+        auto display = Start(type);
+        ASSERT_TRUE(display);
+        Fill(' ', 7, 0);
+        Show(*display);
+        for (const Case& c : kCases) {
+            term.Raw(c.bytes);
+            EXPECT_EQ(NextKey(*display), c.key) << "bytes " << testing::PrintToString(std::string(c.bytes));
+        }
+        display->Shutdown();
+    }
+}
+
+TEST_F(DisplayOnPty, PresentsOnlyWhatChangedAndAlwaysBeforeWaiting) {
+    auto display = Start("xterm-256color");
+    ASSERT_TRUE(display);
+    Fill('.', 14, 1);
+    Show(*display);
+    ASSERT_EQ(term.Row(1), std::string(80, '.'));
+
+    // Polls with nothing changed write nothing.
+    std::size_t before = term.received();
+    for (int i = 0; i < 20; ++i) display->Poll(m, i % 2 ? 0 : 5);
+    term.Settle(50ms);
+    EXPECT_EQ(term.received(), before);
+
+    // A change is on the terminal by the time a poll waits.
+    CellAt(m.text, 1, 1).ch = 'X';
+    MarkChanged(m);
+    display->Poll(m, 1);
+    term.Pump(100ms);
+    EXPECT_EQ(term.Cell(1, 1).text, "X");
+}
+
+TEST_F(DisplayOnPty, GraphicsShowAsHalfBlocksOfThePaletteColours) {
+    auto display = Start("xterm-256color", "truecolor");
+    ASSERT_TRUE(display);
+    // Mode 13: the left half of the screen red, the right half blue.
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) m.vga.pixels[static_cast<std::size_t>(y * 320 + x)] = x < 160 ? 1 : 2;
+    m.vga.palette[1] = {63, 0, 0};
+    m.vga.palette[2] = {0, 0, 63};
+    Show(*display);
+    CellLook left = term.Cell(13, 30), right = term.Cell(13, 50);
+    EXPECT_EQ(left.text, "\u2580");
+    EXPECT_EQ(left.fg, (Rgb{255, 0, 0}));
+    EXPECT_EQ(left.bg, (Rgb{255, 0, 0}));
+    EXPECT_EQ(right.fg, (Rgb{0, 0, 255}));
+    // Outside the 4 : 3 picture the screen is black.
+    EXPECT_EQ(term.Cell(13, 1).text, " ");
+    EXPECT_EQ(term.Cell(13, 1).bg, (Rgb{1, 0, 0}));
+
+    // Back to text: the whole screen is the text screen again.
+    m.vga.mode = 0;
+    Fill('t', 7, 0);
+    Show(*display);
+    EXPECT_EQ(term.Row(13), std::string(80, 't'));
+}
+
+}  // namespace
+}  // namespace zv::test

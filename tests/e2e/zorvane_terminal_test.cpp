@@ -1,0 +1,262 @@
+// The zorvane program in a real terminal: started on a pseudo-terminal at 80 x 25 in
+// a folder of its own, keys sent as a terminal sends them, the screen read back
+// through libvterm.
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "support/test_session.h"
+
+namespace zv::test {
+namespace {
+
+constexpr int kBlue = 1, kRed = 4, kWhite = 7, kYellow = 14, kBrightWhite = 15;
+constexpr const char* kShellText = "shell$ before zorvane";
+
+struct Options {
+    int rows = 25, columns = 80;
+    std::string type = "xterm-256color";
+    std::string colourTerm;
+    bool jobControl = false;
+    std::optional<uid_t> user;
+};
+
+Options Sized(int rows, int columns) {
+    Options o;
+    o.rows = rows;
+    o.columns = columns;
+    return o;
+}
+
+class Zorvane : public ::testing::Test {
+protected:
+    void AddFiles(int count, const char* pattern = "F%03d.BMP") {
+        for (int i = 1; i <= count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, pattern, i);
+            WriteFileText(folder.path(), name, "");
+        }
+    }
+
+    void Start(Options o) {
+        term = std::make_unique<PtyTerminal>(o.rows, o.columns);
+        // What the shell left on the screen; it must be there again at the end.
+        term->Show(std::string(kShellText) + "\r\n");
+        modesBefore = term->Modes();
+        PtyTerminal::Launch launch;
+        launch.argv = {ZV_BINARY};
+        launch.folder = folder.path().string();
+        launch.env = {"TERM=" + o.type, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+        if (!o.colourTerm.empty()) launch.env.push_back("COLORTERM=" + o.colourTerm);
+        launch.jobControl = o.jobControl;
+        launch.user = o.user;
+        term->Spawn(launch);
+    }
+    void StartBrowser(Options o = {}) {
+        Start(o);
+        ASSERT_TRUE(term->WaitForText("Zorvane")) << term->Screen();
+        ASSERT_TRUE(term->WaitForText("Page 1 of")) << term->Screen();
+    }
+
+    // The terminal as the shell had it: main screen with the shell's text, cursor
+    // shown, cursor keys in normal mode, line editing and echo back.
+    void ExpectRestored() {
+        EXPECT_FALSE(term->altScreen());
+        EXPECT_TRUE(term->cursorVisible());
+        EXPECT_TRUE(term->Contains(kShellText)) << term->Screen();
+        EXPECT_EQ(term->WouldSend(VTERM_KEY_UP), "\x1b[A");
+        termios now = term->Modes();
+        EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), modesBefore.c_lflag & (ICANON | ECHO | ISIG));
+        EXPECT_EQ(now.c_iflag & ICRNL, modesBefore.c_iflag & ICRNL);
+    }
+
+    bool StatusShows(const std::string& text) {
+        return term->WaitUntil([&] { return term->Text(25, 2, static_cast<int>(text.size())) == text; });
+    }
+
+    // The colour a cell shows, whichever way the terminal was told it.
+    static bool Shows(const CellLook& look, int vgaFg, int vgaBg) {
+        return look.fg == VgaColour(vgaFg) && look.bg == VgaColour(vgaBg);
+    }
+
+    TempFolder folder;
+    std::unique_ptr<PtyTerminal> term;
+    termios modesBefore{};
+};
+
+TEST_F(Zorvane, StartsWithTheBrowserScreen) {
+    AddFiles(3);
+    StartBrowser();
+    term->Settle();
+    EXPECT_TRUE(term->altScreen());
+    EXPECT_FALSE(term->cursorVisible());
+    // The frame.
+    EXPECT_EQ(term->Cell(1, 1).text, "╔");
+    EXPECT_EQ(term->Cell(1, 80).text, "╗");
+    EXPECT_EQ(term->Cell(24, 1).text, "╚");
+    EXPECT_EQ(term->Cell(24, 80).text, "╝");
+    EXPECT_EQ(term->Cell(19, 1).text, "╠");
+    EXPECT_EQ(term->Cell(1, 57).text, "╡");
+    EXPECT_EQ(term->Cell(1, 75).text, "╞");
+    EXPECT_EQ(term->Text(1, 58, 18), "  Page 1 of 1    ╞");
+    // The legend and the status line.
+    EXPECT_EQ(term->Text(20, 5, 9), "F1 - Help");
+    EXPECT_EQ(term->Text(21, 65, 10), "F8 - Scale");
+    EXPECT_EQ(term->Text(25, 1, 8), " Zorvane");
+    // Colours, in the 16 standard colours of an xterm-256color terminal.
+    CellLook frame = term->Cell(1, 1), inside = term->Cell(10, 40), status = term->Cell(25, 2), corner = term->Cell(25, 80);
+    EXPECT_EQ(frame.fgIndex, AnsiIndex(kYellow));
+    EXPECT_EQ(frame.bgIndex, AnsiIndex(kBlue));
+    EXPECT_EQ(inside.bgIndex, AnsiIndex(kBlue));
+    EXPECT_EQ(status.fgIndex, AnsiIndex(kBrightWhite));
+    EXPECT_EQ(status.bgIndex, AnsiIndex(kRed));
+    EXPECT_EQ(corner.bgIndex, AnsiIndex(kRed));  // the last cell of the screen too
+    // The names of the folder, the first under the highlight bar.
+    EXPECT_EQ(term->Text(2, 5, 8), "F001.BMP");
+    EXPECT_TRUE(Shows(term->Cell(2, 5), 0, kWhite));
+    EXPECT_EQ(term->Text(4, 5, 8), "F003.BMP");
+}
+
+TEST_F(Zorvane, ShowsExactColoursInA24BitTerminal) {
+    Options truecolour;
+    truecolour.colourTerm = "truecolor";
+    StartBrowser(truecolour);
+    term->Settle();
+    CellLook inside = term->Cell(10, 40), frame = term->Cell(1, 1), status = term->Cell(25, 2);
+    EXPECT_FALSE(inside.bgIndex.has_value());
+    EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
+    EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
+    EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
+    EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
+}
+
+TEST_F(Zorvane, ArrowsAndPageKeysMoveTheCursor) {
+    AddFiles(81);  // two pages, the second with one name
+    StartBrowser();
+    ASSERT_TRUE(term->WaitForText("Page 1 of 2"));
+    term->Key(VTERM_KEY_DOWN);
+    ASSERT_TRUE(term->WaitUntil([&] { return Shows(term->Cell(3, 5), 0, kWhite); })) << term->Screen();
+    EXPECT_TRUE(Shows(term->Cell(2, 5), kYellow, kBlue));
+    term->Key(VTERM_KEY_RIGHT);  // one grid column to the right: slot 18
+    ASSERT_TRUE(term->WaitUntil([&] { return Shows(term->Cell(3, 20), 0, kWhite); })) << term->Screen();
+    EXPECT_EQ(term->Text(3, 20, 8), "F018.BMP");
+    term->Key(VTERM_KEY_PAGEDOWN);
+    ASSERT_TRUE(term->WaitForText("Page 2 of 2")) << term->Screen();
+    EXPECT_TRUE(term->WaitForText("F081.BMP"));
+    term->Key(VTERM_KEY_PAGEUP);
+    EXPECT_TRUE(term->WaitForText("Page 1 of 2")) << term->Screen();
+}
+
+TEST_F(Zorvane, F3OpensTheTypeDialogAndEnterClosesIt) {
+    AddFiles(2);
+    WriteFileText(folder.path(), "SHOT.BSV", "");
+    StartBrowser();
+    term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)));
+    ASSERT_TRUE(term->WaitForText("File Type")) << term->Screen();
+    ASSERT_TRUE(term->WaitForText("BSV - BSave")) << term->Screen();
+    EXPECT_EQ(term->Text(10, 30, 12), "BMP - Bitmap");
+    EXPECT_TRUE(Shows(term->Cell(8, 20), kYellow, 11));
+    term->Key(VTERM_KEY_DOWN);
+    term->Key(VTERM_KEY_DOWN);
+    term->Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term->WaitUntil([&] { return !term->Contains("File Type"); })) << term->Screen();
+    EXPECT_TRUE(term->WaitForText("SHOT.BSV")) << term->Screen();
+    EXPECT_FALSE(term->Contains("F001.BMP"));
+}
+
+TEST_F(Zorvane, EscThenNStaysEscThenYQuitsAndGivesTheTerminalBack) {
+    StartBrowser();
+    term->Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
+    term->Char('n');
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Row(25) == std::string(80, ' '); })) << term->Screen();
+    EXPECT_FALSE(term->WaitExit(std::chrono::milliseconds{300}).has_value());
+
+    term->Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
+    term->Char('y');
+    EXPECT_EQ(term->WaitExit(), 0);
+    ExpectRestored();
+}
+
+TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
+    Start(Sized(20, 60));
+    ASSERT_TRUE(term->WaitForText("Please enlarge the terminal")) << term->Screen();
+    EXPECT_TRUE(term->WaitForText("(now 60 x 20)")) << term->Screen();
+    EXPECT_TRUE(term->Contains("80 x 25"));
+    // Keys typed meanwhile would act unseen: they are dropped.
+    term->Key(VTERM_KEY_ESCAPE);
+    term->Settle();
+    term->Resize(25, 80);
+    ASSERT_TRUE(StatusShows("Zorvane")) << term->Screen();
+    EXPECT_TRUE(term->Contains("Page 1 of 1"));
+    EXPECT_EQ(term->Cell(1, 1).text, "╔");
+    EXPECT_FALSE(term->Contains("enlarge"));
+    // Larger still: the screen stands in the middle, whole.
+    term->Resize(35, 100);
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Text(30, 12, 7) == "Zorvane"; })) << term->Screen();
+    EXPECT_EQ(term->Cell(6, 11).text, "╔");
+    EXPECT_EQ(term->Cell(30, 90).bgIndex, AnsiIndex(kRed));
+    EXPECT_NE(term->Cell(30, 91).bgIndex, AnsiIndex(kRed));  // beside the screen: the terminal's own
+}
+
+TEST_F(Zorvane, EndingSignalsGiveTheTerminalBack) {
+    struct Case {
+        const char* name;
+        int signal;  // 0: Ctrl-C typed
+        int status;
+    };
+    const Case kCases[] = {{"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}, {"Ctrl-C", 0, 130}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StartBrowser();
+        if (c.signal) term->Signal(c.signal);
+        else term->Char('c', VTERM_MOD_CTRL);
+        EXPECT_EQ(term->WaitExit(), c.status);
+        ExpectRestored();
+    }
+}
+
+TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
+    Options job;
+    job.jobControl = true;
+    StartBrowser(job);
+    term->Char('z', VTERM_MOD_CTRL);
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
+    term->Settle();
+    ExpectRestored();
+    term->Signal(SIGCONT);
+    ASSERT_TRUE(term->WaitUntil([&] { return term->altScreen() && term->Contains("Zorvane"); })) << term->Screen();
+    EXPECT_EQ(term->Cell(1, 1).text, "╔");
+    EXPECT_FALSE(term->cursorVisible());
+    // Keys work again.
+    term->Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
+    term->Char('y');
+    EXPECT_EQ(term->WaitExit(), 0);
+    ExpectRestored();
+}
+
+TEST_F(Zorvane, AFolderThatCannotBeReadEndsWithAMessage) {
+    chmod(folder.path().c_str(), 0311);  // enter, but not list
+    constexpr uid_t kNobody = 65534;     // root reads any folder: run as another user
+    Options other;
+    other.user = kNobody;
+    Start(other);
+    EXPECT_EQ(term->WaitExit(), 1);
+    EXPECT_TRUE(term->Contains("zorvane: cannot read the current folder")) << term->Screen();
+    EXPECT_FALSE(term->altScreen());
+    chmod(folder.path().c_str(), 0700);
+}
+
+}  // namespace
+}  // namespace zv::test
