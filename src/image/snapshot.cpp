@@ -35,19 +35,19 @@ void SaveBsv(Session& s) {
     CloseAll(m);
 }
 
-// The pair is read whole before the store changes: a refused pair (a data length
-// the grab buffer cannot hold or too short for the size words, a grab that does not
-// fit its screen, a colour mode other than 0 or 1, a component outside 0-63) leaves
-// the grab buffer, the palette and the colour mode as they were.
+// The pair is read whole before the store changes: a refused pair (a grab that does
+// not fit the screen of its colour mode, a colour mode other than 0 or 1, a
+// component outside 0-63) or one the file services cannot read leaves the grab
+// buffer, the palette and the colour mode as they were.
 bool LoadBsv(Session& s) {
     Machine& m = s.machine;
     SetStatusMessage(s.browser, "Loading " + s.browser.currentName);
     ShowStatus(s);
 
     MakeOutputName(s, "", ".bsv");
-    // One byte more than the grab buffer, so that a length the buffer cannot take is
-    // seen and refused here rather than written past it.
-    std::vector<std::uint8_t> data(kGrabBufferBytes + 1);
+    // Read aside first; the file service refuses a length the grab buffer cannot hold
+    // ("Snapshot too large") or one too short for the size words ("Snapshot too short").
+    std::vector<std::uint8_t> data(kGrabBufferBytes);
     const std::size_t length = LoadMemoryImage(m, s.browser.currentName, data);
 
     MakeOutputName(s, "", ".pal");
