@@ -1,7 +1,45 @@
-// Placeholder until this command is built; the command loop already dispatches to it.
+// The header probe and the BMP reader.
 #include "image/bmp_reader.h"
+
 #include "app/session.h"
+#include "image/bmp_format.h"
+#include "image/image_file.h"
+#include "image/tga_format.h"
+#include "ui/main_screen.h"
+
 namespace zv {
-void ProbeHeader(Session& s) { s.browser.unsupported = 1; }
-bool LoadBmp(Session&) { return false; }
+
+// The probe decides with the same decoder the readers use, so a file it accepts is
+// one the reader accepts: the support rule on the header's true fields, and a
+// header and palette that are complete. It keeps only the header fields.
+void ProbeHeader(Session& s) {
+    s.browser.unsupported = 1;
+    const std::string& type = s.browser.fileType;
+    if (type != "BMP" && type != "TGA") return;  // a snapshot has no header to probe
+    const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
+    const bool bmp = type == "BMP";
+    const DecodeResult r = bmp ? DecodeBmp(f.bytes) : DecodeTga(f.bytes);
+    StoreHeaderCells(s.image, f.bytes, bmp ? bmp::kHeaderCells : tga::kHeaderSize);
+    StoreHeaderFields(s.image, r.fields);
+    if (r.accepted()) s.browser.unsupported = 0;
+}
+
+bool LoadBmp(Session& s) {
+    SetStatusMessage(s.browser, "Loading " + s.browser.currentName);
+    ShowStatus(s);
+    const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
+    const DecodeResult r = DecodeBmp(f.bytes);
+    StoreHeaderCells(s.image, f.bytes, bmp::kHeaderCells);
+    StoreHeaderFields(s.image, r.fields);
+    s.image.packedSize = SaturatedSize(f.size);
+    s.image.unpackedSize = SaturatedProduct(r.fields.width, r.fields.height);
+    s.image.colourMode = 1;
+    if (!r.accepted()) {
+        ShowUnsupported(s);
+        return false;
+    }
+    StorePicture(s, *r.image);
+    return true;
+}
+
 }  // namespace zv

@@ -1,8 +1,12 @@
 #pragma once
 // The one image Zorvane holds: size, header cells, palette, pixel rows, colour mode
 // and the grab buffer of a snapshot.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "image/palette6.h"
 
 namespace zv {
 
@@ -40,6 +44,23 @@ inline void PackPaletteEntry(ImageStore& s, int i) {
     s.paletteDac[static_cast<std::size_t>(i)] = s.paletteRgb[1][static_cast<std::size_t>(i)] * 65536 +
                                                 s.paletteRgb[2][static_cast<std::size_t>(i)] * 256 +
                                                 s.paletteRgb[3][static_cast<std::size_t>(i)];
+}
+
+// Stores bytes into row y: as many as fit in 320, the rest of the row blank (32).
+inline void StoreRow(ImageStore& s, int y, std::span<const std::uint8_t> bytes) {
+    auto& row = s.pixelRows[static_cast<std::size_t>(y)];
+    const std::size_t n = std::min(bytes.size(), row.size());
+    std::copy_n(bytes.begin(), n, row.begin());
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(n), row.end(), std::uint8_t{32});
+}
+
+// Sets entry i of the palette: its three components and its packed value.
+inline void SetPaletteEntry(ImageStore& s, int i, const PaletteEntry6& e) {
+    const auto k = static_cast<std::size_t>(i);
+    s.paletteRgb[1][k] = static_cast<std::int16_t>(e.blue());
+    s.paletteRgb[2][k] = static_cast<std::int16_t>(e.green());
+    s.paletteRgb[3][k] = static_cast<std::int16_t>(e.red());
+    PackPaletteEntry(s, i);
 }
 
 }  // namespace zv

@@ -1,0 +1,63 @@
+#include "image/image_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/session.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "ui/main_screen.h"
+
+namespace zv {
+
+ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit) {
+    ImageFile f;
+    OpenBinary(m, name);
+    f.size = BinarySize(m);
+    const auto want = static_cast<std::size_t>(std::clamp<std::int64_t>(f.size, 0, static_cast<std::int64_t>(limit)));
+    f.bytes = ReadBytes(m, want);
+    CloseAll(m);
+    return f;
+}
+
+void StoreHeaderCells(ImageStore& s, Bytes file, std::size_t count) {
+    for (std::size_t n = 1; n <= count; ++n) s.headerBytes[n] = n <= file.size() ? file[n - 1] : std::uint8_t{32};
+}
+
+std::int32_t SaturatedSize(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t SaturatedProduct(std::int64_t a, std::int64_t b) {
+    // Header fields are at most 32 bits wide, so the product fits in 64 bits.
+    return SaturatedSize(a * b);
+}
+
+void StoreHeaderFields(ImageStore& s, const HeaderFields& f) {
+    s.width = SaturatedSize(f.width);
+    s.height = SaturatedSize(f.height);
+    s.bitsPerPixel = f.bitsPerPixel;
+    ApplyColourCountRule(s);
+}
+
+void StorePicture(Session& s, const DecodedImage& img) {
+    for (int i = 0; i < 256; ++i) SetPaletteEntry(s.image, i, img.palette[static_cast<std::size_t>(i)]);
+    const auto w = static_cast<std::size_t>(img.width);
+    for (int k = 0; k < img.height; ++k) {
+        const int y = img.storedBottomFirst ? img.height - 1 - k : k;
+        StoreRow(s.image, y, Bytes(img.pixels).subspan(static_cast<std::size_t>(y) * w, w));
+        s.browser.progressPercent = static_cast<std::int16_t>(100 * k / img.height);
+        ShowProgress(s);
+    }
+    s.image.colourMode = img.colourMode;
+}
+
+void ShowUnsupported(Session& s) {
+    SetStatusMessage(s.browser, kUnsupportedMessage);
+    ShowStatus(s);
+    while (PollKey(s.machine).empty()) {
+    }
+}
+
+}  // namespace zv

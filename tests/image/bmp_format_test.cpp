@@ -1,0 +1,339 @@
+// BMP decoding and building over bytes, with fixtures built field by field.
+#include "image/bmp_format.h"
+
+#include <gtest/gtest.h>
+
+#include "image/image_store.h"
+#include "image_fixtures.h"
+
+namespace zv {
+namespace {
+
+using test::BmpSpec;
+using test::BuildBmpFixture;
+using test::ByteVec;
+using test::Pattern;
+using test::Picture;
+using test::StoredRows;
+
+// The palette a fixture stores, as the store holds it: `entries` entries, the rest black.
+Palette6 FixturePalette(int entries, int first = 0) {
+    Palette6 p{};
+    for (int i = 0; i < entries && first + i < 256; ++i) {
+        const auto c = test::FixtureColour(first + i);
+        p[static_cast<std::size_t>(first + i)] = PaletteEntry6::FromBytes(c.b, c.g, c.r);
+    }
+    return p;
+}
+
+void ExpectPicture(const DecodeResult& r, const Picture& want) {
+    ASSERT_TRUE(r.accepted()) << "refusal " << static_cast<int>(r.refusal);
+    EXPECT_EQ(r.image->width, want.width);
+    EXPECT_EQ(r.image->height, want.height);
+    EXPECT_EQ(r.image->pixels, want.pixels);
+}
+
+TEST(BmpDecode, EveryHeaderVariantGivesThePicture) {
+    struct Case {
+        const char* what;
+        std::uint32_t infoSize;
+        int width, height;
+        bool topDown;
+        std::uint32_t coloursUsed;
+        int paletteEntries;
+        std::uint32_t gap;
+    };
+    const Case kCases[] = {
+        {"core header, 3-byte entries", 12, 5, 3, false, 0, 256, 0},
+        {"core header, short palette", 12, 5, 3, false, 0, 252, 0},
+        {"16-byte header", 16, 6, 2, false, 0, 256, 0},
+        {"40-byte header, full palette", 40, 4, 2, false, 0, 256, 0},
+        {"40-byte header, 12 colours used", 40, 7, 3, false, 12, 12, 0},
+        {"52-byte header", 52, 3, 4, false, 20, 20, 0},
+        {"56-byte header", 56, 2, 2, false, 0, 256, 0},
+        {"64-byte header", 64, 9, 2, false, 0, 256, 0},
+        {"108-byte header", 108, 1, 1, false, 252, 252, 0},
+        {"124-byte header", 124, 127, 3, false, 0, 256, 0},
+        {"top-down rows", 40, 5, 4, true, 0, 256, 0},
+        {"a gap before the pixels", 40, 6, 3, false, 2, 2, 100},
+        {"width 320 by 200", 40, 320, 200, false, 0, 256, 0},
+        {"no pixels at all", 40, 0, 0, false, 0, 256, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Picture p = Pattern(c.width, c.height);
+        BmpSpec spec;
+        spec.infoSize = c.infoSize;
+        spec.width = c.width;
+        spec.height = c.topDown ? -c.height : c.height;
+        spec.coloursUsed = c.coloursUsed;
+        spec.paletteEntries = c.paletteEntries;
+        spec.gap = c.gap;
+        spec.pixelData = StoredRows(p, 4, c.topDown);
+        const DecodeResult r = DecodeBmp(BuildBmpFixture(spec));
+        ExpectPicture(r, p);
+        if (!r.accepted()) continue;
+        EXPECT_EQ(r.image->palette, FixturePalette(c.paletteEntries));
+        EXPECT_EQ(r.image->colourMode, 1);
+        EXPECT_EQ(r.fields.height, c.height);
+        EXPECT_EQ(r.image->storedBottomFirst, !c.topDown);
+    }
+}
+
+TEST(BmpDecode, RowsArePaddedToFourBytes) {
+    // Widths 1 to 5 cover every amount of padding; a reader that ignores it shifts
+    // each row by the pad bytes (0xAA in the fixture).
+    for (int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(w);
+        const Picture p = Pattern(w, 3);
+        BmpSpec spec;
+        spec.width = w;
+        spec.height = 3;
+        spec.pixelData = StoredRows(p, 4, false);
+        ExpectPicture(DecodeBmp(BuildBmpFixture(spec)), p);
+    }
+}
+
+TEST(BmpDecode, ColourCountBeyond256UsesTheFirst256AndTheOffsetFindsThePixels) {
+    const Picture p = Pattern(4, 2);
+    BmpSpec spec;
+    spec.coloursUsed = 300;
+    spec.paletteEntries = 300;
+    spec.pixelData = StoredRows(p, 4, false);
+    const DecodeResult r = DecodeBmp(BuildBmpFixture(spec));
+    ExpectPicture(r, p);
+    EXPECT_EQ(r.image->palette, FixturePalette(256));
+}
+
+TEST(BmpDecode, PaletteNeverReachesIntoThePixels) {
+    // The colour count says 256 but the pixels start after 2 entries.
+    const Picture p = Pattern(4, 2);
+    BmpSpec spec;
+    spec.coloursUsed = 256;
+    spec.paletteEntries = 2;
+    spec.pixelData = StoredRows(p, 4, false);
+    const DecodeResult r = DecodeBmp(BuildBmpFixture(spec));
+    ExpectPicture(r, p);
+    EXPECT_EQ(r.image->palette, FixturePalette(2));
+}
+
+TEST(BmpDecode, RefusesWhatItCannotShow) {
+    struct Case {
+        const char* what;
+        BmpSpec spec;
+        Refusal why;
+        int bitsPerPixel;
+    };
+    auto spec = [](auto change) {
+        BmpSpec s;
+        s.pixelData = ByteVec(8, 1);
+        change(s);
+        return s;
+    };
+    const Case kCases[] = {
+        {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), Refusal::SupportRule, 1},
+        {"4 bits", spec([](BmpSpec& s) { s.bitCount = 4; }), Refusal::SupportRule, 4},
+        {"24 bits", spec([](BmpSpec& s) { s.bitCount = 24; }), Refusal::SupportRule, 24},
+        {"a depth above 255", spec([](BmpSpec& s) { s.bitCount = 264; }), Refusal::SupportRule, 264},
+        {"321 wide", spec([](BmpSpec& s) { s.width = 321; }), Refusal::SupportRule, 8},
+        {"201 high", spec([](BmpSpec& s) { s.height = 201; }), Refusal::SupportRule, 8},
+        {"201 high, top-down", spec([](BmpSpec& s) { s.height = -201; }), Refusal::SupportRule, 8},
+        {"negative width", spec([](BmpSpec& s) { s.width = -4; }), Refusal::SupportRule, 8},
+        {"width 65536 + 4", spec([](BmpSpec& s) { s.width = 65540; }), Refusal::SupportRule, 8},
+        {"RLE4", spec([](BmpSpec& s) { s.compression = 2; }), Refusal::Compression, 8},
+        {"bit fields", spec([](BmpSpec& s) { s.compression = 3; }), Refusal::Compression, 8},
+        {"RLE8 top-down", spec([](BmpSpec& s) { s.compression = 1; s.height = -2; }), Refusal::Layout, 8},
+        {"pixels inside the header", spec([](BmpSpec& s) { s.pixelOffset = 20; }), Refusal::Layout, 8},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const DecodeResult r = DecodeBmp(BuildBmpFixture(c.spec));
+        EXPECT_EQ(r.refusal, c.why);
+        EXPECT_FALSE(r.image.has_value());
+        EXPECT_EQ(r.fields.bitsPerPixel, c.bitsPerPixel);
+    }
+    // An info header size no format uses (13 bytes) tells nothing about the layout.
+    BmpSpec s;
+    s.pixelData = ByteVec(8, 1);
+    ByteVec f = BuildBmpFixture(s);
+    f[14] = 13;
+    EXPECT_EQ(DecodeBmp(f).refusal, Refusal::Layout);
+}
+
+TEST(BmpDecode, ShortFilesAreRefusedInTheirHeadersAndPaletteAndBlankInTheirPixels) {
+    const Picture p = Pattern(4, 2);
+    BmpSpec spec;
+    spec.pixelData = StoredRows(p, 4, false);
+    const ByteVec whole = BuildBmpFixture(spec);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{40}, std::size_t{54}, std::size_t{1077}}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(DecodeBmp(Bytes(whole).first(cut)).accepted());
+    }
+    // Ending inside the pixels: the bytes that are missing read as 32. The file
+    // stores the bottom row first, so the top row (4 bytes) loses its last byte.
+    const DecodeResult r = DecodeBmp(Bytes(whole).first(whole.size() - 1));
+    Picture want = p;
+    want.pixels[3] = 32;
+    ExpectPicture(r, want);
+}
+
+TEST(BmpDecode, AnEmptyFileIsRefusedWithBlankHeaderFields) {
+    const DecodeResult r = DecodeBmp({});
+    EXPECT_FALSE(r.accepted());
+    EXPECT_EQ(r.fields.width, 0x20202020);
+}
+
+// An RLE8 stream over a 4 x 3 image, bottom row first.
+DecodeResult DecodeRle(int w, int h, ByteVec stream) {
+    BmpSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.compression = 1;
+    spec.pixelData = std::move(stream);
+    return DecodeBmp(BuildBmpFixture(spec));
+}
+
+TEST(BmpDecode, Rle8RunsAbsoluteRunsAndEndsOfLine) {
+    const DecodeResult r = DecodeRle(4, 3,
+                                     {
+                                         4, 9,               // bottom row: four 9s
+                                         0, 0,               // end of line
+                                         0, 3, 1, 2, 3, 0,   // absolute run of 3, padded to 4
+                                         1, 7,               // and one 7
+                                         0, 0,               //
+                                         0, 4, 5, 6, 7, 8,   // absolute run of 4, no pad
+                                         0, 1,               // end of bitmap
+                                     });
+    ExpectPicture(r, Picture{4, 3, {5, 6, 7, 8, 1, 2, 3, 7, 9, 9, 9, 9}});
+}
+
+TEST(BmpDecode, Rle8LeavesUndrawnPixelsAtEntryZero) {
+    struct Case {
+        const char* what;
+        ByteVec stream;
+        ByteVec top_first;
+    };
+    const Case kCases[] = {
+        {"an early end of line", {2, 9, 0, 0, 4, 8, 0, 1}, {0, 0, 0, 0, 8, 8, 8, 8, 9, 9, 0, 0}},
+        {"a delta right 1, up 1", {1, 9, 0, 2, 1, 1, 2, 8, 0, 1}, {0, 0, 0, 0, 0, 0, 8, 8, 9, 0, 0, 0}},
+        {"an early end of bitmap", {4, 9, 0, 1, 4, 8}, {0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 9}},
+        {"a stream cut short", {4, 9, 0, 0, 0, 4, 1, 2}, {0, 0, 0, 0, 1, 2, 0, 0, 9, 9, 9, 9}},
+        {"a run past the right edge is clipped", {6, 9, 0, 0, 1, 8, 0, 1}, {0, 0, 0, 0, 8, 0, 0, 0, 9, 9, 9, 9}},
+        {"rows past the top are ignored",
+         {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5},
+         {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}},
+        {"a delta far outside the image", {0, 2, 255, 255, 4, 9, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ExpectPicture(DecodeRle(4, 3, c.stream), Picture{4, 3, c.top_first});
+    }
+}
+
+TEST(BmpDecode, OldLayoutFilesReadAsTheyWereWritten) {
+    // Rows of exactly `width` bytes from byte 1078, whatever the width.
+    for (int w : {1, 3, 320}) {
+        SCOPED_TRACE(w);
+        const Picture p = Pattern(w, 2);
+        const DecodeResult r = DecodeBmp(test::BuildOldLayoutBmp(p));
+        ExpectPicture(r, p);
+        EXPECT_EQ(r.image->palette, FixturePalette(256));
+    }
+    // The support rule on the fields as that layout gives them.
+    EXPECT_EQ(DecodeBmp(test::BuildOldLayoutBmp(Pattern(3, 2), 4)).refusal, Refusal::SupportRule);
+    ByteVec wide = test::BuildOldLayoutBmp(Pattern(3, 2));
+    wide[20] = 1;  // the third width byte: 65536 + 3
+    EXPECT_EQ(DecodeBmp(wide).fields.width, 65539);
+    EXPECT_FALSE(DecodeBmp(wide).accepted());
+    // A file that ends inside the palette is refused.
+    const ByteVec whole = test::BuildOldLayoutBmp(Pattern(3, 2));
+    EXPECT_EQ(DecodeBmp(Bytes(whole).first(600)).refusal, Refusal::Truncated);
+}
+
+// A store holding a w x h picture with the fixture palette.
+ImageStore StoreWith(const Picture& p) {
+    ImageStore s;
+    s.width = p.width;
+    s.height = p.height;
+    for (int y = 0; y < p.height; ++y)
+        StoreRow(s, y, Bytes(p.pixels).subspan(static_cast<std::size_t>(y * p.width), static_cast<std::size_t>(p.width)));
+    const Palette6 pal = FixturePalette(256);
+    for (int i = 0; i < 256; ++i) SetPaletteEntry(s, i, pal[static_cast<std::size_t>(i)]);
+    return s;
+}
+
+std::uint32_t U32At(const ByteVec& v, std::size_t at) {
+    return v[at] | (v[at + 1] << 8) | (v[at + 2] << 16) | (static_cast<std::uint32_t>(v[at + 3]) << 24);
+}
+
+TEST(BmpBuild, WritesAStandardHeader) {
+    ImageStore s = StoreWith(Pattern(320, 200));
+    s.bitsPerPixel = 24;  // whatever the last header read said, the file holds 8 bits
+    const ByteVec f = BuildBmpFile(s);
+    ASSERT_EQ(f.size(), 1078u + 320 * 200);
+    EXPECT_EQ(f[0], 'B');
+    EXPECT_EQ(f[1], 'M');
+    EXPECT_EQ(U32At(f, 2), f.size());  // file size, all 32 bits
+    EXPECT_EQ(U32At(f, 6), 0u);        // reserved
+    EXPECT_EQ(U32At(f, 10), 1078u);    // pixel-data offset
+    EXPECT_EQ(U32At(f, 14), 40u);      // info header size
+    EXPECT_EQ(U32At(f, 18), 320u);
+    EXPECT_EQ(U32At(f, 22), 200u);
+    EXPECT_EQ(f[26] | (f[27] << 8), 1);  // planes
+    EXPECT_EQ(f[28] | (f[29] << 8), 8);  // bits per pixel
+    EXPECT_EQ(U32At(f, 30), 0u);         // no compression
+    EXPECT_EQ(U32At(f, 34), 64000u);     // image size
+    EXPECT_EQ(U32At(f, 46), 256u);       // colours used
+    EXPECT_EQ(U32At(f, 50), 0u);
+}
+
+TEST(BmpBuild, PadsRowsAndStoresTheBottomRowFirst) {
+    const ImageStore s = StoreWith(Picture{3, 2, {1, 2, 3, 4, 5, 6}});
+    const ByteVec f = BuildBmpFile(s);
+    ASSERT_EQ(f.size(), 1078u + 8);
+    EXPECT_EQ(U32At(f, 2), 1086u);
+    EXPECT_EQ(U32At(f, 34), 8u);
+    EXPECT_EQ(ByteVec(f.begin() + 1078, f.end()), (ByteVec{4, 5, 6, 0, 1, 2, 3, 0}));
+}
+
+TEST(BmpBuild, PaletteComponentsAreWrittenTimesFour) {
+    ImageStore s;
+    SetPaletteEntry(s, 0, *PaletteEntry6::FromComponents(63, 32, 0));
+    SetPaletteEntry(s, 255, *PaletteEntry6::FromComponents(1, 2, 3));
+    const ByteVec f = BuildBmpHeader(s);
+    EXPECT_EQ(ByteVec(f.begin() + 54, f.begin() + 58), (ByteVec{252, 128, 0, 0}));
+    EXPECT_EQ(ByteVec(f.begin() + 1074, f.begin() + 1078), (ByteVec{4, 8, 12, 0}));
+    // A height of 0: header and palette only.
+    EXPECT_EQ(BuildBmpFile(s).size(), 1078u);
+}
+
+TEST(BmpBuild, CarriesTheResolutionOfABmpSourceOnly) {
+    ImageStore s = StoreWith(Pattern(4, 2));
+    // Header cells of a BMP read with 40-byte info header and 2835 x 5670 pixels/metre.
+    BmpSpec spec;
+    spec.pixelData = ByteVec(8, 0);
+    ByteVec src = BuildBmpFixture(spec);
+    src[42] = 0x26;  // y resolution 0x1626 = 5670
+    src[43] = 0x16;
+    for (std::size_t n = 1; n <= 54; ++n) s.headerBytes[n] = src[n - 1];
+    ByteVec f = BuildBmpFile(s);
+    EXPECT_EQ(U32At(f, 38), 2835u);
+    EXPECT_EQ(U32At(f, 42), 5670u);
+    // After a TGA header (cells 1-18 replaced) the resolution is unknown: 0.
+    s.headerBytes[1] = 0;
+    s.headerBytes[2] = 1;
+    f = BuildBmpFile(s);
+    EXPECT_EQ(U32At(f, 38), 0u);
+    EXPECT_EQ(U32At(f, 42), 0u);
+}
+
+TEST(BmpBuild, ReadsBackThroughTheDecoder) {
+    const Picture p = Pattern(127, 9);
+    const ImageStore s = StoreWith(p);
+    const DecodeResult r = DecodeBmp(BuildBmpFile(s));
+    ExpectPicture(r, p);
+    EXPECT_EQ(r.image->palette, FixturePalette(256));
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,287 @@
+// TGA decoding and building over bytes, with fixtures built field by field.
+#include "image/tga_format.h"
+
+#include <gtest/gtest.h>
+
+#include "image/image_store.h"
+#include "image_fixtures.h"
+
+namespace zv {
+namespace {
+
+using test::BuildTgaFixture;
+using test::ByteVec;
+using test::Pattern;
+using test::Picture;
+using test::TgaSpec;
+
+Palette6 FixturePalette(int first, int length) {
+    Palette6 p{};
+    for (int v = first; v < first + length && v < 256; ++v) {
+        const auto c = test::FixtureColour(v);
+        p[static_cast<std::size_t>(v)] = PaletteEntry6::FromBytes(c.b, c.g, c.r);
+    }
+    return p;
+}
+
+// Rows of a picture in the order a descriptor gives.
+ByteVec Stored(const Picture& p, bool topFirst, bool rightToLeft) {
+    ByteVec v;
+    for (int k = 0; k < p.height; ++k) {
+        const int y = topFirst ? k : p.height - 1 - k;
+        for (int j = 0; j < p.width; ++j) v.push_back(p.at(rightToLeft ? p.width - 1 - j : j, y));
+    }
+    return v;
+}
+
+// A run-length stream of the bytes: runs of equal bytes as run packets, the rest as
+// raw packets, packets running across rows as the format allows.
+ByteVec Rle(const ByteVec& px) {
+    ByteVec out;
+    std::size_t i = 0;
+    while (i < px.size()) {
+        std::size_t run = 1;
+        while (i + run < px.size() && run < 128 && px[i + run] == px[i]) ++run;
+        if (run >= 2) {
+            out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
+            out.push_back(px[i]);
+            i += run;
+        } else {
+            std::size_t n = 1;
+            while (i + n < px.size() && n < 128 && (i + n + 1 >= px.size() || px[i + n] != px[i + n + 1])) ++n;
+            out.push_back(static_cast<std::uint8_t>(n - 1));
+            out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(i), px.begin() + static_cast<std::ptrdiff_t>(i + n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+void ExpectPicture(const DecodeResult& r, const Picture& want) {
+    ASSERT_TRUE(r.accepted()) << "refusal " << static_cast<int>(r.refusal);
+    EXPECT_EQ(r.image->width, want.width);
+    EXPECT_EQ(r.image->height, want.height);
+    EXPECT_EQ(r.image->pixels, want.pixels);
+}
+
+TEST(TgaDecode, HonoursTheHeaderFieldsAndTheOrigin) {
+    struct Case {
+        const char* what;
+        std::string id;
+        std::uint8_t type;
+        std::uint16_t mapFirst, mapLength;
+        std::uint8_t entrySize;
+        std::uint8_t descriptor;
+    };
+    const Case kCases[] = {
+        {"top-left, 24-bit map", "", 1, 0, 256, 24, 0x20},
+        {"bottom-left, the default", "", 1, 0, 256, 24, 0x00},
+        {"bottom-left with attribute bits", "", 1, 0, 256, 32, 0x08},
+        {"top-right", "", 1, 0, 256, 24, 0x30},
+        {"bottom-right", "", 1, 0, 256, 24, 0x10},
+        {"an identification field", "made by hand", 1, 0, 256, 24, 0x20},
+        {"a short map from entry 39", "", 1, 39, 72, 24, 0x20},
+        {"a map of 300 entries", "", 1, 0, 300, 24, 0x20},
+        {"32-bit entries", "id", 1, 0, 256, 32, 0x20},
+        {"run-length encoded", "", 9, 0, 256, 24, 0x00},
+        {"run-length encoded, top-right", "abc", 9, 10, 200, 32, 0x30},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Picture p = Pattern(13, 5);
+        const bool topFirst = c.descriptor & 0x20, rtl = c.descriptor & 0x10;
+        const ByteVec stored = Stored(p, topFirst, rtl);
+        TgaSpec spec;
+        spec.id = c.id;
+        spec.imageType = c.type;
+        spec.mapFirst = c.mapFirst;
+        spec.mapLength = c.mapLength;
+        spec.mapEntrySize = c.entrySize;
+        spec.width = 13;
+        spec.height = 5;
+        spec.descriptor = c.descriptor;
+        spec.pixelData = c.type == 9 ? Rle(stored) : stored;
+        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        ExpectPicture(r, p);
+        if (r.accepted()) {
+            EXPECT_EQ(r.image->palette, FixturePalette(c.mapFirst, c.mapLength));
+        }
+    }
+}
+
+TEST(TgaDecode, FifteenAndSixteenBitMapsWidenFiveBitComponents) {
+    for (std::uint8_t bits : {15, 16}) {
+        SCOPED_TRACE(int(bits));
+        TgaSpec spec;
+        spec.mapEntrySize = bits;
+        spec.mapLength = 256;
+        spec.pixelData = ByteVec(8, 0);
+        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        ASSERT_TRUE(r.accepted());
+        for (int i = 0; i < 256; ++i) {
+            const auto c = test::FixtureColour(i);
+            // 5 bits v -> 8 bits (v << 3) | (v >> 2) -> 6 bits.
+            auto six = [](int byte) { const int v = byte >> 3; return ((v << 3) | (v >> 2)) >> 2; };
+            const PaletteEntry6& e = r.image->palette[static_cast<std::size_t>(i)];
+            EXPECT_EQ(e.blue(), six(c.b));
+            EXPECT_EQ(e.green(), six(c.g));
+            EXPECT_EQ(e.red(), six(c.r));
+        }
+    }
+}
+
+TEST(TgaDecode, GrayImagesGetAGrayRamp) {
+    const Picture p = Pattern(6, 3);
+    for (std::uint8_t type : {3, 11}) {
+        for (std::uint8_t mapType : {0, 1}) {  // a map that gray pixels do not use is skipped
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " map " << int(mapType));
+            TgaSpec spec;
+            spec.imageType = type;
+            spec.mapType = mapType;
+            spec.mapLength = 16;
+            spec.width = 6;
+            spec.height = 3;
+            spec.descriptor = 0;
+            const ByteVec stored = Stored(p, false, false);
+            spec.pixelData = type == 11 ? Rle(stored) : stored;
+            const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+            ExpectPicture(r, p);
+            if (r.accepted()) {
+                EXPECT_EQ(r.image->palette, GrayRamp());
+            }
+        }
+    }
+    EXPECT_EQ(GrayRamp()[255], *PaletteEntry6::FromComponents(63, 63, 63));
+    EXPECT_EQ(GrayRamp()[7], *PaletteEntry6::FromComponents(1, 1, 1));
+}
+
+TEST(TgaDecode, ColourModeLooksAtEveryPixel) {
+    struct Case {
+        const char* what;
+        ByteVec pixels;  // 3 x 2, top row first
+        int mode;
+    };
+    const Case kCases[] = {
+        {"all entries up to 15", {0, 15, 3, 15, 1, 2}, 0},
+        {"leftmost column low, entry 200 inside", {0, 200, 3, 1, 1, 2}, 1},
+        {"only the last pixel high", {0, 0, 0, 0, 0, 16}, 1},
+        {"a leftmost pixel high", {16, 0, 0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TgaSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        spec.pixelData = c.pixels;
+        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        ASSERT_TRUE(r.accepted());
+        EXPECT_EQ(r.image->colourMode, c.mode);
+    }
+}
+
+TEST(TgaDecode, RefusesWhatItCannotShow) {
+    struct Case {
+        const char* what;
+        void (*change)(TgaSpec&);
+        Refusal why;
+    };
+    const Case kCases[] = {
+        {"16 bits per pixel", [](TgaSpec& s) { s.depth = 16; }, Refusal::SupportRule},
+        {"true colour", [](TgaSpec& s) { s.imageType = 2; s.depth = 24; }, Refusal::SupportRule},
+        {"true colour at 8 bits", [](TgaSpec& s) { s.imageType = 2; }, Refusal::Compression},
+        {"no image", [](TgaSpec& s) { s.imageType = 0; }, Refusal::Compression},
+        {"321 wide", [](TgaSpec& s) { s.width = 321; }, Refusal::SupportRule},
+        {"width 32768", [](TgaSpec& s) { s.width = 32768; }, Refusal::SupportRule},
+        {"201 high", [](TgaSpec& s) { s.height = 201; }, Refusal::SupportRule},
+        {"colour-mapped without a map", [](TgaSpec& s) { s.mapType = 0; }, Refusal::Layout},
+        {"8-bit map entries", [](TgaSpec& s) { s.mapEntrySize = 8; }, Refusal::Layout},
+        {"an unknown map type", [](TgaSpec& s) { s.mapType = 2; }, Refusal::Layout},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TgaSpec spec;
+        spec.pixelData = ByteVec(8, 1);
+        c.change(spec);
+        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        EXPECT_EQ(r.refusal, c.why);
+        EXPECT_FALSE(r.image.has_value());
+    }
+}
+
+TEST(TgaDecode, ShortFiles) {
+    TgaSpec spec;
+    spec.width = 4;
+    spec.height = 2;
+    spec.pixelData = {1, 2, 3, 4, 5, 6, 7, 8};
+    const ByteVec whole = BuildTgaFixture(spec);
+    // Within the header the missing bytes are 32: the width reads 32 + 32 * 256.
+    const DecodeResult empty = DecodeTga({});
+    EXPECT_EQ(empty.fields.width, 32 + 32 * 256);
+    EXPECT_FALSE(empty.accepted());
+    // Ending inside the colour map: refused.
+    EXPECT_EQ(DecodeTga(Bytes(whole).first(18)).refusal, Refusal::Truncated);
+    EXPECT_EQ(DecodeTga(Bytes(whole).first(785)).refusal, Refusal::Truncated);
+    // Ending inside the pixels: the missing ones read 32 and do not count for the colour mode.
+    const DecodeResult r = DecodeTga(Bytes(whole).first(whole.size() - 3));
+    ExpectPicture(r, Picture{4, 2, {1, 2, 3, 4, 5, 32, 32, 32}});
+    EXPECT_EQ(r.image->colourMode, 0);
+    // A run-length stream cut short leaves the rest at entry 0.
+    spec.imageType = 9;
+    spec.pixelData = {0x83, 9, 0x01, 4};  // four 9s, then a raw packet of two with one byte
+    ExpectPicture(DecodeTga(BuildTgaFixture(spec)), Picture{4, 2, {9, 9, 9, 9, 4, 0, 0, 0}});
+    // A packet running past the last pixel stops there.
+    spec.pixelData = {0xFF, 7};
+    ExpectPicture(DecodeTga(BuildTgaFixture(spec)), Picture{4, 2, ByteVec(8, 7)});
+}
+
+TEST(TgaDecode, OldLayoutFilesReadTopRowFirst) {
+    for (int w : {1, 3, 320}) {
+        SCOPED_TRACE(w);
+        const Picture p = Pattern(w, 3);
+        const DecodeResult r = DecodeTga(test::BuildOldLayoutTga(p));
+        ExpectPicture(r, p);
+        EXPECT_EQ(r.image->palette, FixturePalette(0, 256));
+    }
+    // Its descriptor 0 would mean bottom row first; the old layout reads top first.
+    const ByteVec f = test::BuildOldLayoutTga(Pattern(3, 3));
+    EXPECT_EQ(f[17], 0);
+    EXPECT_EQ(DecodeTga(Bytes(f).first(700)).refusal, Refusal::Truncated);
+}
+
+ImageStore StoreWith(const Picture& p) {
+    ImageStore s;
+    s.width = p.width;
+    s.height = p.height;
+    for (int y = 0; y < p.height; ++y)
+        StoreRow(s, y, Bytes(p.pixels).subspan(static_cast<std::size_t>(y * p.width), static_cast<std::size_t>(p.width)));
+    const Palette6 pal = FixturePalette(0, 256);
+    for (int i = 0; i < 256; ++i) SetPaletteEntry(s, i, pal[static_cast<std::size_t>(i)]);
+    return s;
+}
+
+TEST(TgaBuild, WritesAStandardHeaderAndTopRowFirst) {
+    ImageStore s = StoreWith(Pattern(320, 200));
+    s.bitsPerPixel = 4;  // not consulted: the file always holds 8 bits
+    const ByteVec f = BuildTgaFile(s);
+    ASSERT_EQ(f.size(), 786u + 320 * 200);
+    EXPECT_EQ(ByteVec(f.begin(), f.begin() + 18),
+              (ByteVec{0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0, 64, 1, 200, 0, 8, 32}));
+    EXPECT_EQ(ByteVec(f.begin() + 786, f.begin() + 786 + 320), ByteVec(s.pixelRows[0].begin(), s.pixelRows[0].end()));
+
+    ImageStore one;
+    one.width = one.height = 1;
+    SetPaletteEntry(one, 0, *PaletteEntry6::FromComponents(63, 0, 21));
+    const ByteVec g = BuildTgaFile(one);
+    EXPECT_EQ(g.size(), 787u);
+    EXPECT_EQ(ByteVec(g.begin() + 18, g.begin() + 21), (ByteVec{252, 0, 84}));
+}
+
+TEST(TgaBuild, ReadsBackThroughTheDecoder) {
+    const Picture p = Pattern(77, 13);
+    const DecodeResult r = DecodeTga(BuildTgaFile(StoreWith(p)));
+    ExpectPicture(r, p);
+    EXPECT_EQ(r.image->palette, FixturePalette(0, 256));
+}
+
+}  // namespace
+}  // namespace zv
