@@ -7,19 +7,30 @@ namespace zv {
 
 struct Machine;
 
-void SetTextMode(Machine& m);                   // 80 x 25 text, cleared, cursor at 1,1
-void SetColour(Machine& m, int fg, int bg);     // 0-15 each
-void Locate(Machine& m, int row, int column);   // numbered from 1
+// 80 x 25 text, white on black, cleared, cursor at 1,1; leaves any graphics mode.
+void SetTextMode(Machine& m);
+void SetColour(Machine& m, int fg, int bg);     // 0-15 each, else "Illegal function call"
+void Locate(Machine& m, int row, int column);   // 1-25, 1-80, else "Illegal function call"
 // Writes code-page-437 bytes at the cursor in the current colours; with `newline`
-// the cursor moves to column 1 of the next row.
+// the cursor moves to column 1 of the next row. Every byte is a glyph (no control
+// codes). Text past column 80 wraps to the next row; the screen scrolls only when a
+// row is needed below row 25.
 void Print(Machine& m, std::string_view text, bool newline = false);
 // A number framed by blanks: 12 prints " 12 ", -3 prints "-3 ", 6.25 prints " 6.25 ".
 void PrintNumber(Machine& m, double value, bool newline = false);
 // "#" digit positions, right-aligned, "." the decimal point with rounding; no trailing
 // blank; a value too wide for the pattern is printed in full after a "%".
 void PrintUsing(Machine& m, std::string_view format, double value);
-void ClearScreen(Machine& m);                   // the current screen, to the background colour
+// The current screen: text cells to blanks in the current colours (cursor to 1,1),
+// or the graphics framebuffer to colour 0.
+void ClearScreen(Machine& m);
+// Rings the display's bell.
 void Beep(Machine& m);
+
+// How long a poll may wait for input when the screen has not changed since the
+// previous poll: short enough that a key feels immediate, long enough that an idle
+// loop costs nothing.
+inline constexpr int kIdlePollMs = 5;
 
 // "" when no key is waiting, one character for an ordinary key (Enter 13, Esc 27),
 // or character 0 followed by the scan-code character of an extended key.

@@ -3,6 +3,7 @@
 // the screen model is inspected directly.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <string>
 
 #include "platform/display.h"
@@ -24,6 +25,9 @@ public:
     std::uint64_t polls = 0;
     std::uint64_t beeps = 0;
     std::uint64_t flushes = 0;
+    int lastWaitMs = -1;              // the wait the last poll was allowed
+    std::uint64_t waitingPolls = 0;   // polls that were allowed to wait (the screen was idle)
+    std::size_t pendingKeys() const { return script_.size(); }
     // After the script is used up, this many further empty polls end the process
     // with a message, so a test that forgets its closing keys fails instead of hanging.
     std::uint64_t idleLimit = 50'000'000;

@@ -1,0 +1,7 @@
+#pragma once
+// The open files of a machine, behind OpenFiles.
+namespace zv {
+
+struct OpenFilesImpl {};
+
+}  // namespace zv
