@@ -151,9 +151,16 @@ void ChooseSaveType(Session& s) {
     b.menuRow = 1;
     DrawSaveTypeFrame(m);
     b.lastKey = "";
+    // The items show menuRow as it stood before the key just read. They are drawn
+    // again only when that changes: a redraw of the same cells would count as a
+    // change of the screen and keep the idle dialog from waiting in its polls.
+    int shownRow = 0;
     while (b.lastKey != key::Enter) {
         b.lastKey = PollKey(m);
-        DrawSaveTypeItems(m, b.menuRow);
+        if (b.menuRow != shownRow) {
+            DrawSaveTypeItems(m, b.menuRow);
+            shownRow = b.menuRow;
+        }
         if (IsExtended(b.lastKey, 'H') && b.menuRow > 1) --b.menuRow;
         if (IsExtended(b.lastKey, 'P') && b.menuRow < 3) ++b.menuRow;
     }

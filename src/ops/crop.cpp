@@ -87,6 +87,10 @@ void EditCrop(Session& s) {
     BrowserState& b = s.browser;
     ImageStore& im = s.image;
     Frame f;
+    // The frame is on the screen from the first poll on, and drawn again after a
+    // move. Drawing it unchanged would count as a change of the screen and keep the
+    // idle editor from waiting in its polls.
+    bool frameShown = false;
     b.lastKey = "";
     while (b.lastKey != key::Enter) {
         b.lastKey = PollKey(m);
@@ -97,8 +101,12 @@ void EditCrop(Session& s) {
         if (ApplyKey(f, b.lastKey)) {
             DrawBox(m, before.right, before.bottom, before.left, before.top, 0, false);
             PutGrab(m, 0, 0, std::span<const std::uint8_t>(im.grabBuffer));
+            frameShown = false;
         }
-        DrawBox(m, f.right, f.bottom, f.left, f.top, 15, false);
+        if (!frameShown) {
+            DrawBox(m, f.right, f.bottom, f.left, f.top, 15, false);
+            frameShown = true;
+        }
     }
 
     // The corners may have crossed in modes 1 and 2; the crop is the rectangle between

@@ -63,6 +63,14 @@ TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
     }
 }
 
+TEST_F(ConvertTest, IdleDialogLetsItsPollsWait) {
+    display.AddKey(key::Down, 20);
+    display.AddKey(key::Enter, 40);
+    ChooseSaveType(s);
+    EXPECT_EQ(s.browser.saveType, "TGA");
+    EXPECT_GE(display.waitingPolls, 35u);
+}
+
 TEST_F(ConvertTest, DialogFrameAndHighlight) {
     Browse("BMP");
     Keys({key::Down, key::Enter});

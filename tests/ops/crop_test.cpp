@@ -145,6 +145,16 @@ TEST_F(CropTest, MovesLeaveNoOldFrameAroundASmallSnapshot) {
     EXPECT_EQ(s.image.pixelRows[1][100], 0) << "the screen beyond the snapshot";
 }
 
+TEST_F(CropTest, IdleEditorLetsItsPollsWait) {
+    ShowSnapshot(13);
+    display.AddKey("1", 10);
+    display.AddKey(key::Right, 20);
+    display.AddKey(key::Enter, 40);
+    EditCrop(s);
+    EXPECT_EQ(FrameAtEnter(), (Rect{1, 0, 319, 199}));
+    EXPECT_GE(display.waitingPolls, 34u);
+}
+
 TEST_F(CropTest, SixteenColourSnapshotUsesTheSameArea) {
     const Rect whole = Crop(12, {"2", key::Right, key::Down});
     EXPECT_EQ(whole, (Rect{0, 0, 319, 199})) << "the 640 x 480 screen does not widen the limits";
