@@ -9,8 +9,8 @@ struct Machine;
 
 // 80 x 25 text, white on black, cleared, cursor at 1,1; leaves any graphics mode.
 void SetTextMode(Machine& m);
-void SetColour(Machine& m, int fg, int bg);     // 0-15 each, else "Illegal function call"
-void Locate(Machine& m, int row, int column);   // 1-25, 1-80, else "Illegal function call"
+void SetColour(Machine& m, int fg, int bg);    // 0-15 each, else "Illegal function call"
+void Locate(Machine& m, int row, int column);  // 1-25, 1-80, else "Illegal function call"
 // Writes code-page-437 bytes at the cursor in the current colours; with `newline`
 // the cursor moves to column 1 of the next row. Every byte is a glyph (no control
 // codes). Text past column 80 wraps to the next row; the screen scrolls only when a

@@ -8,6 +8,10 @@
 // in place by rename, after flushing it to disk when it replaces an existing file.
 // AbandonAll (used after a failure) removes unfinished temporary files instead.
 // Reads are buffered: a byte-at-a-time reader makes no system call per byte.
+// Every failure is a ServiceError carrying the name as the program gave it (trailing
+// blanks removed): "File not found" (also for a folder or anything but a regular
+// file), "Permission denied", "Disk full" (any write that cannot be completed),
+// "Path/File access error", "Bad file mode" (a service used on a file not open for it).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,38 +40,56 @@ struct OpenFiles {
 std::filesystem::path ResolveName(const Machine& m, std::string_view name);
 
 // Binary input: positions are numbered from 1.
+// Opening a binary file (either way) closes the binary file open before, as CloseAll
+// would. Seek before position 1 or WriteAt there is "Illegal function call".
 void OpenBinary(Machine& m, std::string_view name);              // existing file, read only
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n);  // next n bytes, or what remains
 void Seek(Machine& m, std::int64_t position);                    // next byte read or written
 std::int64_t LastPosition(Machine& m);                           // last byte read or written
 std::int64_t BinarySize(Machine& m);                             // size of the open binary file
 
-// Binary output: a new file (or a replacement) built in a temporary file.
+// Binary output: a new file (or a replacement) built in a temporary file; it holds
+// exactly what was written (no tail of an old file), a gap reading as zeros.
 void OpenBinaryOut(Machine& m, std::string_view name);
 void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> bytes);
 
-// Text items, separated by commas or line ends, leading blanks skipped.
+// Text items, separated by commas or line ends (CR LF, CR or LF), leading blanks
+// and empty lines skipped, trailing blanks dropped; an item in double quotes may hold
+// commas. AtEnd is true when no further item follows. A number item that is not a
+// number is "Type mismatch"; an integer outside -32768..32767 is "Overflow".
 void OpenTextIn(Machine& m, std::string_view name);
 bool AtEnd(Machine& m);
-std::string ReadItem(Machine& m);          // as text; "Input past end of file" at the end
-double ReadItemReal(Machine& m);           // as a real number
-std::int16_t ReadItemInteger(Machine& m);  // as a 16-bit integer (rounded, half to even)
-void OpenTextOut(Machine& m, std::string_view name);          // created or emptied
-void WriteItems(Machine& m, std::span<const double> values);  // "1,2,3" + CR LF
+std::string ReadItem(Machine& m);                     // as text; "Input past end of file" at the end
+double ReadItemReal(Machine& m);                      // as a real number
+std::int16_t ReadItemInteger(Machine& m);             // as a 16-bit integer (rounded, half to even)
+void OpenTextOut(Machine& m, std::string_view name);  // a new content, put in place by CloseAll
+void WriteItems(Machine& m,
+                std::span<const double> values);  // "1,2,3" + CR LF, numbers as PrintNumber's digits
 
 // Memory-image files: the 7-byte head (mark 253, segment, offset, length L) then L bytes.
+// Saving writes and puts the file in place at once (more than 65,535 bytes is
+// "Illegal function call").
 void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uint8_t> data);
-// Reads L bytes into the start of buffer and returns L. A file shorter than its head
-// and data is "Bad file mode"; an L larger than the buffer is refused the same way.
+// Reads L bytes into the start of buffer and returns L; the mark and the segment and
+// offset words are not looked at, nor anything after the L bytes. A file shorter than
+// its head and data is "Bad file mode"; an L larger than the buffer is "Snapshot too
+// large" and one below 4 (the grab's size words) "Snapshot too short". A refused file
+// leaves the buffer as it was.
 std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer);
 
+// Removes a file or a link (never what a link points at); a folder is refused.
 void DeleteFile(Machine& m, std::string_view name);
-void CloseAll(Machine& m);    // closes every file; finished writes are put in place
+// Closes every file; writes are put in place. A write that fails here ("Disk full")
+// leaves the old file whole and its temporary file removed; the other files are
+// still closed and the first failure is reported.
+void CloseAll(Machine& m);
 void AbandonAll(Machine& m);  // closes every file; unfinished writes are discarded
 
 // The regular files (or links to them) of the folder whose extension equals
 // `extension` (without the dot) in any letter case, ordered by extension, then by
-// name, letters compared without case. Folders are never listed.
+// name (the part before the last dot), letters compared without case. Folders are
+// never listed, nor names starting with a dot; nothing is written into the folder.
+// A folder that cannot be read is "Path not found" or "Permission denied".
 std::vector<std::string> ListFiles(const Machine& m, std::string_view extension);
 
 }  // namespace zv

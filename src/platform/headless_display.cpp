@@ -5,7 +5,9 @@
 
 namespace zv {
 
-void HeadlessDisplay::AddKey(std::string key, std::uint64_t atPoll) { script_.push_back({std::move(key), atPoll}); }
+void HeadlessDisplay::AddKey(std::string key, std::uint64_t atPoll) {
+    script_.push_back({std::move(key), atPoll});
+}
 
 void HeadlessDisplay::AddKeys(std::initializer_list<std::string> keys) {
     for (const std::string& key : keys) AddKey(key);

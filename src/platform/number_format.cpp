@@ -50,7 +50,8 @@ std::string FormatUsing(std::string_view format, double value) {
     // is copied as it stands.
     std::size_t start = 0;
     while (start < format.size() &&
-           !(format[start] == '#' || (format[start] == '.' && start + 1 < format.size() && format[start + 1] == '#'))) {
+           !(format[start] == '#' ||
+             (format[start] == '.' && start + 1 < format.size() && format[start + 1] == '#'))) {
         ++start;
     }
     std::size_t end = start;
@@ -88,7 +89,8 @@ std::string FormatUsing(std::string_view format, double value) {
         body += whole;
         if (point) body += "." + fraction;
     }
-    const std::size_t width = static_cast<std::size_t>(integerPlaces) + (point ? 1 + static_cast<std::size_t>(decimals) : 0);
+    const std::size_t width =
+        static_cast<std::size_t>(integerPlaces) + (point ? 1 + static_cast<std::size_t>(decimals) : 0);
     if (body.size() > width) {
         body.insert(0, "%");
     } else {

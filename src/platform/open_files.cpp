@@ -1,5 +1,4 @@
 #include "platform/files.h"
-
 #include "platform/open_files_impl.h"
 
 namespace zv {

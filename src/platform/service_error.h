@@ -9,13 +9,13 @@
 namespace zv {
 
 class ServiceError : public std::runtime_error {
-public:
+   public:
     ServiceError(std::string message, std::string fileName = {})
         : std::runtime_error(message), message_(std::move(message)), fileName_(std::move(fileName)) {}
     const std::string& message() const { return message_; }
     const std::string& fileName() const { return fileName_; }
 
-private:
+   private:
     std::string message_;
     std::string fileName_;
 };
@@ -26,5 +26,15 @@ inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kBadFileMode = "Bad file mode";
 inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+inline constexpr const char* kPathFileAccessError = "Path/File access error";
+inline constexpr const char* kPathNotFound = "Path not found";
+inline constexpr const char* kDeviceIoError = "Device I/O error";
+inline constexpr const char* kTypeMismatch = "Type mismatch";
+inline constexpr const char* kOverflow = "Overflow";
+// A memory-image file whose data length cannot be a grab: more than the buffer holds,
+// or less than the grab's two size words.
+inline constexpr const char* kMemoryImageTooLarge = "Snapshot too large";
+inline constexpr const char* kMemoryImageTooShort = "Snapshot too short";
 
 }  // namespace zv

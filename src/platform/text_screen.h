@@ -19,9 +19,9 @@ struct Cell {
 
 struct TextScreen {
     std::array<Cell, kTextRows * kTextColumns> cells{};
-    int row = 1;            // output cursor, numbered from 1
+    int row = 1;  // output cursor, numbered from 1
     int column = 1;
-    std::uint8_t fg = 7;    // current colours
+    std::uint8_t fg = 7;  // current colours
     std::uint8_t bg = 0;
 };
 

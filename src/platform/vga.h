@@ -13,10 +13,10 @@ struct Rgb6 {
 };
 
 struct Vga {
-    int mode = 0;                        // 0 text, 12 = 640x480x16, 13 = 320x200x256
-    int width = 0, height = 0;           // 0 x 0 in text mode
-    std::vector<std::uint8_t> pixels;    // width * height colour indexes, row by row
-    std::array<Rgb6, 256> palette{};     // the DAC
+    int mode = 0;                      // 0 text, 12 = 640x480x16, 13 = 320x200x256
+    int width = 0, height = 0;         // 0 x 0 in text mode
+    std::vector<std::uint8_t> pixels;  // width * height colour indexes, row by row
+    std::array<Rgb6, 256> palette{};   // the DAC
 };
 
 // The default palette a graphics mode starts with (the standard 16 colours first).

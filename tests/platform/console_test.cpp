@@ -16,11 +16,24 @@ TEST(FormatNumber, FramesNumbersWithBlanks) {
         const char* text;
     };
     const Case kCases[] = {
-        {12, " 12 "},   {-3, "-3 "},      {0, " 0 "},        {-0.0, " 0 "},          {1, " 1 "},
-        {10, " 10 "},   {6.25, " 6.25 "}, {12.5, " 12.5 "},  {25, " 25 "},           {100, " 100 "},
-        {0.5, " 0.5 "}, {-1.5, "-1.5 "},  {65534, " 65534 "}, {1234567890, " 1234567890 "},
+        {12, " 12 "},
+        {-3, "-3 "},
+        {0, " 0 "},
+        {-0.0, " 0 "},
+        {1, " 1 "},
+        {10, " 10 "},
+        {6.25, " 6.25 "},
+        {12.5, " 12.5 "},
+        {25, " 25 "},
+        {100, " 100 "},
+        {0.5, " 0.5 "},
+        {-1.5, "-1.5 "},
+        {65534, " 65534 "},
+        {1234567890, " 1234567890 "},
         // Fractions show the seven significant digits of a single-precision real.
-        {100.0 / 150, " 0.6666667 "}, {99.5, " 99.5 "}, {0.00001, " 0.00001 "},
+        {100.0 / 150, " 0.6666667 "},
+        {99.5, " 99.5 "},
+        {0.00001, " 0.00001 "},
     };
     for (const Case& c : kCases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
@@ -35,7 +48,7 @@ TEST(FormatUsing, RightAlignsDigitFieldsAndRounds) {
         {"###", 7, "  7"},
         {"###", 0, "  0"},
         {"###", 100, "100"},
-        {"###", 99.5, "100"},        // halves round away from zero
+        {"###", 99.5, "100"},  // halves round away from zero
         {"###", 2.5, "  3"},
         {"###", -7, " -7"},
         {"######", 65078, " 65078"},
@@ -50,7 +63,8 @@ TEST(FormatUsing, RightAlignsDigitFieldsAndRounds) {
         {"###.#", 999.96, "%1000.0"},
         {"###", -100, "%-100"},
     };
-    for (const Case& c : kCases) EXPECT_EQ(FormatUsing(c.format, c.value), c.text) << c.format << " " << c.value;
+    for (const Case& c : kCases)
+        EXPECT_EQ(FormatUsing(c.format, c.value), c.text) << c.format << " " << c.value;
 }
 
 TEST(Console, PrintWritesAtTheCursorInTheCurrentColours) {
@@ -72,7 +86,7 @@ TEST(Console, PrintWritesAtTheCursorInTheCurrentColours) {
     EXPECT_EQ(t.machine.text.column, 1);
 }
 
-TEST(Console, TextWrapsPastColumn80AndOnlyANewlineOnRow25Scrolls) {
+TEST(Console, TextWrapsPastColumn80AndFillingRow25DoesNotScroll) {
     test::TestSession t;
     SetTextMode(t.machine);
     Locate(t.machine, 1, 79);

@@ -18,11 +18,10 @@ TEST(Cp437, NamesFromTheFolderBecomeScreenBytesOrQuestionMarks) {
         std::string cp437;
     };
     const Case kCases[] = {
-        {"PHOTO.BMP", "PHOTO.BMP"},
-        {"caf\xC3\xA9.bmp", "caf\x82.bmp"},        // é is in the code page
-        {"\xE6\x97\xA5.bmp", "?.bmp"},             // a CJK character is not
-        {"a\x1b[31mb.bmp", "a?[31mb.bmp"},         // an escape byte never reaches the screen
-        {"bad\xFF\xC3.bmp", "bad??.bmp"},          // bytes that are not UTF-8
+        {"PHOTO.BMP", "PHOTO.BMP"},        {"caf\xC3\xA9.bmp", "caf\x82.bmp"},  // é is in the code page
+        {"\xE6\x97\xA5.bmp", "?.bmp"},                                          // a CJK character is not
+        {"a\x1b[31mb.bmp", "a?[31mb.bmp"},  // an escape byte never reaches the screen
+        {"bad\xFF\xC3.bmp", "bad??.bmp"},   // bytes that are not UTF-8
         {"tab\t.bmp", "tab?.bmp"},
     };
     for (const Case& c : kCases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;

@@ -21,7 +21,8 @@ std::string HexRow(const TextScreen& t, int row, int column, int count, bool for
 
 std::string RowUtf8(const TextScreen& t, int row, int column, int count) {
     std::string out;
-    for (int c = column; c < column + count && c <= kTextColumns; ++c) AppendUtf8(out, Cp437ToUnicode(CellAt(t, row, c).ch));
+    for (int c = column; c < column + count && c <= kTextColumns; ++c)
+        AppendUtf8(out, Cp437ToUnicode(CellAt(t, row, c).ch));
     return out;
 }
 

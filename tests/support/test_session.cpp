@@ -24,7 +24,8 @@ TempFolder::~TempFolder() {
     std::error_code ec;
     // A test may have made the folder or its entries read-only; give write access
     // back so everything can be removed.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_directory(ec) && !it->is_symlink(ec)) {
@@ -35,15 +36,17 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void WriteFileBytes(const std::filesystem::path& folder, std::string_view name, std::span<const std::uint8_t> bytes) {
+void WriteFileBytes(const std::filesystem::path& folder, std::string_view name,
+                    std::span<const std::uint8_t> bytes) {
     std::ofstream out(folder / std::string(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write test file " + std::string(name));
 }
 
 void WriteFileText(const std::filesystem::path& folder, std::string_view name, std::string_view text) {
-    WriteFileBytes(folder, name,
-                   std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    WriteFileBytes(
+        folder, name,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& folder, std::string_view name) {
@@ -59,13 +62,13 @@ std::string ReadFileText(const std::filesystem::path& folder, std::string_view n
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-TestSession::TestSession()
-    : owned_(std::make_unique<Session>()), s(*owned_), machine(owned_->machine) {
+TestSession::TestSession() : owned_(std::make_unique<Session>()), s(*owned_), machine(owned_->machine) {
     machine.folder = folder();
     machine.display = &display;
 }

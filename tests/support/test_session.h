@@ -23,19 +23,20 @@ namespace zv::test {
 // A new, empty, uniquely named directory under the system's temporary directory,
 // removed recursively when the object ends.
 class TempFolder {
-public:
+   public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+   private:
     std::filesystem::path path_;
 };
 
 // Whole-file helpers on a folder.
-void WriteFileBytes(const std::filesystem::path& folder, std::string_view name, std::span<const std::uint8_t> bytes);
+void WriteFileBytes(const std::filesystem::path& folder, std::string_view name,
+                    std::span<const std::uint8_t> bytes);
 void WriteFileText(const std::filesystem::path& folder, std::string_view name, std::string_view text);
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& folder, std::string_view name);
 std::string ReadFileText(const std::filesystem::path& folder, std::string_view name);
@@ -43,7 +44,7 @@ std::string ReadFileText(const std::filesystem::path& folder, std::string_view n
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 
 class TestSession {
-public:
+   public:
     TestSession();
     TestSession(const TestSession&) = delete;
     TestSession& operator=(const TestSession&) = delete;
@@ -54,17 +55,19 @@ public:
     void WriteFile(std::string_view name, std::span<const std::uint8_t> bytes) const {
         WriteFileBytes(folder(), name, bytes);
     }
-    void WriteFile(std::string_view name, std::string_view text) const { WriteFileText(folder(), name, text); }
+    void WriteFile(std::string_view name, std::string_view text) const {
+        WriteFileText(folder(), name, text);
+    }
     std::vector<std::uint8_t> ReadFile(std::string_view name) const { return ReadFileBytes(folder(), name); }
     std::string ReadText(std::string_view name) const { return ReadFileText(folder(), name); }
     bool Exists(std::string_view name) const;
     std::vector<std::string> Entries() const { return FolderEntries(folder()); }
 
-private:
+   private:
     TempFolder temp_;  // first: it outlives the session that works in it
     std::unique_ptr<Session> owned_;
 
-public:
+   public:
     HeadlessDisplay display;
     Session& s;
     Machine& machine;

@@ -1,0 +1,242 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/service_error.h"
+
+namespace zv {
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+// The message a failed open or rename gives the user.
+const char* OpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+            return kFileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+            return kPermissionDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return kDiskFull;
+        default:
+            return kPathFileAccessError;
+    }
+}
+
+// A fresh, hard-to-guess name for a temporary file. It starts with a dot and ends
+// in ".tmp", so a listing of picture files never shows it.
+std::string RandomTemporaryName(int) {
+    std::uint64_t random = 0;
+    if (getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        random = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
+                 static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, ".zv%016llx.tmp", static_cast<unsigned long long>(random));
+    return text;
+}
+
+}  // namespace
+
+void UniqueFd::Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool UniqueFd::Close() {
+    if (fd_ < 0) return true;
+    const int result = ::close(Release());
+    return result == 0 || errno == EINTR;
+}
+
+// ---- FileReader
+
+FileReader::FileReader(const std::filesystem::path& path, std::string name) : name_(std::move(name)) {
+    // O_NONBLOCK keeps a pipe that happens to carry the name from stalling the open;
+    // anything but a regular file is then refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw ServiceError(OpenFailure(errno), name_);
+    fd_ = UniqueFd(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw ServiceError(kFileNotFound, name_);
+    size_ = st.st_size;
+    buffer_.resize(kBufferBytes);
+}
+
+bool FileReader::Fill() {
+    bufferStart_ = offset_;
+    bufferLength_ = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd_.get(), buffer_.data(), buffer_.size(), offset_);
+        if (got >= 0) {
+            bufferLength_ = static_cast<std::size_t>(got);
+            return got > 0;
+        }
+        if (errno != EINTR) throw ServiceError(kDeviceIoError, name_);
+    }
+}
+
+std::size_t FileReader::Read(std::span<std::uint8_t> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const bool inBuffer =
+            offset_ >= bufferStart_ && offset_ < bufferStart_ + static_cast<std::int64_t>(bufferLength_);
+        if (!inBuffer && !Fill()) break;
+        const auto at = static_cast<std::size_t>(offset_ - bufferStart_);
+        const std::size_t n = std::min(out.size() - done, bufferLength_ - at);
+        std::memcpy(out.data() + done, buffer_.data() + at, n);
+        done += n;
+        offset_ += static_cast<std::int64_t>(n);
+    }
+    return done;
+}
+
+int FileReader::Peek() {
+    const bool inBuffer =
+        offset_ >= bufferStart_ && offset_ < bufferStart_ + static_cast<std::int64_t>(bufferLength_);
+    if (!inBuffer && !Fill()) return -1;
+    return buffer_[static_cast<std::size_t>(offset_ - bufferStart_)];
+}
+
+int FileReader::Get() {
+    const int c = Peek();
+    if (c >= 0) ++offset_;
+    return c;
+}
+
+// ---- FileWriter
+
+FileWriter::FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer)
+    : target_(target), name_(std::move(name)) {
+    if (namer == nullptr) namer = RandomTemporaryName;
+    struct stat existing {};
+    mode_t keepMode = 0;
+    if (::lstat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) throw ServiceError(kPathFileAccessError, name_);
+        replaces_ = true;
+        if (S_ISREG(existing.st_mode)) {
+            // A file its owner made read-only is not replaced behind their back, just as
+            // opening it for writing would have been refused.
+            if (::access(target.c_str(), W_OK) != 0) throw ServiceError(kPermissionDenied, name_);
+            keepMode = existing.st_mode & 0777;
+        }
+        // A link of the target's name is replaced by the new file; whatever it
+        // points at is never written.
+    }
+    const std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = folder / namer(attempt);
+        // O_EXCL with O_CREAT refuses any existing entry, a link included, so nothing
+        // planted under the temporary name is ever written through.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = UniqueFd(fd);
+            temporary_ = std::move(candidate);
+            if (keepMode != 0) ::fchmod(fd, keepMode);
+            return;
+        }
+        if (errno != EEXIST) throw ServiceError(OpenFailure(errno), name_);
+    }
+    throw ServiceError(kPathFileAccessError, name_);
+}
+
+FileWriter::~FileWriter() { Abandon(); }
+
+FileWriter::FileWriter(FileWriter&& other) noexcept
+    : fd_(std::move(other.fd_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      name_(std::move(other.name_)),
+      replaces_(other.replaces_),
+      size_(other.size_),
+      pending_(std::move(other.pending_)),
+      pendingStart_(other.pendingStart_) {
+    other.temporary_.clear();
+}
+
+FileWriter& FileWriter::operator=(FileWriter&& other) noexcept {
+    if (this != &other) {
+        Abandon();
+        fd_ = std::move(other.fd_);
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        other.temporary_.clear();
+        name_ = std::move(other.name_);
+        replaces_ = other.replaces_;
+        size_ = other.size_;
+        pending_ = std::move(other.pending_);
+        pendingStart_ = other.pendingStart_;
+    }
+    return *this;
+}
+
+void FileWriter::Fail(const char* message) {
+    Abandon();
+    throw ServiceError(message, name_);
+}
+
+void FileWriter::WriteAt(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
+    if (pending_.empty() || offset != pendingStart_ + static_cast<std::int64_t>(pending_.size())) {
+        Flush();
+        pendingStart_ = offset;
+    }
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    size_ = std::max(size_, offset + static_cast<std::int64_t>(bytes.size()));
+    if (pending_.size() >= kBufferBytes) Flush();
+}
+
+void FileWriter::Flush() {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t put = ::pwrite(fd_.get(), pending_.data() + done, pending_.size() - done,
+                                     pendingStart_ + static_cast<std::int64_t>(done));
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else {
+            pending_.clear();
+            Fail(kDiskFull);
+        }
+    }
+    pending_.clear();
+}
+
+void FileWriter::Commit() {
+    if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
+    Flush();
+    // Replacing an existing file: its new content must be on the disk before the
+    // rename makes it the only copy.
+    if (replaces_ && ::fsync(fd_.get()) != 0) Fail(kDiskFull);
+    if (!fd_.Close()) Fail(kDiskFull);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        Abandon();
+        throw ServiceError(error == EISDIR ? kPathFileAccessError : OpenFailure(error), name_);
+    }
+    temporary_.clear();
+}
+
+void FileWriter::Abandon() noexcept {
+    fd_.Reset();
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    pending_.clear();
+}
+
+}  // namespace zv

@@ -1,0 +1,112 @@
+#pragma once
+// The two kinds of open file under the file services: a buffered reader of an
+// existing file, and a writer that builds a file in an exclusive temporary beside
+// its target and puts it in place only when complete.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// A file descriptor closed when it ends.
+class UniqueFd {
+   public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() { Reset(); }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = other.Release();
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset();
+    // Closes now and reports whether the close succeeded (a late write error shows here).
+    bool Close();
+
+   private:
+    int fd_ = -1;
+};
+
+// Reads an existing regular file through a buffer, so byte-sized reads cost no system
+// call each. Failures carry `name`, the name the program asked for.
+class FileReader {
+   public:
+    // "File not found" when the file is missing or is not a regular file.
+    FileReader(const std::filesystem::path& path, std::string name);
+    FileReader(FileReader&&) noexcept = default;
+    FileReader& operator=(FileReader&&) noexcept = default;
+
+    // Copies up to out.size() bytes from the current offset; returns how many.
+    std::size_t Read(std::span<std::uint8_t> out);
+    int Get();   // the next byte, or -1 at the end
+    int Peek();  // the next byte without taking it, or -1
+    void SeekTo(std::int64_t offset) { offset_ = offset; }
+    std::int64_t Offset() const { return offset_; }
+    std::int64_t Size() const { return size_; }
+    const std::string& name() const { return name_; }
+
+   private:
+    bool Fill();  // loads the buffer at offset_; false at the end
+
+    UniqueFd fd_;
+    std::string name_;
+    std::int64_t size_ = 0;
+    std::int64_t offset_ = 0;  // of the next byte handed out
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t bufferStart_ = 0;
+    std::size_t bufferLength_ = 0;
+};
+
+// Builds a file in a new temporary file beside `target` (created exclusively, never
+// through a link) and renames it over the target on Commit. Until then the target,
+// if it exists, is untouched; an unfinished writer removes its temporary file.
+class FileWriter {
+   public:
+    // Names the temporary file of a given attempt (0, 1, ...); an attempt whose name
+    // is taken by any entry, a link included, moves on to the next. The default gives
+    // random hidden names ending in ".tmp"; tests pass a predictable one.
+    using TemporaryNamer = std::string (*)(int attempt);
+    FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer = nullptr);
+    ~FileWriter();
+    FileWriter(FileWriter&&) noexcept;
+    FileWriter& operator=(FileWriter&&) noexcept;
+
+    // Writes at a byte offset from 0; a gap before it reads back as zeros.
+    void WriteAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
+    void Append(std::span<const std::uint8_t> bytes) { WriteAt(size_, bytes); }
+    std::int64_t Size() const { return size_; }
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& temporaryPath() const { return temporary_; }
+
+    // Puts the file in place; after a failure ("Disk full", ...) the temporary file is
+    // gone and the target is as it was.
+    void Commit();
+    // Removes the temporary file; the target is as it was.
+    void Abandon() noexcept;
+
+   private:
+    void Flush();
+    [[noreturn]] void Fail(const char* message);
+
+    UniqueFd fd_;
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::string name_;
+    bool replaces_ = false;  // an existing file is being replaced: flush it to disk first
+    std::int64_t size_ = 0;
+    std::vector<std::uint8_t> pending_;  // bytes not yet written, from pendingStart_
+    std::int64_t pendingStart_ = 0;
+};
+
+}  // namespace zv

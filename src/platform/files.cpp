@@ -1,0 +1,256 @@
+// Binary and text files, deletion and closing: the file services over OpenFiles.
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "platform/console.h"
+#include "platform/file_names.h"
+#include "platform/machine.h"
+#include "platform/open_files_impl.h"
+#include "platform/service_error.h"
+
+namespace zv {
+namespace {
+
+OpenFilesImpl& Files(Machine& m) {
+    if (!m.files.impl) m.files.impl = std::make_unique<OpenFilesImpl>();
+    return *m.files.impl;
+}
+
+void CommitIfOpen(std::optional<FileWriter>& writer) {
+    if (!writer) return;
+    FileWriter done = std::move(*writer);
+    writer.reset();
+    done.Commit();
+}
+
+// Closes the binary file, whichever way it was open, before another takes its place.
+void CloseBinary(OpenFilesImpl& f) {
+    f.binaryIn.reset();
+    f.lastPosition = 0;
+    CommitIfOpen(f.binaryOut);
+}
+
+FileReader& TextIn(Machine& m) {
+    OpenFilesImpl& f = Files(m);
+    if (!f.textIn) throw ServiceError(kBadFileMode);
+    return *f.textIn;
+}
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Skips the blanks and line ends before an item.
+void SkipToItem(FileReader& in) {
+    while (IsBlank(in.Peek()) || IsLineEnd(in.Peek())) in.Get();
+}
+
+// The number of a text item: empty is 0, anything else must be a number as a whole.
+double ParseReal(const std::string& item, const std::string& name) {
+    if (item.empty()) return 0;
+    const char* first = item.data();
+    const char* last = item.data() + item.size();
+    if (*first == '+') ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc{} || end != last) throw ServiceError(kTypeMismatch, name);
+    return value;
+}
+
+}  // namespace
+
+// ---- binary files
+
+void OpenBinary(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    CloseBinary(f);
+    f.binaryIn.emplace(ResolveName(m, name), StripName(name));
+}
+
+std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
+    OpenFilesImpl& f = Files(m);
+    if (!f.binaryIn) throw ServiceError(kBadFileMode, f.binaryOut ? f.binaryOut->name() : std::string{});
+    // Never more room than the file can fill: a size taken from a damaged header
+    // costs no huge allocation.
+    const std::int64_t left = std::max<std::int64_t>(0, f.binaryIn->Size() - f.lastPosition);
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(n, static_cast<std::uint64_t>(left)));
+    f.binaryIn->SeekTo(f.lastPosition);
+    bytes.resize(f.binaryIn->Read(bytes));
+    f.lastPosition += static_cast<std::int64_t>(bytes.size());
+    return bytes;
+}
+
+void Seek(Machine& m, std::int64_t position) {
+    OpenFilesImpl& f = Files(m);
+    if (!f.binaryIn && !f.binaryOut) throw ServiceError(kBadFileMode);
+    if (position < 1)
+        throw ServiceError(kIllegalFunctionCall, f.binaryIn ? f.binaryIn->name() : f.binaryOut->name());
+    f.lastPosition = position - 1;
+}
+
+std::int64_t LastPosition(Machine& m) {
+    OpenFilesImpl& f = Files(m);
+    if (!f.binaryIn && !f.binaryOut) throw ServiceError(kBadFileMode);
+    return f.lastPosition;
+}
+
+std::int64_t BinarySize(Machine& m) {
+    OpenFilesImpl& f = Files(m);
+    if (f.binaryIn) return f.binaryIn->Size();
+    if (f.binaryOut) return f.binaryOut->Size();
+    throw ServiceError(kBadFileMode);
+}
+
+void OpenBinaryOut(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    CloseBinary(f);
+    f.binaryOut.emplace(ResolveName(m, name), StripName(name));
+}
+
+void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> bytes) {
+    OpenFilesImpl& f = Files(m);
+    if (!f.binaryOut) throw ServiceError(kBadFileMode, f.binaryIn ? f.binaryIn->name() : std::string{});
+    if (position < 1) throw ServiceError(kIllegalFunctionCall, f.binaryOut->name());
+    try {
+        f.binaryOut->WriteAt(position - 1, bytes);
+    } catch (const ServiceError&) {
+        f.binaryOut.reset();  // already abandoned: nothing of it stays behind
+        throw;
+    }
+    f.lastPosition = position - 1 + static_cast<std::int64_t>(bytes.size());
+}
+
+// ---- text files
+
+void OpenTextIn(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    f.textIn.reset();
+    f.textIn.emplace(ResolveName(m, name), StripName(name));
+}
+
+bool AtEnd(Machine& m) {
+    FileReader& in = TextIn(m);
+    // Blanks and line ends after the last item hold no further item.
+    const std::int64_t at = in.Offset();
+    SkipToItem(in);
+    const bool end = in.Peek() < 0;
+    in.SeekTo(at);
+    return end;
+}
+
+std::string ReadItem(Machine& m) {
+    FileReader& in = TextIn(m);
+    SkipToItem(in);
+    if (in.Peek() < 0) throw ServiceError(kInputPastEnd, in.name());
+    std::string item;
+    if (in.Peek() == '"') {
+        in.Get();
+        for (int c = in.Get(); c >= 0 && c != '"'; c = in.Get()) item += static_cast<char>(c);
+        while (IsBlank(in.Peek())) in.Get();
+    } else {
+        while (in.Peek() >= 0 && in.Peek() != ',' && !IsLineEnd(in.Peek()))
+            item += static_cast<char>(in.Get());
+        while (!item.empty() && IsBlank(static_cast<unsigned char>(item.back()))) item.pop_back();
+    }
+    // The separator after the item: a comma, or a line end (CR LF, CR or LF).
+    const int separator = in.Peek();
+    if (separator == ',') {
+        in.Get();
+    } else if (separator == '\r') {
+        in.Get();
+        if (in.Peek() == '\n') in.Get();
+    } else if (separator == '\n') {
+        in.Get();
+    }
+    return item;
+}
+
+double ReadItemReal(Machine& m) {
+    const std::string name = TextIn(m).name();
+    return ParseReal(ReadItem(m), name);
+}
+
+std::int16_t ReadItemInteger(Machine& m) {
+    const std::string name = TextIn(m).name();
+    const double value = std::nearbyint(ParseReal(ReadItem(m), name));  // halves to even
+    if (!(value >= -32768 && value <= 32767)) throw ServiceError(kOverflow, name);
+    return static_cast<std::int16_t>(value);
+}
+
+void OpenTextOut(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    CommitIfOpen(f.textOut);
+    f.textOut.emplace(ResolveName(m, name), StripName(name));
+}
+
+void WriteItems(Machine& m, std::span<const double> values) {
+    OpenFilesImpl& f = Files(m);
+    if (!f.textOut) throw ServiceError(kBadFileMode);
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) line += ',';
+        std::string number = FormatNumber(values[i]);  // " 12 " or "-3 ": drop the frame
+        if (!number.empty() && number.front() == ' ') number.erase(0, 1);
+        if (!number.empty() && number.back() == ' ') number.pop_back();
+        line += number;
+    }
+    line += "\r\n";
+    try {
+        f.textOut->Append(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+    } catch (const ServiceError&) {
+        f.textOut.reset();
+        throw;
+    }
+}
+
+// ---- deletion and closing
+
+void DeleteFile(Machine& m, std::string_view name) {
+    const std::string bare = StripName(name);
+    const std::filesystem::path path = ResolveName(m, name);
+    struct stat st {};
+    if (bare.empty() || ::lstat(path.c_str(), &st) != 0) throw ServiceError(kFileNotFound, bare);
+    if (S_ISDIR(st.st_mode)) throw ServiceError(kPathFileAccessError, bare);
+    if (::unlink(path.c_str()) != 0) {
+        throw ServiceError(errno == ENOENT                                         ? kFileNotFound
+                           : (errno == EACCES || errno == EPERM || errno == EROFS) ? kPermissionDenied
+                                                                                   : kPathFileAccessError,
+                           bare);
+    }
+}
+
+void CloseAll(Machine& m) {
+    OpenFilesImpl& f = Files(m);
+    f.binaryIn.reset();
+    f.textIn.reset();
+    f.lastPosition = 0;
+    // Both outputs are finished even if the first fails; the first failure is reported.
+    std::exception_ptr failure;
+    for (std::optional<FileWriter>* writer : {&f.binaryOut, &f.textOut}) {
+        try {
+            CommitIfOpen(*writer);
+        } catch (const ServiceError&) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void AbandonAll(Machine& m) {
+    OpenFilesImpl& f = Files(m);
+    f.binaryIn.reset();
+    f.textIn.reset();
+    f.binaryOut.reset();  // a writer that ends unfinished removes its temporary file
+    f.textOut.reset();
+    f.lastPosition = 0;
+}
+
+}  // namespace zv

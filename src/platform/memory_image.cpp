@@ -1,0 +1,61 @@
+// Memory-image files: a 7-byte head (mark 253, segment word, offset word, data
+// length L, all words little-endian) followed by L bytes of memory.
+#include <array>
+#include <cstring>
+
+#include "platform/file_io.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/service_error.h"
+
+namespace zv {
+namespace {
+
+constexpr std::uint8_t kMark = 253;
+constexpr std::size_t kHeadBytes = 7;
+constexpr std::size_t kMarkOffset = 0, kSegmentOffset = 1, kOffsetOffset = 3, kLengthOffset = 5;
+// Where the saved memory lay is recorded but never used when loading; these are the
+// values this program writes.
+constexpr std::uint16_t kSegment = 0, kOffset = 0;
+// The grab's own two size words: no grab is shorter.
+constexpr std::size_t kShortestData = 4;
+
+void PutWord(std::uint8_t* at, std::uint16_t v) {
+    at[0] = static_cast<std::uint8_t>(v & 0xFF);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uint8_t> data) {
+    if (data.size() > 0xFFFF) throw ServiceError(kIllegalFunctionCall, StripName(name));
+    std::array<std::uint8_t, kHeadBytes> head{};
+    head[kMarkOffset] = kMark;
+    PutWord(&head[kSegmentOffset], kSegment);
+    PutWord(&head[kOffsetOffset], kOffset);
+    PutWord(&head[kLengthOffset], static_cast<std::uint16_t>(data.size()));
+    // Written in one piece and put in place at once: an existing file of the name is
+    // replaced only by a complete one.
+    FileWriter out(ResolveName(m, name), StripName(name));
+    out.Append(head);
+    out.Append(data);
+    out.Commit();
+}
+
+std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer) {
+    const std::string bare = StripName(name);
+    FileReader in(ResolveName(m, name), bare);
+    std::array<std::uint8_t, kHeadBytes> head{};
+    if (in.Read(head) < kHeadBytes) throw ServiceError(kBadFileMode, bare);
+    const std::size_t length = head[kLengthOffset] | (static_cast<std::size_t>(head[kLengthOffset + 1]) << 8);
+    if (length > buffer.size()) throw ServiceError(kMemoryImageTooLarge, bare);
+    if (length < kShortestData) throw ServiceError(kMemoryImageTooShort, bare);
+    // Read completely before the buffer is touched, so a short file leaves it as it was.
+    std::vector<std::uint8_t> data(length);
+    if (in.Read(data) < length) throw ServiceError(kBadFileMode, bare);
+    std::memcpy(buffer.data(), data.data(), length);
+    return length;
+}
+
+}  // namespace zv

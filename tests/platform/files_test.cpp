@@ -1,0 +1,367 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "platform/file_io.h"
+#include "platform/machine.h"
+#include "support/service_errors.h"
+#include "support/test_session.h"
+
+namespace zv {
+namespace {
+
+using test::FailsWith;
+using Bytes = std::vector<std::uint8_t>;
+using Names = std::vector<std::string>;
+
+Bytes Sequence(std::size_t n, std::uint8_t first = 1) {
+    Bytes b(n);
+    std::iota(b.begin(), b.end(), first);
+    return b;
+}
+
+TEST(FileNames, TrailingBlanksAreNoPartOfTheNameAndCaseResolvesToTheOneMatch) {
+    test::TestSession t;
+    t.WriteFile("Photo.Bmp", "photo");
+    t.WriteFile("exact.bmp", "lower");
+    t.WriteFile("EXACT.BMP", "upper");
+    t.WriteFile("twin.Bmp", "one");
+    t.WriteFile("twin.bMp", "two");
+    struct Case {
+        const char* asked;
+        const char* resolved;
+    };
+    const Case kCases[] = {
+        {"Photo.Bmp     ", "Photo.Bmp"},                              // a 14-character entry of the list
+        {"PHOTO.BMP", "Photo.Bmp"},                                   // differs only in case: that file
+        {"exact.bmp", "exact.bmp"},                                   // the exact name wins over a case match
+        {"EXACT.BMP", "EXACT.BMP"},      {"Exact.bmp", "Exact.bmp"},  // two case matches: neither is chosen
+        {"TWIN.BMP", "TWIN.BMP"},        {"new.bmp", "new.bmp"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
+
+    OpenBinary(t.machine, "PHOTO.BMP ");
+    EXPECT_EQ(ReadBytes(t.machine, 100), (Bytes{'p', 'h', 'o', 't', 'o'}));
+    CloseAll(t.machine);
+}
+
+TEST(FileNames, WritingOverAFileOfAnotherCaseReplacesThatFile) {
+    test::TestSession t;
+    t.WriteFile("Photo.tga", "old");
+    OpenBinaryOut(t.machine, "PHOTO.TGA");
+    WriteAt(t.machine, 1, Bytes{'n', 'e', 'w'});
+    CloseAll(t.machine);
+    EXPECT_EQ(t.Entries(), (Names{"Photo.tga"}));
+    EXPECT_EQ(t.ReadText("Photo.tga"), "new");
+}
+
+TEST(Files, ReadingAMissingFileFailsAndNeverCreatesIt) {
+    test::TestSession t;
+    std::array<std::uint8_t, 16> buffer{};
+    EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "NONE.BMP   "); }, kFileNotFound, "NONE.BMP"));
+    EXPECT_TRUE(FailsWith([&] { OpenTextIn(t.machine, "none.pal"); }, kFileNotFound, "none.pal"));
+    EXPECT_TRUE(
+        FailsWith([&] { LoadMemoryImage(t.machine, "none.bsv", buffer); }, kFileNotFound, "none.bsv"));
+    EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "none.bmp"); }, kFileNotFound, "none.bmp"));
+    std::filesystem::create_directory(t.Path("dir.bmp"));
+    EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "dir.bmp"); }, kFileNotFound, "dir.bmp"));
+    CloseAll(t.machine);
+    EXPECT_EQ(t.Entries(), (Names{"dir.bmp"}));
+}
+
+TEST(Files, BinaryReadsFollowPositionsNumberedFromOne) {
+    test::TestSession t;
+    t.WriteFile("A.BMP", Sequence(10));
+    OpenBinary(t.machine, "A.BMP");
+    EXPECT_EQ(BinarySize(t.machine), 10);
+    EXPECT_EQ(LastPosition(t.machine), 0);
+    EXPECT_EQ(ReadBytes(t.machine, 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(LastPosition(t.machine), 4);
+    Seek(t.machine, 9);
+    EXPECT_EQ(LastPosition(t.machine), 8);
+    EXPECT_EQ(ReadBytes(t.machine, 5), (Bytes{9, 10}));  // what remains, without failing
+    EXPECT_EQ(ReadBytes(t.machine, 3), Bytes{});
+    EXPECT_EQ(LastPosition(t.machine), 10);
+    Seek(t.machine, 2);
+    EXPECT_EQ(ReadBytes(t.machine, 1), (Bytes{2}));
+    CloseAll(t.machine);
+}
+
+TEST(Files, ByteAtATimeReadsOfALargeFileSeeEveryByte) {
+    test::TestSession t;
+    Bytes content(200'000);
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    t.WriteFile("BIG.BMP", content);
+    OpenBinary(t.machine, "BIG.BMP");
+    Bytes back;
+    for (Bytes b = ReadBytes(t.machine, 1); !b.empty(); b = ReadBytes(t.machine, 1)) back.push_back(b[0]);
+    EXPECT_EQ(back, content);
+    CloseAll(t.machine);
+}
+
+TEST(Files, AWriteAppearsOnlyWhenClosedAndReplacesTheWholeOldFile) {
+    test::TestSession t;
+    t.WriteFile("OUT.TGA", Sequence(1000));
+    OpenBinaryOut(t.machine, "OUT.TGA");
+    WriteAt(t.machine, 1, Bytes{9, 9, 9, 9});
+    WriteAt(t.machine, LastPosition(t.machine) + 1, Bytes{8, 8});
+    WriteAt(t.machine, 2, Bytes{7});  // back over a byte already written
+    EXPECT_EQ(LastPosition(t.machine), 2);
+    EXPECT_EQ(t.ReadFile("OUT.TGA"), Sequence(1000));  // untouched until complete
+    CloseAll(t.machine);
+    // No stale tail of the longer old file, and no temporary file left.
+    EXPECT_EQ(t.ReadFile("OUT.TGA"), (Bytes{9, 7, 9, 9, 8, 8}));
+    EXPECT_EQ(t.Entries(), (Names{"OUT.TGA"}));
+}
+
+TEST(Files, AbandonAllKeepsTheOriginalAndLeavesNoTemporaryFile) {
+    test::TestSession t;
+    t.WriteFile("KEEP.BMP", "original");
+    OpenBinaryOut(t.machine, "KEEP.BMP");
+    WriteAt(t.machine, 1, Sequence(100'000));
+    OpenTextOut(t.machine, "NEW.PAL");
+    WriteItems(t.machine, std::array{1.0});
+    EXPECT_EQ(t.Entries().size(), 3u);  // the original and two temporary files
+    AbandonAll(t.machine);
+    EXPECT_EQ(t.Entries(), (Names{"KEEP.BMP"}));
+    EXPECT_EQ(t.ReadText("KEEP.BMP"), "original");
+}
+
+// The folder is a small file system of its own that a large write fills.
+class FullDisk : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+        std::filesystem::create_directory(small_);
+        if (mount("tmpfs", small_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "tmpfs mount refused";
+        mounted_ = true;
+        t.machine.folder = small_;
+        test::WriteFileText(small_, "OLD.BMP", "the old picture");
+    }
+    void TearDown() override {
+        if (mounted_) umount(small_.c_str());
+    }
+    test::TestSession t;
+    std::filesystem::path small_ = t.Path("small");
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, AFailedReplaceIsDiskFullAndLeavesTheOldFileWhole) {
+    const Bytes big(256 * 1024, 0xAB);
+    EXPECT_TRUE(FailsWith(
+        [&] {
+            OpenBinaryOut(t.machine, "OLD.BMP");
+            for (int row = 0; row < 256; ++row)
+                WriteAt(t.machine, LastPosition(t.machine) + 1, std::span(big).first(1024));
+            CloseAll(t.machine);
+        },
+        kDiskFull, "OLD.BMP"));
+    AbandonAll(t.machine);
+    EXPECT_EQ(test::FolderEntries(small_), (Names{"OLD.BMP"}));
+    EXPECT_EQ(test::ReadFileText(small_, "OLD.BMP"), "the old picture");
+
+    // A memory image is written in one piece: failing, it leaves nothing behind.
+    EXPECT_TRUE(FailsWith([&] { SaveMemoryImage(t.machine, "SNAP.BSV", std::span(big).first(65000)); },
+                          kDiskFull, "SNAP.BSV"));
+    EXPECT_EQ(test::FolderEntries(small_), (Names{"OLD.BMP"}));
+}
+
+std::string PredictableName(int attempt) { return ".next" + std::to_string(attempt) + ".tmp"; }
+
+TEST(Files, NothingIsEverWrittenThroughALink) {
+    test::TestSession t;
+    test::TempFolder elsewhere;
+    test::WriteFileText(elsewhere.path(), "victim", "precious");
+    const auto victim = elsewhere.path() / "victim";
+
+    // A link planted under the name the temporary file would take is passed over.
+    std::filesystem::create_symlink(victim, t.Path(".next0.tmp"));
+    FileWriter writer(t.Path("OUT.BMP"), "OUT.BMP", PredictableName);
+    EXPECT_EQ(writer.temporaryPath(), t.Path(".next1.tmp"));
+    writer.Append(Bytes{1, 2, 3});
+    writer.Commit();
+    EXPECT_EQ(t.ReadFile("OUT.BMP"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(test::ReadFileText(elsewhere.path(), "victim"), "precious");
+
+    // A link of the target's own name is replaced by the new file, not written through.
+    std::filesystem::create_symlink(victim, t.Path("LINK.PAL"));
+    OpenTextOut(t.machine, "LINK.PAL");
+    WriteItems(t.machine, std::array{1.0, 2.0});
+    CloseAll(t.machine);
+    EXPECT_FALSE(std::filesystem::is_symlink(t.Path("LINK.PAL")));
+    EXPECT_EQ(t.ReadText("LINK.PAL"), "1,2\r\n");
+    EXPECT_EQ(test::ReadFileText(elsewhere.path(), "victim"), "precious");
+}
+
+TEST(TextFiles, ItemsAreSeparatedByCommasOrLineEnds) {
+    test::TestSession t;
+    t.WriteFile("P.PAL", "1\r\n63,0,32\r\n  5 , 7\n2.5,3.5,\"a, b\"\r\n-1.5\r\n\r\n");
+    OpenTextIn(t.machine, "p.pal");
+    EXPECT_EQ(ReadItemReal(t.machine), 1.0);
+    EXPECT_EQ(ReadItemInteger(t.machine), 63);
+    EXPECT_EQ(ReadItemInteger(t.machine), 0);
+    EXPECT_EQ(ReadItemInteger(t.machine), 32);
+    EXPECT_EQ(ReadItem(t.machine), "5");  // leading and trailing blanks are no part of it
+    EXPECT_EQ(ReadItemInteger(t.machine), 7);
+    EXPECT_EQ(ReadItemInteger(t.machine), 2);  // halves to even
+    EXPECT_EQ(ReadItemInteger(t.machine), 4);
+    EXPECT_EQ(ReadItem(t.machine), "a, b");
+    EXPECT_FALSE(AtEnd(t.machine));
+    EXPECT_EQ(ReadItemReal(t.machine), -1.5);
+    EXPECT_TRUE(AtEnd(t.machine));  // only line ends remain
+    EXPECT_TRUE(FailsWith([&] { ReadItem(t.machine); }, kInputPastEnd, "p.pal"));
+    CloseAll(t.machine);
+}
+
+TEST(TextFiles, ANumberItemThatIsNoNumberOrTooLargeFails) {
+    test::TestSession t;
+    t.WriteFile("BAD.PAL", "abc,40000,12x\r\n");
+    OpenTextIn(t.machine, "BAD.PAL");
+    EXPECT_TRUE(FailsWith([&] { ReadItemInteger(t.machine); }, kTypeMismatch, "BAD.PAL"));
+    EXPECT_TRUE(FailsWith([&] { ReadItemInteger(t.machine); }, kOverflow, "BAD.PAL"));
+    EXPECT_TRUE(FailsWith([&] { ReadItemReal(t.machine); }, kTypeMismatch, "BAD.PAL"));
+    CloseAll(t.machine);
+}
+
+TEST(TextFiles, WriteItemsWritesDecimalTextLinesEndedByCrLf) {
+    test::TestSession t;
+    t.WriteFile("P.PAL", std::string(5000, 'x'));
+    OpenTextOut(t.machine, "P.PAL");
+    WriteItems(t.machine, std::array{1.0});
+    WriteItems(t.machine, std::array{63.0, 0.0, 32.0});
+    WriteItems(t.machine, std::array{-3.0, 0.5, 6.25});
+    CloseAll(t.machine);
+    EXPECT_EQ(t.ReadText("P.PAL"), "1\r\n63,0,32\r\n-3,0.5,6.25\r\n");
+}
+
+TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
+    test::TestSession t;
+    const Bytes grab = {0x00, 0x0A, 0x02, 0x00, 5, 6, 7, 8};
+    SaveMemoryImage(t.machine, "PHOTO.bsv", grab);
+    const Bytes file = t.ReadFile("PHOTO.bsv");
+    ASSERT_EQ(file.size(), 7u + grab.size());
+    EXPECT_EQ(file[0], 253);                 // mark
+    EXPECT_EQ(file[5] | (file[6] << 8), 8);  // L, little-endian
+    EXPECT_EQ(Bytes(file.begin() + 7, file.end()), grab);
+
+    std::array<std::uint8_t, 12> buffer;
+    buffer.fill(0xEE);
+    EXPECT_EQ(LoadMemoryImage(t.machine, "photo.BSV", buffer), 8u);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), grab);
+    EXPECT_EQ(buffer[8], 0xEE);  // the rest of the buffer keeps what it held
+}
+
+TEST(MemoryImages, BadFilesAreRefusedAndTheBufferIsLeftAsItWas) {
+    // mark, segment, offset, L (words little-endian), data
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::size_t loaded;  // 0: refused
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"short head", {253, 0, 0, 0, 0, 4}, 0, kBadFileMode},
+        {"short data", {253, 0, 0, 0, 0, 6, 0, 1, 2, 3, 4, 5}, 0, kBadFileMode},
+        {"L above the buffer",
+         {253, 0, 0, 0, 0, 17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+         0,
+         kMemoryImageTooLarge},
+        {"L below the size words", {253, 0, 0, 0, 0, 3, 0, 1, 2, 3}, 0, kMemoryImageTooShort},
+        {"another mark", {0, 1, 2, 3, 4, 4, 0, 1, 2, 3, 4}, 4, nullptr},
+        {"bytes after the data", {253, 0, 0, 0, 0, 4, 0, 1, 2, 3, 4, 99, 99}, 4, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        test::TestSession t;
+        t.WriteFile("S.BSV", c.file);
+        std::array<std::uint8_t, 16> buffer;
+        buffer.fill(0xEE);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(FailsWith([&] { LoadMemoryImage(t.machine, "S.BSV", buffer); }, c.message, "S.BSV"));
+            for (std::uint8_t b : buffer) ASSERT_EQ(b, 0xEE);
+        } else {
+            EXPECT_EQ(LoadMemoryImage(t.machine, "S.BSV", buffer), c.loaded);
+            EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{1, 2, 3, 4, 0xEE}));
+        }
+    }
+}
+
+TEST(DeleteFile, RemovesTheFileOrTheLinkAndRefusesAFolder) {
+    test::TestSession t;
+    t.WriteFile("Gone.Bmp", "x");
+    t.WriteFile("target.bmp", "kept");
+    std::filesystem::create_symlink("target.bmp", t.Path("link.bmp"));
+    std::filesystem::create_directory(t.Path("dir.bmp"));
+    DeleteFile(t.machine, "GONE.BMP      ");
+    DeleteFile(t.machine, "link.bmp");
+    EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "dir.bmp"); }, kPathFileAccessError, "dir.bmp"));
+    EXPECT_EQ(t.Entries(), (Names{"dir.bmp", "target.bmp"}));
+}
+
+// ---- listing
+
+TEST(ListFiles, ListsByExtensionThenNameWithoutCase) {
+    test::TestSession t;
+    for (const char* name : {"zeta.bmp", "Alpha.BMP", "beta.Bmp", "_under.bmp", "10.bmp", "9.bmp",
+                             "alpha.txt", "a.b.bmp", "ALPHA2.bmp", "x.bmp.txt", "bmp", ".bmp", "Alpha.bmp"}) {
+        t.WriteFile(name, "");
+    }
+    EXPECT_EQ(ListFiles(t.machine, "BMP"), (Names{"10.bmp", "9.bmp", "a.b.bmp", "Alpha.BMP", "Alpha.bmp",
+                                                  "ALPHA2.bmp", "beta.Bmp", "zeta.bmp", "_under.bmp"}));
+    EXPECT_EQ(ListFiles(t.machine, "txt"), (Names{"alpha.txt", "x.bmp.txt"}));
+}
+
+TEST(ListFiles, ListsEveryMatchingFileWhateverTheCount) {
+    for (int count : {0, 17, 850}) {
+        SCOPED_TRACE(count);
+        test::TestSession t;
+        Names expected;
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, i % 2 ? "P%03d.TGA" : "p%03d.tga", i);
+            t.WriteFile(name, "");
+            expected.push_back(name);
+            t.WriteFile(std::string(name) + ".bmp", "");
+        }
+        EXPECT_EQ(ListFiles(t.machine, "TGA"), expected);
+    }
+}
+
+TEST(ListFiles, ListsRegularFilesAndLinksToThemOnly) {
+    test::TestSession t;
+    t.WriteFile("real.bmp", "");
+    std::filesystem::create_symlink("real.bmp", t.Path("link.bmp"));
+    std::filesystem::create_symlink("nowhere.bmp", t.Path("dangling.bmp"));
+    std::filesystem::create_directory(t.Path("x.bmp"));
+    std::filesystem::create_symlink("x.bmp", t.Path("folderlink.bmp"));
+    ASSERT_EQ(mkfifo(t.Path("pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(ListFiles(t.machine, "bmp"), (Names{"link.bmp", "real.bmp"}));
+}
+
+TEST(ListFiles, AReadOnlyFolderListsAndNothingIsWrittenIntoIt) {
+    test::TestSession t;
+    t.WriteFile("a.bmp", "");
+    t.WriteFile("B.BMP", "");
+    const Names before = t.Entries();
+    std::filesystem::permissions(t.folder(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(ListFiles(t.machine, "bmp"), (Names{"a.bmp", "B.BMP"}));
+    std::filesystem::permissions(t.folder(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(t.Entries(), before);
+}
+
+TEST(ListFiles, AFolderThatCannotBeReadIsAServiceFailure) {
+    test::TestSession t;
+    t.machine.folder = t.Path("missing");
+    EXPECT_TRUE(FailsWith([&] { ListFiles(t.machine, "bmp"); }, kPathNotFound, t.Path("missing").string()));
+}
+
+}  // namespace
+}  // namespace zv
