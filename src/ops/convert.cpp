@@ -14,6 +14,7 @@
 #include "image/tga_writer.h"
 #include "ops/crop.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -100,7 +101,8 @@ void RedrawBrowser(Session& s) {
 void ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    const std::string text = e.fileName().empty() ? e.message() : e.message() + " " + e.fileName();
+    std::string text = e.message();
+    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
     SetStatusMessage(s.browser, text);
     ShowStatus(s);
     while (PollKey(s.machine).empty()) {

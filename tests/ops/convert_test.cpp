@@ -189,7 +189,7 @@ TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
 
     const auto pal = ReadFile(folder / "LOW.pal");
     const std::string text(pal.begin(), pal.end());
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256) << "257 lines, none after the last";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 257) << "257 lines, each ended by CR LF";
     EXPECT_EQ(text.substr(0, 3), "0\r\n");
     EXPECT_EQ(ReadFile(folder / "WIDE.pal")[0], '1');
 }
@@ -343,8 +343,7 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
     PressF6({key::Down, key::Enter, "x", "x"});
 
     ASSERT_EQ(waits.size(), 2u);
-    EXPECT_NE(waits[0].find("File not found"), std::string::npos) << waits[0];
-    EXPECT_NE(waits[0].find("F001.BMP"), std::string::npos) << waits[0];
+    EXPECT_EQ(waits[0], "File not found: F001.BMP");
     EXPECT_NE(waits[1].find("F002.tga"), std::string::npos) << waits[1];
     EXPECT_EQ(ReadFile(folder / "F002.BMP"), source);
     EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F000.tga", "F002.BMP", "F002.tga", "F003.BMP", "F003.tga"}));

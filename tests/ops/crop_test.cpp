@@ -31,7 +31,8 @@ protected:
     }
     static int Snapshot(int mode, int x, int y) { return mode == 13 ? (x * 3 + y * 7) % 240 + 16 : (x + 2 * y) % 15; }
 
-    // The frame on the screen when Enter was read: the extent of the colour-15 pixels.
+    // The frame on the screen when Enter was read (drawn by the passes before it): the
+    // extent of the colour-15 pixels.
     // Fails the test when a colour-15 pixel lies off that rectangle's outline, that is
     // when an old frame was not wiped.
     Rect FrameAtEnter() const {
@@ -73,14 +74,17 @@ protected:
 
 TEST_F(CropTest, EnterAtOnceKeepsTheWholeAreaWithItsBorder) {
     Browse("BSV");
-    const Rect r = Crop(13, {});
-    EXPECT_EQ(r, (Rect{0, 0, 319, 199}));
-    ExpectCropOf(r);
-    const auto& rows = s.image.pixelRows;
-    EXPECT_EQ(rows[0][0], 15);
-    EXPECT_EQ(rows[199][319], 15);
-    EXPECT_EQ(rows[100][0], 15);
-    EXPECT_EQ(rows[100][1], Snapshot(13, 1, 100));
+    ShowSnapshot(13);
+    Keys({key::Enter});
+    EditCrop(s);
+    ASSERT_EQ(s.image.width, 320);
+    ASSERT_EQ(s.image.height, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool outline = x == 0 || y == 0 || x == 319 || y == 199;
+            ASSERT_EQ(s.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], outline ? 15 : Snapshot(13, x, y))
+                << x << "," << y;
+        }
     // Back on the text screen with the browser drawn.
     EXPECT_EQ(s.machine.vga.mode, 0);
     EXPECT_EQ(StatusText(), "Zorvane");
