@@ -1,10 +1,76 @@
-// Placeholder until this command is built; the command loop already dispatches to it.
 #include "view/full_view.h"
+
 #include "app/session.h"
+#include "image/bmp_reader.h"
+#include "image/snapshot.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/file_page.h"
+#include "ui/main_screen.h"
+#include "view/draw_poll.h"
+#include "view/view_load.h"
+
 namespace zv {
-void SelectViewMode(Session&) {}
-void ShowFullView(Session&) {}
-void ShowBsvView(Session&) {}
-void FinishView(Session&) {}
-void EnterCommand(Session&) {}
+
+void SelectViewMode(Session& s) {
+    const std::string& type = s.browser.fileType;
+    if ((type == "BMP" || type == "TGA") && s.image.colourMode == 1) SetScreenMode(s.machine, 13);
+    if (type == "TGA" && s.image.colourMode == 0) SetScreenMode(s.machine, 12);
+}
+
+void ShowFullView(Session& s) {
+    Machine& m = s.machine;
+    const ImageStore& image = s.image;
+    s.browser.aborted = 0;
+    SelectViewMode(s);
+    // The frame shows the image's extent while it builds up; the image's own edge
+    // pixels replace it as they are drawn.
+    DrawBox(m, 0, 0, image.width - 1, image.height - 1, 15, false);
+    SetPalette(m, image.paletteDac);
+    for (int y = 0; y < image.height; ++y) {
+        const auto& row = image.pixelRows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < image.width; ++x) {
+            if (EscPressed(m)) {
+                s.browser.aborted = 1;
+                return;
+            }
+            SetPixel(m, x, y, row[static_cast<std::size_t>(x)]);
+        }
+    }
+    Beep(m);
+}
+
+void FinishView(Session& s) {
+    if (s.browser.aborted != 1) {
+        // The key only ends the view; it must not start a command.
+        while (PollKey(s.machine).empty()) {
+        }
+        s.browser.lastKey.clear();
+    }
+    DrawMainScreen(s);
+    DrawFilePage(s);
+    MoveHighlight(s);
+}
+
+void EnterCommand(Session& s) {
+    ProbeHeader(s);
+    if (s.browser.unsupported == 0) {
+        // A reader that refuses the file has shown its message; the status line keeps it.
+        if (LoadImageForView(s)) {
+            ShowFullView(s);
+            FinishView(s);
+            ShowStatusText(s, "");
+        }
+    } else {
+        ShowStatusText(s, "Unsupported File Format");
+    }
+    // The probe refuses every snapshot, so a BSV list always comes here.
+    if (s.browser.fileType == "BSV") {
+        if (LoadBsv(s) && ShowBsvView(s)) {
+            FinishView(s);
+            ShowStatusText(s, "");
+        }
+    }
+}
+
 }  // namespace zv
