@@ -4,6 +4,7 @@
 #include "ops/convert.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "app/session.h"
@@ -14,6 +15,7 @@
 #include "image/tga_writer.h"
 #include "ops/crop.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -121,8 +123,27 @@ void ConvertSingle(Session& s) {
     }
 }
 
+// A batch reads no keys, and the display presents the screen only when asked for a
+// key: so that the page being converted and its figures can be followed, the screen
+// is handed to the display after a file when a frame's time has passed since the
+// last time. The model itself changes as it always does; no file waits for a frame.
+class BatchFrames {
+public:
+    void AfterFile(Machine& m) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kFrame || m.display == nullptr) return;
+        m.display->Flush(m);
+        last_ = now;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kFrame{40};
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
+    BatchFrames frames;
     ChooseSaveType(s);
     for (int page = 1; page <= kPages; ++page) {
         for (int slot = 1; slot <= kSlots; ++slot) {
@@ -138,6 +159,7 @@ void ConvertTagged(Session& s) {
                 ReportBatchFailure(s, e);
             }
             RedrawBrowser(s);
+            frames.AfterFile(s.machine);
         }
     }
     b.page = 1;
