@@ -1,8 +1,209 @@
-// Placeholder until this command is built; the command loop already dispatches to it.
+// F6: conversion of the file under the cursor, or of every tagged file, to the type
+// chosen in the "Save File Type" dialog. The image passes through the one store: a
+// reader fills it, a writer empties it.
 #include "ops/convert.h"
+
+#include <array>
+#include <chrono>
+#include <string>
+
 #include "app/session.h"
+#include "image/bmp_reader.h"
+#include "image/bmp_writer.h"
+#include "image/snapshot.h"
+#include "image/tga_reader.h"
+#include "image/tga_writer.h"
+#include "ops/crop.h"
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "platform/service_error.h"
+#include "ui/file_page.h"
+#include "ui/main_screen.h"
+#include "view/full_view.h"
+
 namespace zv {
-void ChooseSaveType(Session&) {}
-void ConvertFile(Session&) {}
-void ConvertCommand(Session&) {}
+
+namespace {
+
+constexpr std::array<const char*, 3> kItems = {"BMP - Bitmap", "TGA - Targa", "BSV - BSave"};
+constexpr std::array<const char*, 3> kTypes = {"BMP", "TGA", "BSV"};
+constexpr int kFirstItemRow = 10;
+constexpr int kItemColumn = 30;
+
+void DrawSaveTypeFrame(Machine& m) {
+    const std::string horizontal(40, '\xCD');
+    SetColour(m, 14, 11);
+    Locate(m, 7, 20);
+    Print(m, "\xC9" + horizontal + "\xBB", true);
+    Locate(m, 8, 20);
+    Print(m, "\xBA  Save File Type" + std::string(24, ' ') + "\xBA", true);
+    for (int row = 9; row <= 14; ++row) {
+        Locate(m, row, 20);
+        Print(m, "\xBA" + std::string(40, ' ') + "\xBA", true);
+    }
+    Locate(m, 15, 20);
+    Print(m, "\xC8" + horizontal + "\xBC", false);
+}
+
+void DrawSaveTypeItems(Machine& m, int menuRow) {
+    SetColour(m, 14, 11);
+    for (int row = 1; row <= 3; ++row) {
+        if (row == menuRow) continue;
+        Locate(m, kFirstItemRow + row - 1, kItemColumn);
+        Print(m, kItems[static_cast<std::size_t>(row - 1)]);
+    }
+    SetColour(m, 0, 7);
+    Locate(m, kFirstItemRow + menuRow - 1, kItemColumn);
+    Print(m, kItems[static_cast<std::size_t>(menuRow - 1)]);
+}
+
+bool LoadSource(Session& s) {
+    const std::string& type = s.browser.fileType;
+    if (type == "BMP") return LoadBmp(s);
+    if (type == "TGA") return LoadTga(s);
+    if (type == "BSV") {
+        if (!LoadBsv(s)) return false;
+        ShowBsvView(s);
+        EditCrop(s);
+        return true;
+    }
+    return false;
+}
+
+void SaveTarget(Session& s) {
+    const std::string& type = s.browser.saveType;
+    if (type == "BMP") {
+        SaveBmp(s);
+    } else if (type == "TGA") {
+        SaveTga(s);
+    } else if (type == "BSV") {
+        // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
+        // source gets its mode from the full view; a cropped snapshot the mode its
+        // viewer uses for its colour mode.
+        if (s.browser.fileType == "BSV") SetScreenMode(s.machine, s.image.colourMode == 1 ? 13 : 12);
+        ShowFullView(s);
+        SaveBsv(s);
+        DrawMainScreen(s);
+    }
+}
+
+void RedrawBrowser(Session& s) {
+    DrawMainScreen(s);
+    DrawFilePage(s);
+    MoveHighlight(s);
+}
+
+// A file service failure inside a batch ends that file only: its unfinished output is
+// discarded, the text screen comes back, and the message waits for a key before the
+// walk goes on with the next tagged file.
+void ReportBatchFailure(Session& s, const ServiceError& e) {
+    AbandonAll(s.machine);
+    if (s.machine.vga.mode != 0) DrawMainScreen(s);
+    std::string text = e.message();
+    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
+    SetStatusMessage(s.browser, text);
+    ShowStatus(s);
+    while (PollKey(s.machine).empty()) {
+    }
+}
+
+void ConvertSingle(Session& s) {
+    ChooseSaveType(s);
+    const bool written = ConvertFile(s);
+    // A refused source keeps its reason on the status line under the redrawn browser.
+    const std::string reason = s.browser.statusMessage;
+    RedrawBrowser(s);
+    if (!written) {
+        s.browser.statusMessage = reason;
+        ShowStatus(s);
+    }
+}
+
+// A batch reads no keys, and the display presents the screen only when asked for a
+// key: so that the page being converted and its figures can be followed, the screen
+// is handed to the display after a file when a frame's time has passed since the
+// last time. The model itself changes as it always does; no file waits for a frame.
+class BatchFrames {
+public:
+    void AfterFile(Machine& m) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kFrame || m.display == nullptr) return;
+        m.display->Flush(m);
+        last_ = now;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kFrame{40};
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+void ConvertTagged(Session& s) {
+    BrowserState& b = s.browser;
+    BatchFrames frames;
+    ChooseSaveType(s);
+    for (int page = 1; page <= kPages; ++page) {
+        for (int slot = 1; slot <= kSlots; ++slot) {
+            b.page = page;
+            b.slot = slot;
+            b.currentName = FileNameAt(b, page, slot);
+            // A tag can outlive its name (the list was searched again); such a
+            // position holds no file to convert.
+            if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
+            try {
+                ConvertFile(s);
+            } catch (const ServiceError& e) {
+                ReportBatchFailure(s, e);
+            }
+            RedrawBrowser(s);
+            frames.AfterFile(s.machine);
+        }
+    }
+    b.page = 1;
+    b.slot = 1;
+    RedrawBrowser(s);
+}
+
+}  // namespace
+
+void ChooseSaveType(Session& s) {
+    Machine& m = s.machine;
+    BrowserState& b = s.browser;
+    b.menuRow = 1;
+    DrawSaveTypeFrame(m);
+    b.lastKey = "";
+    // The items show menuRow as it stood before the key just read. They are drawn
+    // again only when that changes: a redraw of the same cells would count as a
+    // change of the screen and keep the idle dialog from waiting in its polls.
+    int shownRow = 0;
+    while (b.lastKey != key::Enter) {
+        b.lastKey = PollKey(m);
+        if (b.menuRow != shownRow) {
+            DrawSaveTypeItems(m, b.menuRow);
+            shownRow = b.menuRow;
+        }
+        if (IsExtended(b.lastKey, 'H') && b.menuRow > 1) --b.menuRow;
+        if (IsExtended(b.lastKey, 'P') && b.menuRow < 3) ++b.menuRow;
+    }
+    b.saveType = kTypes[static_cast<std::size_t>(b.menuRow - 1)];
+}
+
+bool ConvertFile(Session& s) {
+    // A refused source is never written: the store does not hold it, and a target of
+    // the same type would overwrite the source with the previous image.
+    if (!LoadSource(s)) return false;
+    SaveTarget(s);
+    return true;
+}
+
+void ConvertCommand(Session& s) {
+    if (s.browser.taggedCount == 0) ConvertSingle(s);
+    else ConvertTagged(s);
+    // The Enter that closed the dialog must not start the full view this turn.
+    s.browser.lastKey = "";
+}
+
 }  // namespace zv

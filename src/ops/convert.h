@@ -1,7 +1,12 @@
 #pragma once
 namespace zv {
 struct Session;
+// The "Save File Type" dialog: sets saveType to "BMP", "TGA" or "BSV"; ends only with Enter.
 void ChooseSaveType(Session& s);
-void ConvertFile(Session& s);
-void ConvertCommand(Session& s);  // F6: the file under the cursor, or every tagged file
+// Converts currentName from fileType to saveType through the store; a snapshot source
+// passes through the crop editor. Returns false when the source was refused by its
+// reader (after the reader's message): nothing is written then. Leaves the text screen.
+bool ConvertFile(Session& s);
+// F6: the file under the cursor when nothing is tagged, otherwise every tagged file.
+void ConvertCommand(Session& s);
 }  // namespace zv

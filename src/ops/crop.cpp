@@ -1,6 +1,131 @@
-// Placeholder until this command is built; the command loop already dispatches to it.
+// The crop editor: a frame over the snapshot on the graphics screen, moved and resized
+// from the keyboard; Enter reads the framed pixels back into the store.
 #include "ops/crop.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
 #include "app/session.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "ui/file_page.h"
+#include "ui/main_screen.h"
+
 namespace zv {
-void EditCrop(Session&) {}
+
+namespace {
+
+// The corners are kept within the 320 x 200 area in both graphics modes.
+constexpr int kAreaWidth = 320;
+constexpr int kAreaHeight = 200;
+
+struct Frame {
+    int left = 0, top = 0;                                  // first corner
+    int right = kAreaWidth - 1, bottom = kAreaHeight - 1;   // second corner
+    int step = 1;                                           // pixels per arrow key
+    int mode = 0;  // 0 arrows move nothing, 1 first corner, 2 second corner, 3 the frame
+};
+
+// Moves one coordinate by `delta` steps when it stays inside [0, limit).
+bool MoveCoordinate(int& value, int delta, int step, int limit) {
+    if (delta < 0 ? value >= step : value < limit - step) {
+        value += delta * step;
+        return true;
+    }
+    return false;
+}
+
+// Moves both coordinates of an edge pair; the test is made on the leading edge, the
+// one the move brings nearer the border, so a frame whose corners have crossed
+// keeps both corners inside the area too. The move is refused whole otherwise.
+bool MovePair(int& a, int& b, int delta, int step, int limit) {
+    int leading = delta < 0 ? std::min(a, b) : std::max(a, b);
+    if (!MoveCoordinate(leading, delta, step, limit)) return false;
+    a += delta * step;
+    b += delta * step;
+    return true;
+}
+
+bool ApplyArrow(Frame& f, const std::string& key) {
+    int dx = 0, dy = 0;
+    if (IsExtended(key, 'H')) dy = -1;
+    else if (IsExtended(key, 'P')) dy = 1;
+    else if (IsExtended(key, 'K')) dx = -1;
+    else if (IsExtended(key, 'M')) dx = 1;
+    else return false;
+    switch (f.mode) {
+    case 1:
+        return dy != 0 ? MoveCoordinate(f.top, dy, f.step, kAreaHeight)
+                       : MoveCoordinate(f.left, dx, f.step, kAreaWidth);
+    case 2:
+        return dy != 0 ? MoveCoordinate(f.bottom, dy, f.step, kAreaHeight)
+                       : MoveCoordinate(f.right, dx, f.step, kAreaWidth);
+    case 3:
+        return dy != 0 ? MovePair(f.top, f.bottom, dy, f.step, kAreaHeight)
+                       : MovePair(f.left, f.right, dx, f.step, kAreaWidth);
+    default:
+        return false;
+    }
+}
+
+// Returns whether a corner moved.
+bool ApplyKey(Frame& f, const std::string& key) {
+    if (key == "+" && f.step < 10) ++f.step;
+    if (key == "-" && f.step > 1) --f.step;
+    if (key == "1") f.mode = 1;
+    if (key == "2") f.mode = 2;
+    if (key == "3") f.mode = 3;
+    return ApplyArrow(f, key);
+}
+
+}  // namespace
+
+void EditCrop(Session& s) {
+    Machine& m = s.machine;
+    BrowserState& b = s.browser;
+    ImageStore& im = s.image;
+    Frame f;
+    // The frame is on the screen from the first poll on, and drawn again after a
+    // move. Drawing it unchanged would count as a change of the screen and keep the
+    // idle editor from waiting in its polls.
+    bool frameShown = false;
+    b.lastKey = "";
+    while (b.lastKey != key::Enter) {
+        b.lastKey = PollKey(m);
+        const Frame before = f;
+        // A mode or step change leaves the screen alone; a move wipes the old frame.
+        // It is drawn over in colour 0 first, as the screen is around a snapshot
+        // smaller than the area, then the snapshot is put back over it.
+        if (ApplyKey(f, b.lastKey)) {
+            DrawBox(m, before.right, before.bottom, before.left, before.top, 0, false);
+            PutGrab(m, 0, 0, std::span<const std::uint8_t>(im.grabBuffer));
+            frameShown = false;
+        }
+        if (!frameShown) {
+            DrawBox(m, f.right, f.bottom, f.left, f.top, 15, false);
+            frameShown = true;
+        }
+    }
+
+    // The corners may have crossed in modes 1 and 2; the crop is the rectangle between
+    // them whichever is which, so its size is always positive.
+    const int x1 = std::min(f.left, f.right), x2 = std::max(f.left, f.right);
+    const int y1 = std::min(f.top, f.bottom), y2 = std::max(f.top, f.bottom);
+    im.width = x2 - x1 + 1;
+    im.height = y2 - y1 + 1;
+    GrabRect(m, x1, y1, x2, y2, std::span<std::uint8_t>(im.grabBuffer));
+    ClearScreen(m);
+    PutGrab(m, 0, 0, std::span<const std::uint8_t>(im.grabBuffer));
+    for (int y = 0; y < im.height; ++y) {
+        auto& row = im.pixelRows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < im.width; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(GetPixel(m, x, y));
+        // A dot just right of the row read, as progress; off the screen it is not drawn.
+        SetPixel(m, im.width, y, 14);
+    }
+    DrawMainScreen(s);
+    DrawFilePage(s);
+}
+
 }  // namespace zv

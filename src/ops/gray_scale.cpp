@@ -1,7 +1,51 @@
-// Placeholder until this command is built; the command loop already dispatches to it.
+// F7: a gray copy of the BMP or TGA file under the cursor, written beside it as "g_<name>".
+// The image has one palette index per pixel, so the gray is made in the palette alone.
 #include "ops/gray_scale.h"
+
 #include "app/session.h"
+#include "image/bmp_writer.h"
+#include "image/output_name.h"
+#include "image/tga_writer.h"
+#include "ops/load_step.h"
+#include "ui/file_page.h"
+#include "ui/main_screen.h"
+
 namespace zv {
-void GrayScaleImage(Session&) {}
-void GrayScaleCommand(Session&) {}
+
+void GrayScaleImage(Session& s) {
+    BrowserState& b = s.browser;
+    ImageStore& im = s.image;
+    SetStatusMessage(b, "Gray Scaling " + b.currentName);
+    ShowStatus(s);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const int sum = im.paletteRgb[1][i] + im.paletteRgb[2][i] + im.paletteRgb[3][i];
+        const auto gray = static_cast<std::int16_t>(sum / 3);
+        im.paletteRgb[1][i] = gray;
+        im.paletteRgb[2][i] = gray;
+        im.paletteRgb[3][i] = gray;
+        b.progressPercent = static_cast<std::int16_t>(20 * static_cast<int>(i) / 51);
+        ShowProgress(s);
+    }
+    if (b.fileType == "BMP") {
+        im.packedSize = im.unpackedSize + 1078;
+        MakeOutputName(s, "g_", ".bmp");
+        SaveBmp(s);
+    } else {
+        MakeOutputName(s, "g_", ".tga");
+        SaveTga(s);
+    }
+}
+
+void GrayScaleCommand(Session& s) {
+    ProbeHeader(s);
+    if (s.browser.unsupported != 0 || s.browser.fileType == "BSV") return;
+    // A file its reader refuses leaves the store without it: writing a copy then would
+    // put the previous image on disk under this file's name.
+    if (!LoadStep(s)) return;
+    GrayScaleImage(s);
+    DrawMainScreen(s);
+    SearchFiles(s);
+    MoveHighlight(s);
+}
+
 }  // namespace zv

@@ -1,0 +1,356 @@
+// F6: the "Save File Type" dialog, single conversions between the three types, and the
+// batch over every tagged position.
+#include "ops/convert.h"
+
+#include "ops_fixture.h"
+#include "platform/graphics.h"
+
+namespace zv::test {
+namespace {
+
+class ConvertTest : public OpsTest {
+protected:
+    // F6 as the loop runs it, with the dialog answered by `keys`.
+    void PressF6(const std::vector<std::string>& keys) {
+        Keys(keys);
+        s.browser.lastKey = key::F6;
+        ConvertCommand(s);
+    }
+    void ExpectBrowserBackOn(int page, int slot) {
+        EXPECT_EQ(s.machine.vga.mode, 0);
+        EXPECT_EQ(s.browser.page, page);
+        EXPECT_EQ(s.browser.slot, slot);
+        EXPECT_EQ(s.browser.lastKey, "");
+        const int column = 15 * ((slot + 15) / 16) - 11;
+        const int row = (slot - 1) % 16 + 2;
+        EXPECT_EQ(CellAt(s.machine.text, row, column).bg, 7) << "highlight on slot " << slot;
+    }
+    // The grab a ".bsv" holds, as (bit width, rows, data after the two words).
+    static std::vector<std::uint8_t> BsvData(const std::vector<std::uint8_t>& file) {
+        EXPECT_GE(file.size(), 11u);
+        EXPECT_EQ(file[0], 253);
+        const std::size_t length = file[5] + 256u * file[6];
+        EXPECT_EQ(file.size(), 7 + length);
+        return {file.begin() + 7, file.end()};
+    }
+    static int Word(const std::vector<std::uint8_t>& data, std::size_t at) { return data[at] + 256 * data[at + 1]; }
+
+    const std::vector<std::string> toBmp{key::Enter};
+    const std::vector<std::string> toTga{key::Down, key::Enter};
+    const std::vector<std::string> toBsv{key::Down, key::Down, key::Enter};
+};
+
+TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
+    struct Case {
+        std::vector<std::string> keys;
+        const char* saveType;
+    };
+    const Case kCases[] = {
+        {{key::Enter}, "BMP"},
+        {{key::Up, key::Enter}, "BMP"},
+        {{key::Down, key::Enter}, "TGA"},
+        {{key::Down, key::Down, key::Down, key::Enter}, "BSV"},
+        {{key::Down, key::Down, key::Up, key::Enter}, "TGA"},
+        {{key::Esc, key::Down, key::Esc, "x", key::Right, key::Enter}, "TGA"},
+    };
+    for (const Case& c : kCases) {
+        s.browser.saveType = "BSV";
+        Keys(c.keys);
+        ChooseSaveType(s);
+        EXPECT_EQ(s.browser.saveType, c.saveType);
+        EXPECT_EQ(display.polls, 0u + c.keys.size()) << c.saveType;
+        display.polls = 0;
+    }
+}
+
+TEST_F(ConvertTest, IdleDialogLetsItsPollsWait) {
+    display.AddKey(key::Down, 20);
+    display.AddKey(key::Enter, 40);
+    ChooseSaveType(s);
+    EXPECT_EQ(s.browser.saveType, "TGA");
+    EXPECT_GE(display.waitingPolls, 35u);
+}
+
+TEST_F(ConvertTest, DialogFrameAndHighlight) {
+    Browse("BMP");
+    Keys({key::Down, key::Enter});
+    ChooseSaveType(s);
+    const TextScreen& t = s.machine.text;
+    EXPECT_EQ(Row(7).substr(19, 42), "\xC9" + std::string(40, '\xCD') + "\xBB");
+    EXPECT_EQ(Row(8).substr(19, 42), "\xBA  Save File Type" + std::string(24, ' ') + "\xBA");
+    EXPECT_EQ(Row(14).substr(19, 42), "\xBA" + std::string(40, ' ') + "\xBA");
+    EXPECT_EQ(Row(15).substr(19, 42), "\xC8" + std::string(40, '\xCD') + "\xBC");
+    EXPECT_EQ(Row(10).substr(29, 12), "BMP - Bitmap");
+    EXPECT_EQ(Row(11).substr(29, 11), "TGA - Targa");
+    EXPECT_EQ(Row(12).substr(29, 11), "BSV - BSave");
+    EXPECT_EQ(CellAt(t, 7, 20).fg, 14);
+    EXPECT_EQ(CellAt(t, 7, 20).bg, 11);
+    // The last poll drew the highlight on TGA, the row Enter chose.
+    EXPECT_EQ(CellAt(t, 11, 30).fg, 0);
+    EXPECT_EQ(CellAt(t, 11, 30).bg, 7);
+    EXPECT_EQ(CellAt(t, 10, 30).bg, 11);
+    EXPECT_EQ(CellAt(t, 12, 30).bg, 11);
+}
+
+TEST_F(ConvertTest, BmpToTgaAndBack) {
+    const Picture source = MakePicture(123, 45, [](int x, int y) { return (x * y + x) % 256; });
+    WriteBmp("PIC.BMP", source);
+    WriteBmp("OTHER.BMP", source);
+    Browse("BMP");
+    PointAt(1, 2);
+    ASSERT_EQ(s.browser.currentName, "PIC.BMP");
+
+    PressF6(toTga);
+
+    ExpectBrowserBackOn(1, 2);
+    EXPECT_EQ(StatusText(), "Zorvane");
+    EXPECT_EQ(FileNameAt(s.browser, 1, 2), "PIC.BMP") << "the BMP list is not searched again";
+    ASSERT_EQ(Names(), (std::set<std::string>{"OTHER.BMP", "PIC.BMP", "PIC.tga"}));
+    Picture tga = Decode("PIC.tga");
+    EXPECT_TRUE(SamePixels(tga, source));
+    EXPECT_EQ(tga.palette, source.palette);
+
+    fs::remove(folder / "PIC.BMP");
+    Browse("TGA");
+    PointAt(1, 1);
+    PressF6(toBmp);
+    Picture bmp = Decode("PIC.bmp");
+    EXPECT_TRUE(SamePixels(bmp, source));
+    EXPECT_EQ(bmp.palette, source.palette);
+}
+
+TEST_F(ConvertTest, SameTypeRewritesTheSourceInPlace) {
+    const Picture source = MakePicture(33, 7, [](int x, int y) { return x + y; });
+    WriteBmp("PIC.BMP", source);
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6(toBmp);
+    EXPECT_EQ(Names(), std::set<std::string>{"PIC.BMP"}) << "the source itself is replaced, nothing is left beside it";
+    EXPECT_TRUE(SamePixels(Decode("PIC.BMP"), source));
+}
+
+// A source its reader refuses is not written: a same-type target would otherwise
+// replace it with the image loaded before.
+TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {
+    const Picture good = MakePicture(10, 10, [](int x, int) { return x; });
+    WriteBmp("A.BMP", good);
+    WriteBmp("DEEP.BMP", good, 24);
+    const auto before = ReadFile(folder / "DEEP.BMP");
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6(toTga);  // A.BMP fills the store
+    std::string statusAtWait;
+    display.onKey = [&](const Machine& m, const std::string& k) {
+        if (k == "x") statusAtWait = StatusOf(m.text);
+    };
+    PointAt(1, 2);
+    PressF6({key::Enter, "x"});
+    EXPECT_EQ(statusAtWait, "Unsupported File Format");
+    EXPECT_EQ(ReadFile(folder / "DEEP.BMP"), before);
+    EXPECT_EQ(Names(), (std::set<std::string>{"A.BMP", "A.tga", "DEEP.BMP"}));
+    ExpectBrowserBackOn(1, 2);
+    EXPECT_EQ(StatusText(), "Unsupported File Format");
+}
+
+TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
+    // 256 colours: mode 13, one byte per pixel.
+    const Picture wide = MakePicture(100, 50, [](int x, int y) { return (x + 3 * y) % 200 + 20; });
+    WriteBmp("WIDE.BMP", wide);
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6(toBsv);
+    ExpectBrowserBackOn(1, 1);
+    const auto data13 = BsvData(ReadFile(folder / "WIDE.bsv"));
+    ASSERT_EQ(data13.size(), 4u + 100 * 50);
+    EXPECT_EQ(Word(data13, 0), 8 * 100);
+    EXPECT_EQ(Word(data13, 2), 50);
+    EXPECT_TRUE(std::equal(wide.pixels.begin(), wide.pixels.end(), data13.begin() + 4));
+
+    // 16 colours (a TGA using entries 0-15): mode 12, four bit planes per row.
+    const Picture low = MakePicture(21, 5, [](int x, int y) { return (x + y) % 16; });
+    WriteTga("LOW.TGA", low);
+    Browse("TGA");
+    PointAt(1, 1);
+    PressF6(toBsv);
+    const auto data12 = BsvData(ReadFile(folder / "LOW.bsv"));
+    const std::size_t strip = 3;  // ceil(21 / 8)
+    ASSERT_EQ(data12.size(), 4 + 5 * 4 * strip);
+    EXPECT_EQ(Word(data12, 0), 21);
+    EXPECT_EQ(Word(data12, 2), 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 21; ++x) {
+            int colour = 0;
+            for (std::size_t plane = 0; plane < 4; ++plane) {
+                const std::uint8_t byte = data12[4 + (static_cast<std::size_t>(y) * 4 + plane) * strip + static_cast<std::size_t>(x / 8)];
+                colour |= ((byte >> (7 - x % 8)) & 1) << plane;
+            }
+            ASSERT_EQ(colour, low.at(x, y)) << x << "," << y;
+        }
+
+    const auto pal = ReadFile(folder / "LOW.pal");
+    const std::string text(pal.begin(), pal.end());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 257) << "257 lines, each ended by CR LF";
+    EXPECT_EQ(text.substr(0, 3), "0\r\n");
+    EXPECT_EQ(ReadFile(folder / "WIDE.pal")[0], '1');
+}
+
+TEST_F(ConvertTest, SnapshotSourcePassesThroughTheCrop) {
+    const Picture source = MakePicture(100, 50, [](int x, int y) { return (x * 7 + y) % 200 + 20; });
+    WriteBmp("ORIG.BMP", source);
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6(toBsv);
+    fs::remove(folder / "ORIG.BMP");
+
+    // The whole 320 x 200 area, Enter at once in the crop editor.
+    Browse("BSV");
+    PointAt(1, 1);
+    ASSERT_EQ(s.browser.currentName, "ORIG.bsv");
+    PressF6({key::Enter, key::Enter});
+    ExpectBrowserBackOn(1, 1);
+    const Picture whole = Decode("ORIG.bmp");
+    ASSERT_EQ(whole.width, 320);
+    ASSERT_EQ(whole.height, 200);
+    EXPECT_EQ(whole.palette, source.palette);
+    EXPECT_EQ(whole.at(0, 0), 15);
+    EXPECT_EQ(whole.at(319, 120), 15);
+    EXPECT_EQ(whole.at(5, 5), source.at(5, 5));
+    EXPECT_EQ(whole.at(150, 100), 0) << "the screen beyond the snapshot";
+
+    // Cropped to (1, 1)-(99, 49) with the keys and saved as TGA.
+    std::vector<std::string> keys{key::Down, key::Enter, "1", key::Right, key::Down, "2"};
+    keys.insert(keys.end(), 9, "+");  // step 10
+    keys.insert(keys.end(), 22, key::Left);
+    keys.insert(keys.end(), 15, key::Up);
+    keys.push_back(key::Enter);
+    PressF6(keys);
+    const Picture part = Decode("ORIG.tga");
+    ASSERT_EQ(part.width, 99);
+    ASSERT_EQ(part.height, 49);
+    EXPECT_EQ(part.at(0, 0), 15);
+    EXPECT_EQ(part.at(98, 48), 15);
+    for (int y = 1; y < 48; ++y)
+        for (int x = 1; x < 98; ++x) ASSERT_EQ(part.at(x, y), source.at(x + 1, y + 1)) << x << "," << y;
+}
+
+// Snapshot to snapshot: the crop is drawn again in the snapshot's own mode and saved
+// over the source pair.
+TEST_F(ConvertTest, SnapshotToSnapshotReplacesThePair) {
+    const Picture source = MakePicture(100, 50, [](int x, int y) { return (x * 7 + y) % 200 + 20; });
+    WriteBmp("ORIG.BMP", source);
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6(toBsv);
+    fs::remove(folder / "ORIG.BMP");
+
+    Browse("BSV");
+    PointAt(1, 1);
+    std::vector<std::string> keys = toBsv;
+    keys.insert(keys.end(), {"2", "+", "+", "+", "+", "+", "+", "+", "+", "+"});
+    keys.insert(keys.end(), 22, key::Left);  // right 99
+    keys.insert(keys.end(), 15, key::Up);    // bottom 49
+    keys.push_back(key::Enter);
+    PressF6(keys);
+    ExpectBrowserBackOn(1, 1);
+    EXPECT_EQ(Names(), (std::set<std::string>{"ORIG.bsv", "ORIG.pal"}));
+    const auto data = BsvData(ReadFile(folder / "ORIG.bsv"));
+    ASSERT_EQ(data.size(), 4u + 100 * 50);
+    EXPECT_EQ(Word(data, 0), 800);
+    EXPECT_EQ(Word(data, 2), 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool outline = x == 0 || y == 0 || x == 99 || y == 49;
+            ASSERT_EQ(data[4 + static_cast<std::size_t>(y * 100 + x)], outline ? 15 : source.at(x, y)) << x << "," << y;
+        }
+}
+
+class BatchTest : public ConvertTest {
+protected:
+    // `count` small BMP files F000.BMP, F001.BMP, ..., each its own picture.
+    void MakeFiles(int count) {
+        for (int i = 0; i < count; ++i) WriteBmp(Name(i), MakePicture(6, 4, [i](int x, int y) { return (i + x + 6 * y) % 256; }));
+        Browse("BMP");
+    }
+    static std::string Name(int i) {
+        std::string digits = std::to_string(i);
+        return "F" + std::string(3 - digits.size(), '0') + digits + ".BMP";
+    }
+    void Tag(int page, int slot) {
+        TagAt(s.browser, page, slot) = 1;
+        ++s.browser.taggedCount;
+    }
+    std::set<std::string> Outputs(const std::string& extension) const {
+        std::set<std::string> out;
+        for (const auto& n : Names())
+            if (n.ends_with(extension)) out.insert(n);
+        return out;
+    }
+};
+
+TEST_F(BatchTest, ConvertsEveryTaggedPositionInOrderAndLeavesTheTags) {
+    MakeFiles(170);  // pages of 80, 80 and 10 names
+    Tag(1, 3);
+    Tag(2, 80);
+    Tag(3, 1);
+    Tag(5, 7);  // a position beyond the list: no name, nothing to convert
+    const auto tags = s.browser.tags;
+    PointAt(2, 5);
+
+    PressF6(toTga);
+
+    EXPECT_EQ(Outputs(".tga"), (std::set<std::string>{"F002.tga", "F159.tga", "F160.tga"}));
+    EXPECT_TRUE(SamePixels(Decode("F159.tga"), Decode("F159.BMP")));
+    EXPECT_EQ(s.browser.tags, tags);
+    EXPECT_EQ(s.browser.taggedCount, 4);
+    ExpectBrowserBackOn(1, 1);
+    EXPECT_EQ(StatusText(), "Zorvane");
+    EXPECT_EQ(Row(2).substr(4, 8), "F000.BMP");
+    EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
+}
+
+TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
+    MakeFiles(3);
+    WriteBmp("F001.BMP", MakePicture(4, 4, [](int, int) { return 1; }), 24);
+    const auto refused = ReadFile(folder / "F001.BMP");
+    for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
+    std::vector<std::string> waits;
+    display.onKey = [&](const Machine& m, const std::string& k) {
+        if (k == "x") waits.push_back(s.browser.currentName + ": " + StatusOf(m.text));
+    };
+
+    PressF6({key::Enter, "x"});  // BMP over BMP: a refused source must stay as it is
+
+    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format"});
+    EXPECT_EQ(ReadFile(folder / "F001.BMP"), refused);
+    EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F001.BMP", "F002.BMP"}));
+    EXPECT_TRUE(SamePixels(Decode("F002.BMP"), MakePicture(6, 4, [](int x, int y) { return (2 + x + 6 * y) % 256; })));
+    ExpectBrowserBackOn(1, 1);
+}
+
+// A file service failure ends that file only: its message and name wait for a key,
+// nothing half-written stays behind, and the walk goes on.
+TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
+    MakeFiles(4);
+    for (int slot = 1; slot <= 4; ++slot) Tag(1, slot);
+    fs::remove(folder / "F001.BMP");            // gone since the list was read
+    fs::create_directory(folder / "F002.tga");  // the target name is taken by a folder
+    const auto source = ReadFile(folder / "F002.BMP");
+    std::vector<std::string> waits;
+    display.onKey = [&](const Machine& m, const std::string& k) {
+        if (k == "x") waits.push_back(StatusOf(m.text));
+    };
+
+    PressF6({key::Down, key::Enter, "x", "x"});
+
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0], "File not found: F001.BMP");
+    EXPECT_NE(waits[1].find("F002.tga"), std::string::npos) << waits[1];
+    EXPECT_EQ(ReadFile(folder / "F002.BMP"), source);
+    EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F000.tga", "F002.BMP", "F002.tga", "F003.BMP", "F003.tga"}));
+    EXPECT_TRUE(fs::is_directory(folder / "F002.tga"));
+    ExpectBrowserBackOn(1, 1);
+    EXPECT_EQ(StatusText(), "Zorvane");
+}
+
+}  // namespace
+}  // namespace zv::test
