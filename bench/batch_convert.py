@@ -128,10 +128,15 @@ class Terminal:
     def __init__(self, program, folder):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.chdir(folder)
-            env = dict(os.environ, TERM="xterm-256color", LINES="25", COLUMNS="80")
-            env.pop("COLORTERM", None)
-            os.execve(program, [program], env)
+            # The child must never return into the script (its clean-up would remove
+            # the parent's folders): whatever goes wrong, it leaves here.
+            try:
+                os.chdir(folder)
+                env = dict(os.environ, TERM="xterm-256color", LINES="25", COLUMNS="80")
+                env.pop("COLORTERM", None)
+                os.execve(program, [program], env)
+            finally:
+                os._exit(127)
         import fcntl
         import termios
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -239,8 +244,8 @@ def main():
 
         runs = {"cp": [], "mogrify": [], "headless": [], "terminal": []}
         mogrify = find_mogrify()
-        headless = os.path.join(args.build, "bench", "batch_headless")
-        zorvane = os.path.join(args.build, "src", "zorvane")
+        headless = os.path.abspath(os.path.join(args.build, "bench", "batch_headless"))
+        zorvane = os.path.abspath(os.path.join(args.build, "src", "zorvane"))
         for _ in range(args.runs):
             runs["cp"].append(time_cp(root, sources, names))
             if mogrify:
