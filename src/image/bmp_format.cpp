@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "image/image_store.h"
+#include "image/written_image.h"
 
 namespace zv {
 namespace {
@@ -163,15 +164,6 @@ DecodeResult DecodeBmp(Bytes file) {
 }
 
 namespace {
-
-// The size the writer uses; the readers never put a larger image into the store,
-// and the bounds keep a caller's mistake from reading outside the rows.
-int WrittenWidth(const ImageStore& s) { return std::clamp(s.width, 0, kMaxWidth); }
-int WrittenHeight(const ImageStore& s) { return std::clamp(s.height, 0, kMaxHeight); }
-
-std::uint8_t PaletteByte(std::int16_t component) {
-    return static_cast<std::uint8_t>(std::clamp<int>(component, 0, 63) * 4);
-}
 
 // The header cells hold the header of a BMP file with a full info header: the last
 // header read or written was a BMP's, so its resolution belongs to this image.

@@ -6,6 +6,7 @@
 #include "image/image_file.h"
 #include "image/tga_format.h"
 #include "ui/main_screen.h"
+#include "platform/cp437.h"
 
 namespace zv {
 
@@ -25,7 +26,7 @@ void ProbeHeader(Session& s) {
 }
 
 bool LoadBmp(Session& s) {
-    SetStatusMessage(s.browser, "Loading " + s.browser.currentName);
+    SetStatusMessage(s.browser, "Loading " + Utf8ToCp437(s.browser.currentName));
     ShowStatus(s);
     const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
     const DecodeResult r = DecodeBmp(f.bytes);

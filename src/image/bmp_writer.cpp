@@ -7,6 +7,7 @@
 #include "image/output_name.h"
 #include "platform/files.h"
 #include "ui/main_screen.h"
+#include "platform/cp437.h"
 
 namespace zv {
 
@@ -14,7 +15,7 @@ namespace zv {
 // it in place only when it is complete: a failure leaves any old file whole.
 void SaveBmp(Session& s) {
     MakeOutputName(s, "", ".bmp");
-    SetStatusMessage(s.browser, "Saving " + s.browser.currentName);
+    SetStatusMessage(s.browser, "Saving " + Utf8ToCp437(s.browser.currentName));
     ShowStatus(s);
     if (s.image.bitsPerPixel == 0) s.image.bitsPerPixel = 8;
 

@@ -11,6 +11,7 @@
 #include "image/image_file.h"
 #include "image/tga_format.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace zv {
 namespace {
@@ -43,8 +44,11 @@ const std::string kBox[] = {
 // The name in capitals. A name longer than the room inside the box is cut, with
 // "~" as its last character, so that it never runs over the border.
 std::string NameField(const std::string& name) {
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    // Only the letters a-z change case: the name is in code page 437 by now, and its
+    // bytes above 127 are letters of their own.
+    std::string upper = Utf8ToCp437(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c); });
     if (upper.size() > kNameRoom) upper = upper.substr(0, kNameRoom - 1) + "~";
     return upper;
 }

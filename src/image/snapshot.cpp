@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "ui/main_screen.h"
+#include "platform/cp437.h"
 
 namespace zv {
 
@@ -41,7 +42,7 @@ void SaveBsv(Session& s) {
 // buffer, the palette and the colour mode as they were.
 bool LoadBsv(Session& s) {
     Machine& m = s.machine;
-    SetStatusMessage(s.browser, "Loading " + s.browser.currentName);
+    SetStatusMessage(s.browser, "Loading " + Utf8ToCp437(s.browser.currentName));
     ShowStatus(s);
 
     MakeOutputName(s, "", ".bsv");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/image_store.h"
+#include "image/written_image.h"
 
 namespace zv {
 namespace {
@@ -147,13 +148,6 @@ DecodeResult DecodeTga(Bytes file) {
     return r;
 }
 
-namespace {
-int WrittenWidth(const ImageStore& s) { return std::clamp(s.width, 0, kMaxWidth); }
-int WrittenHeight(const ImageStore& s) { return std::clamp(s.height, 0, kMaxHeight); }
-std::uint8_t PaletteByte(std::int16_t component) {
-    return static_cast<std::uint8_t>(std::clamp<int>(component, 0, 63) * 4);
-}
-}  // namespace
 
 std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s) {
     std::vector<std::uint8_t> out;

@@ -7,6 +7,7 @@
 #include "image/tga_format.h"
 #include "platform/files.h"
 #include "ui/main_screen.h"
+#include "platform/cp437.h"
 
 namespace zv {
 
@@ -14,7 +15,7 @@ namespace zv {
 // an earlier header. Header cells 19 to 54 are left as they are.
 void SaveTga(Session& s) {
     MakeOutputName(s, "", ".tga");
-    SetStatusMessage(s.browser, "Saving " + s.browser.currentName);
+    SetStatusMessage(s.browser, "Saving " + Utf8ToCp437(s.browser.currentName));
     ShowStatus(s);
 
     const std::vector<std::uint8_t> header = BuildTgaHeader(s.image);

@@ -28,9 +28,11 @@ void ClearScreen(Machine& m);
 void Beep(Machine& m);
 
 // How long a poll may wait for input when the screen has not changed since the
-// previous poll: short enough that a key feels immediate, long enough that an idle
-// loop costs nothing.
-inline constexpr int kIdlePollMs = 5;
+// previous poll. A key ends the wait as soon as it arrives, so the length only sets
+// how often an idle loop turns: long enough that idling costs nothing, short enough
+// that a display with work of its own (a resize, a continue after a stop) is served
+// within a frame or two.
+inline constexpr int kIdlePollMs = 20;
 
 // "" when no key is waiting, one character for an ordinary key (Enter 13, Esc 27),
 // or character 0 followed by the scan-code character of an extended key.

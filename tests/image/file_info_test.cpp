@@ -122,6 +122,9 @@ TEST(ShowFileInfo, NamesInCapitalsAndCutToTheBox) {
     EXPECT_EQ(shortName.box[3], "║    Filename   :   LOWER.BMP               ║");
     const Shown longName = Show("BMP", "a picture with a long name.bmp", Bmp(2, 2));
     EXPECT_EQ(longName.box[3], "║    Filename   :   A PICTURE WITH A LONG N~║");
+    // A UTF-8 name shows its letters, not its bytes; only a-z change case.
+    const Shown accented = Show("BMP", "ünï.bmp", Bmp(2, 2));
+    EXPECT_EQ(accented.box[3], "║    Filename   :   üNï.BMP                 ║");
 }
 
 TEST(ShowFileInfo, FillsTheHeaderFieldsAndLeavesThePicture) {

@@ -68,7 +68,9 @@ TEST_F(ViewCommand, EnterShowsABmpThenAKeyBringsTheBrowserBack) {
     t.WriteFile("PIC.BMP", test::MakeBmp(100, 50, PatternColour));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::Enter;
-    bell.AddKey("x");
+    // The drawing polls once per pixel and swallows what it reads, so the closing key
+    // is queued for the first poll of the key wait.
+    bell.AddKey("x", 100 * 50 + 1);
     EnterCommand(t.s);
     ASSERT_TRUE(bell.atBell);
     EXPECT_EQ(bell.atBell->mode, 13);
@@ -141,19 +143,22 @@ TEST_F(ViewCommand, EnterInTheBsvListShowsTheSnapshot) {
 }
 
 TEST_F(ViewCommand, EnterInTheBsvListRefusesASnapshotInTheWrongMode) {
-    // The same 256-colour grab with a palette file naming the 16-colour mode would be
-    // 16 pixels wide there; with a width word of 2560 it cannot fit 640 columns.
+    // A 256-colour grab of 320 x 1 with a palette file naming the 16-colour mode: its
+    // width word of 2560 read as pixels cannot fit 640 columns. The loader refuses it
+    // on the text screen and waits for a key; the browser stays, no view is shown.
     std::vector<std::uint8_t> grab = {0x00, 0x0A, 1, 0};
     grab.resize(4 + 320, 5);
     t.WriteFile("SHOT.BSV", test::MakeBsv(grab));
     t.WriteFile("SHOT.PAL", test::MakePal(0));
     List("BSV", "SHOT.BSV");
     t.s.browser.lastKey = key::Enter;
+    bell.AddKey("x");
     EnterCommand(t.s);
     EXPECT_EQ(bell.beeps, 0u);
-    EXPECT_EQ(bell.polls, 0u);
+    EXPECT_EQ(bell.pendingKeys(), 0u);
     EXPECT_EQ(t.machine.vga.mode, 0);
-    EXPECT_EQ(StatusText(t.machine), "Snapshot does not fit the screen");
+    EXPECT_EQ(StatusText(t.machine), "Unsupported File Format");
+    EXPECT_EQ(t.s.browser.lastKey, key::Enter);
     EXPECT_NE(RowText(t.machine.text, 2).find("SHOT.BSV"), std::string::npos);
 }
 
@@ -161,7 +166,8 @@ TEST_F(ViewCommand, F4ConfirmedWithEnterPreviewsAtAQuarter) {
     t.WriteFile("PIC.BMP", test::MakeBmp(320, 200, PatternColour));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::F4;
-    bell.AddKeys({key::Enter, "x"});
+    bell.AddKey(key::Enter);
+    bell.AddKey("x", 1 + 80 * 50 + 1);  // after the prompt's poll and the 80 x 50 preview
     PreviewCommand(t.s);
     ASSERT_TRUE(bell.atBell);
     EXPECT_EQ(PixelOf(*bell.atBell, 1, 0), PatternColour(4, 0));
@@ -188,19 +194,23 @@ TEST_F(ViewCommand, F4StoppedByEscLeavesNoEnterForTheFullView) {
 }
 
 TEST_F(ViewCommand, F5ShowsASixteenColourTgaInMode12) {
-    // The leftmost column stays within 0-15, so the reader picks the 16-colour mode;
-    // the other pixels use higher indexes, which that mode draws as 15.
-    const auto pixel = [](int x, int y) { return x == 0 ? y % 16 : 200; };
+    // Every pixel stays within 0-15, so the reader picks the 16-colour mode. (Indexes
+    // above 15 drawn as 15 are pinned on the store in the full-view tests: the reader
+    // gives such a file the 256-colour mode.)
+    const auto pixel = [](int x, int y) { return (x + y) % 16; };
     t.WriteFile("PIC.TGA", test::MakeTga(20, 16, pixel));
     List("TGA", "PIC.TGA");
     t.s.browser.lastKey = key::F5;
-    bell.AddKey("x");
+    // One poll per box of the three block passes, then one per pixel.
+    const int polls = 3 * 2 + 5 * 4 + 10 * 8 + 20 * 16;
+    bell.AddKey("x", polls + 1);
     QuickViewCommand(t.s);
     ASSERT_TRUE(bell.atBell);
     EXPECT_EQ(bell.atBell->mode, 12);
     EXPECT_EQ(PixelOf(*bell.atBell, 0, 7), 7);
-    EXPECT_EQ(PixelOf(*bell.atBell, 5, 7), 15);
-    EXPECT_EQ(PixelOf(*bell.atBell, 24, 16), 15);  // the fringe of the last box
+    EXPECT_EQ(PixelOf(*bell.atBell, 5, 7), 12);
+    EXPECT_EQ(PixelOf(*bell.atBell, 19, 15), 2);
+    EXPECT_EQ(PixelOf(*bell.atBell, 24, 16), 8);  // the fringe of the last 9 x 9 box: pixel (16, 8)
     EXPECT_EQ(StatusText(t.machine), "");
     EXPECT_EQ(t.s.browser.lastKey, "");
 }
