@@ -9,7 +9,7 @@ Measured in one run, on the same files in the same file system:
             next poll of the command loop);
   terminal  the real zorvane binary in a pseudo-terminal at 80 x 25: every file
             tagged with T page by page, then F6, Down, Enter; from the Enter to the
-            800th TGA file in place and the screen written.
+            last screen output of the batch (all 800 TGA files are then checked).
 
 Each figure is the median of --runs runs. Zorvane's outputs are checked against
 their sources (every pixel and palette entry) before any figure is reported.
@@ -200,18 +200,17 @@ def time_terminal(root, program, sources, names):
         term.quiet(0.3)
         start = time.perf_counter()
         term.send(b"\r")
-        files_done = None
-        while True:
-            term.drain(0.001)
-            if files_done is None:
-                count = sum(1 for n in os.listdir(folder) if n.endswith(".tga"))
-                if count == len(names):
-                    files_done = time.perf_counter()
-            if files_done is not None and time.perf_counter() - term.last_output > 0.3:
-                break
+        # The batch hands the screen to the terminal at display rate while it runs and
+        # redraws page 1 at its end, so its end is the last output before a quiet
+        # spell. (Watching the folder instead would load the machine while it works.)
+        while time.perf_counter() - term.last_output < 0.3 or term.last_output < start:
+            term.drain(0.05)
             if time.perf_counter() - start > 120:
                 sys.exit("the batch did not finish in 120 s")
-        seconds = max(files_done, term.last_output) - start
+        seconds = term.last_output - start
+        count = sum(1 for n in os.listdir(folder) if n.endswith(".tga"))
+        if count != len(names):
+            sys.exit(f"the batch went quiet with {count} of {len(names)} TGA files written")
         term.send(b"\x1b")
         term.quiet(0.2)
         term.send(b"y")

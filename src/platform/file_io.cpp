@@ -208,6 +208,9 @@ void FileWriter::WriteAt(std::int64_t offset, std::span<const std::uint8_t> byte
         Flush();
         pendingStart_ = offset;
     }
+    // Room for a whole buffer at once, so that row after row is added without the
+    // vector growing (and copying itself) step by step.
+    if (pending_.capacity() < kBufferBytes) pending_.reserve(kBufferBytes + bytes.size());
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     size_ = std::max(size_, offset + static_cast<std::int64_t>(bytes.size()));
     if (pending_.size() >= kBufferBytes) Flush();
