@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -28,6 +29,10 @@ using namespace std::chrono_literals;
 constexpr auto kFrame = 16ms;      // about 60 presents a second
 constexpr auto kInputEvery = 1ms;  // while the model changes
 constexpr int kEscDelayMs = 25;
+// A late answer to the start-up questions is looked for this long after them; the
+// rest of one is waited for this long after its Esc.
+constexpr auto kDrainFor = 3s;
+constexpr int kRestOfReplyMs = 30;
 
 // The direct-colour description used when the terminal announces 24-bit colour and
 // its own description has none. Its colour strings use the semicolon form
@@ -140,6 +145,7 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     in_.reset(fdopen(inFd, "r"));
     out_.reset(fdopen(outFd, "w"));
     if (!in_ || !out_) return fail(std::string("cannot open the terminal: ") + std::strerror(errno));
+    inFd_ = inFd;
     outFd_ = outFd;
 
     // Ours first, so that the terminal library leaves these signals to us.
@@ -166,6 +172,22 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     DefineExtraKeys();
     colours_ = ProbeColours();
 
+    raw_ = std::make_unique<RawOutput>(outFd_);
+    if (options.graphics) {
+        graphics_.support = *options.graphics;
+    } else {
+        std::string typed;
+        graphics_.support = DetectGraphics(DisplayEnvironment(term, FromEnvironment(options.colourTerm, "COLORTERM")), inFd_, outFd_, options.answerWait, &typed);
+        for (char32_t c : TypedCharacters(typed)) {
+            std::string key = KeyFromCharacter(c);
+            if (!key.empty()) keys_.push_back(std::move(key));
+        }
+        if (graphics_.support.asked && !graphics_.support.answered) {
+            draining_ = true;
+            drainEnd_ = Clock::now() + kDrainFor;
+        }
+    }
+
     if (signals_) {
         tcgetattr(outFd_, &screenModes_);
         PrepareRestore();
@@ -181,7 +203,8 @@ void TerminalDisplay::PrepareRestore() {
     r.shellModes = shellModes_;
     r.screenModes = screenModes_;
     // CAN first: it ends any escape sequence a signal may have cut in half.
-    r.leave = std::string("\x18") + Capability("sgr0") + Capability("op") + Capability("cnorm") +
+    // ST after it ends an image protocol string (APC) the same way.
+    r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + Capability("sgr0") + Capability("op") + Capability("cnorm") +
               Capability("rmkx") + Capability("cup", LINES - 1, 0) + Capability("rmcup");
     r.enter = Capability("smcup") + Capability("smkx") + Capability("civis");
     PrepareTerminalRestore(r);
@@ -191,6 +214,8 @@ TerminalDisplay::~TerminalDisplay() { Shutdown(); }
 
 void TerminalDisplay::Shutdown() {
     if (active_) {
+        if (shown_ == Shown::Graphics) LeaveGraphics();
+        raw_->Finish();
         endwin();
         active_ = false;
     }
@@ -204,11 +229,18 @@ void TerminalDisplay::Shutdown() {
 }
 
 void TerminalDisplay::Beep() {
-    if (active_) beep();
+    if (!active_) return;
+    if (raw_->Idle()) {
+        beep();
+    } else {
+        // After the image, not inside it.
+        raw_->Queue("\a");
+        raw_->Push();
+    }
 }
 
 void TerminalDisplay::Flush(const Machine& machine) {
-    if (active_) Present(machine);
+    if (active_) Present(machine, true);
 }
 
 std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
@@ -216,7 +248,8 @@ std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
     Clock::time_point now = Clock::now();
     if (TakeContinued()) repaint_ = true;
     bool changed = !everPresented_ || machine.changes != presented_ || repaint_;
-    if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) Present(machine);
+    if (!raw_->Idle()) raw_->Push();
+    if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) Present(machine, waitMs > 0);
     if (waitMs <= 0) {
         if (now - lastInput_ < kInputEvery) return "";
         waitMs = 0;
@@ -225,7 +258,41 @@ std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
     return ReadKey(machine, waitMs);
 }
 
+std::string TerminalDisplay::AfterEscape() {
+    // The terminal library gives a sequence it does not know as Esc and then its
+    // characters one by one, which is how a reply arrives.
+    std::string bytes = "\x1b";
+    std::vector<std::string> keys = {std::string(1, '\x1b')};
+    wtimeout(stdscr, kRestOfReplyMs);
+    timeoutMs_ = kRestOfReplyMs;
+    for (;;) {
+        std::string rest = bytes;
+        const std::string passed = TakeReplies(rest, lateAnswers_);
+        if (passed.empty() && rest.empty()) {
+            draining_ = false;  // the answer came: nothing of it is a key
+            return "";
+        }
+        if (!passed.empty()) break;  // not an answer
+        wint_t ch = 0;
+        const int got = wget_wch(stdscr, &ch);
+        if (got == ERR) break;
+        std::string key = got == KEY_CODE_YES ? KeyFromCode(static_cast<int>(ch)) : KeyFromCharacter(static_cast<char32_t>(ch));
+        keys.push_back(key);
+        if (got == KEY_CODE_YES) break;
+        AppendUtf8(bytes, static_cast<char32_t>(ch));
+    }
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (!keys[i].empty()) keys_.push_back(keys[i]);
+    return keys[0];
+}
+
 std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
+    if (!keys_.empty()) {
+        std::string key = std::move(keys_.front());
+        keys_.pop_front();
+        return key;
+    }
+    if (draining_ && Clock::now() >= drainEnd_) draining_ = false;
     if (waitMs != timeoutMs_) {
         wtimeout(stdscr, waitMs);
         timeoutMs_ = waitMs;
@@ -235,21 +302,35 @@ std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
     if (got == ERR) return "";
     if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
         repaint_ = true;
-        Present(machine);
+        Present(machine, true);
         return "";
     }
     // Keys typed while the request to enlarge the window stands would act unseen.
     if (shown_ == Shown::Request) return "";
     if (got == KEY_CODE_YES) return KeyFromCode(static_cast<int>(ch));
+    if (ch == 0x1b && draining_) return AfterEscape();
     return KeyFromCharacter(static_cast<char32_t>(ch));
 }
 
-void TerminalDisplay::Present(const Machine& m) {
+void TerminalDisplay::LeaveGraphics() {
+    raw_->Finish();
+    raw_->Queue(EndGraphics(graphics_));
+    raw_->Finish();
+    // Sixel pixels stay until cells are written over them: a full repaint clears them.
+    if (graphics_.support.protocol != GraphicsProtocol::Symbols) repaint_ = true;
+}
+
+void TerminalDisplay::Present(const Machine& m, bool mayWait) {
+    if (!raw_->Idle()) {
+        if (!mayWait) return;
+        raw_->Finish();
+    }
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     Shown now = rows < kTextRows || columns < kTextColumns ? Shown::Request
                 : m.vga.mode == 0                          ? Shown::Text
                                                            : Shown::Graphics;
+    if (shown_ == Shown::Graphics && now != Shown::Graphics) LeaveGraphics();
     if (repaint_) clearok(curscr, TRUE);
     if (repaint_ || now != shown_ || rows != shownRows_ || columns != shownColumns_) {
         werase(stdscr);
@@ -260,6 +341,7 @@ void TerminalDisplay::Present(const Machine& m) {
     repaint_ = false;
     shown_ = now;
 
+    std::string raw;
     switch (now) {
     case Shown::Request: PresentRequest(rows, columns); break;
     case Shown::Text: PresentText(m, rows, columns); break;
@@ -268,14 +350,21 @@ void TerminalDisplay::Present(const Machine& m) {
         target.height = rows;
         target.width = columns;
         target.colours = colours_;
-        target.outFd = outFd_;
-        if (PresentGraphics(m.vga, target)) repaint_ = true;
+        PresentGraphics(m.vga, target, graphics_, raw);
         break;
     }
     case Shown::Nothing: break;
     }
     wnoutrefresh(stdscr);
     doupdate();
+    if (!raw.empty()) {
+        raw_->Queue(raw);
+        if (mayWait) {
+            raw_->Finish();
+        } else {
+            raw_->Push();
+        }
+    }
     presented_ = m.changes;
     everPresented_ = true;
     lastPresent_ = Clock::now();

@@ -1,78 +1,67 @@
-// Graphics as coloured half blocks: every cell shows two pixel rows, the upper one
-// as the foreground of U+2580 and the lower one as the background. The picture keeps
-// the 4 : 3 shape of the VGA screen, scaled to fit the window by picking the nearest
-// pixel. It shows what is on the screen at a glance, no more; richer output belongs
-// in this file alone.
+// Chooses between symbols and pixels, and places the picture in the window.
 #include "platform/terminal_graphics.h"
 
 #include <curses.h>
 
-#include <algorithm>
-#include <array>
+#include "platform/terminal_graphics_fit.h"
+#include "platform/terminal_graphics_kitty.h"
+#include "platform/terminal_graphics_sixel.h"
 
 namespace zv {
 
 namespace {
 
-constexpr wchar_t kUpperHalf[] = {L'\u2580', L'\0'};
-constexpr wchar_t kBlank[] = {L' ', L'\0'};
-// Shades for terminals without colour, from dark to light.
-constexpr wchar_t kShades[] = {L' ', L'\u2591', L'\u2592', L'\u2593', L'\u2588'};
-
-void Put(int row, int column, const wchar_t* glyph, int pair) {
-    cchar_t cell;
-    setcchar(&cell, glyph, A_NORMAL, 0, &pair);
-    mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+void EraseToBlack(const GraphicsTarget& t) {
+    const int black = ColourNumber(t.colours, {});
+    int pair = t.colours.depth == ColourDepth::None ? 0 : alloc_pair(black, black);
+    if (pair < 0) pair = 0;
+    cchar_t blank;
+    const wchar_t space[] = {L' ', L'\0'};
+    setcchar(&blank, space, A_NORMAL, 0, &pair);
+    for (int r = 0; r < t.height; ++r)
+        for (int c = 0; c < t.width; ++c) mvwadd_wchnstr(stdscr, t.top + r, t.left + c, &blank, 1);
 }
 
-int Luminance(Rgb8 c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+void AppendCursorTo(std::string& raw, int row, int column) {
+    raw += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
 
 }  // namespace
 
-bool PresentGraphics(const Vga& vga, const GraphicsTarget& target) {
-    if (vga.width <= 0 || vga.height <= 0 || target.width <= 0 || target.height <= 0) return false;
+void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScreen& screen, std::string& raw) {
+    if (vga.width <= 0 || vga.height <= 0 || target.width <= 0 || target.height <= 0) return;
+    const CellArea window{target.top, target.left, target.height, target.width};
+    const GraphicsSupport& g = screen.support;
+    // The border around the picture is black, as on the VGA. ncurses sends only the
+    // cells that changed, so after the first picture this costs nothing.
+    EraseToBlack(target);
 
-    // Half-cell pixels are about square; the picture is 4 wide for 3 high.
-    int width = std::min(target.width, target.height * 2 * 4 / 3);
-    int halfRows = std::min(target.height * 2, width * 3 / 4) & ~1;
-    int rows = halfRows / 2;
-    int top = target.top + (target.height - rows) / 2;
-    int left = target.left + (target.width - width) / 2;
-
-    std::array<Rgb8, 256> rgb;
-    std::array<int, 256> number;
-    for (std::size_t i = 0; i < 256; ++i) {
-        const Rgb6& p = vga.palette[i];
-        rgb[i] = {Expand6To8(p.r), Expand6To8(p.g), Expand6To8(p.b)};
-        number[i] = ColourNumber(target.colours, rgb[i]);
+    if (g.protocol == GraphicsProtocol::Symbols) {
+        // Cells of unknown size are taken as twice as high as wide.
+        const int cw = g.cellWidth > 0 ? g.cellWidth : 1, ch = g.cellHeight > 0 ? g.cellHeight : 2;
+        DrawSymbols(vga, FitSymbols(window, cw, ch), target.colours, g.linuxConsole, screen.symbols);
+        return;
     }
-    bool mono = target.colours.depth == ColourDepth::None;
-    int black = mono ? 0 : alloc_pair(ColourNumber(target.colours, {}), ColourNumber(target.colours, {}));
-
-    // The border around the picture is black, as on the VGA.
-    for (int r = 0; r < target.height; ++r)
-        for (int c = 0; c < target.width; ++c) Put(target.top + r, target.left + c, kBlank, black);
-
-    auto pixel = [&](int x, int y) {
-        return vga.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(vga.width) +
-                          static_cast<std::size_t>(x)];
-    };
-    for (int r = 0; r < rows; ++r) {
-        int yTop = (2 * r * 2 + 1) * vga.height / (2 * halfRows);
-        int yBottom = ((2 * r + 1) * 2 + 1) * vga.height / (2 * halfRows);
-        for (int c = 0; c < width; ++c) {
-            int x = (2 * c + 1) * vga.width / (2 * width);
-            std::uint8_t upper = pixel(x, yTop), lower = pixel(x, yBottom);
-            if (mono) {
-                int light = (Luminance(rgb[upper]) + Luminance(rgb[lower])) / 2;
-                wchar_t shade[] = {kShades[light * 5 / 256], L'\0'};
-                Put(top + r, left + c, shade, 0);
-            } else {
-                Put(top + r, left + c, kUpperHalf, alloc_pair(number[upper], number[lower]));
-            }
-        }
+    const PixelPlacement p = FitPixels(window, g.cellWidth, g.cellHeight);
+    if (p.width <= 0 || p.height <= 0) return;
+    const IndexedPicture picture{vga.pixels, vga.width, vga.height, &vga.palette};
+    AppendCursorTo(raw, p.cells.top, p.cells.left);
+    if (g.protocol == GraphicsProtocol::Kitty) {
+        EncodeKitty(picture, p.width, p.height, screen.kittyId, raw);
+        screen.kittyShown = true;
+    } else {
+        EncodeSixel(picture, p.width, p.height, raw);
     }
-    return false;
+}
+
+std::string EndGraphics(GraphicsScreen& screen) {
+    if (!screen.kittyShown) return "";
+    screen.kittyShown = false;
+    return KittyDelete(screen.kittyId);
+}
+
+std::string GraphicsRestore(const GraphicsScreen& screen) {
+    return screen.support.protocol == GraphicsProtocol::Kitty ? KittyDelete(screen.kittyId) : "";
 }
 
 }  // namespace zv

@@ -1,24 +1,30 @@
 #pragma once
 // Graphics modes in the terminal: how the VGA framebuffer (mode 12, 640 x 480 x 16,
-// or mode 13, 320 x 200 x 256) reaches the screen. TerminalDisplay calls
-// PresentGraphics and nothing else of this file, so the way of drawing (coloured
-// symbols, sixel, kitty images) can change here without touching the display.
+// or mode 13, 320 x 200 x 256) reaches the screen, filling as much of the window as
+// fits at the 4 : 3 shape of a VGA display. TerminalDisplay calls the two functions
+// below and nothing else of the graphics files.
 //
 // Call contract:
 //  - The display calls PresentGraphics when vga.mode is 12 or 13, the model changed
-//    since its last present and a present is due (display rate, or before a wait),
-//    and the window has at least 80 x 25 cells. The display has started colours and
-//    set up the screen; when the previous frame was not graphics (text, a resize) it
-//    has erased the standard screen first.
-//  - PresentGraphics draws the frame into the ncurses standard screen (stdscr)
-//    inside the target area. It may use alloc_pair() for colour pairs and
-//    ColourNumber(target.colours, ...) for colour numbers; the text screen shares them.
-//  - After it returns the display calls doupdate(). An implementation that writes an
-//    image past ncurses (sixel, kitty) calls doupdate() itself first, then writes to
-//    target.outFd (translating nothing: the terminal is in raw output), and returns
-//    true: ncurses' idea of the screen is then wrong, and the display repaints the
-//    whole screen at its next text present.
+//    since its last present, a present is due (display rate, or before a wait), the
+//    window has at least 80 x 25 cells, and every byte of the previous picture has
+//    reached the terminal. The display has started colours and, when the previous
+//    frame was not graphics (text, a resize), erased the standard screen first.
+//  - Symbols are drawn into the ncurses standard screen (stdscr) inside the target
+//    area; the display calls doupdate() afterwards. Pixels (sixel, kitty) are
+//    appended to `raw`, which the display writes past ncurses after that doupdate();
+//    ncurses' idea of the cursor is then wrong, so the display repaints the whole
+//    screen when text comes back.
+//  - EndGraphics is called when the screen leaves graphics (text again, or the
+//    request to enlarge the window), after the last picture has been written: it
+//    gives the bytes that take an image away (the kitty image is deleted; sixel
+//    pixels are covered by the repaint that follows).
+#include <cstdint>
+#include <string>
+
 #include "platform/terminal_colours.h"
+#include "platform/terminal_graphics_detect.h"
+#include "platform/terminal_graphics_symbols.h"
 #include "platform/vga.h"
 
 namespace zv {
@@ -29,10 +35,19 @@ struct GraphicsTarget {
     int height = 0;
     int width = 0;
     TerminalColours colours;
-    int outFd = -1;   // the terminal, for images written past ncurses
 };
 
-// Returns true when it wrote past ncurses (see above).
-bool PresentGraphics(const Vga& vga, const GraphicsTarget& target);
+// What the terminal shows of the graphics screen, from one picture to the next.
+struct GraphicsScreen {
+    GraphicsSupport support;
+    bool kittyShown = false;
+    std::uint32_t kittyId = 7310;  // ours: any number other programs are unlikely to use
+    SymbolCanvasPtr symbols;
+};
+
+void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScreen& screen, std::string& raw);
+std::string EndGraphics(GraphicsScreen& screen);
+// What a signal handler writes to take any picture away, whether one is shown or not.
+std::string GraphicsRestore(const GraphicsScreen& screen);
 
 }  // namespace zv

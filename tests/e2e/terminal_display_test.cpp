@@ -20,12 +20,17 @@ using namespace std::chrono_literals;
 
 class DisplayOnPty : public ::testing::Test {
 protected:
-    std::unique_ptr<TerminalDisplay> Start(const std::string& type, const std::string& colourTerm = "") {
+    // Graphics as symbols unless asked otherwise: the terminal is not asked (its
+    // answers would only come once the test reads the pty).
+    std::unique_ptr<TerminalDisplay> Start(const std::string& type, const std::string& colourTerm = "",
+                                           std::optional<GraphicsSupport> graphics = GraphicsSupport{}) {
         TerminalOptions options;
         options.inFd = options.outFd = term.slave();
         options.term = type;
         options.colourTerm = colourTerm;
         options.handleSignals = false;
+        options.graphics = graphics;
+        options.answerWait = 50ms;
         std::string error;
         auto display = TerminalDisplay::Start(options, &error);
         EXPECT_TRUE(display) << type << ": " << error;
@@ -206,33 +211,69 @@ TEST_F(DisplayOnPty, PresentsOnlyWhatChangedAndAlwaysBeforeWaiting) {
     EXPECT_EQ(term.Cell(1, 1).text, "X");
 }
 
-TEST_F(DisplayOnPty, GraphicsShowAsHalfBlocksOfThePaletteColours) {
-    auto display = Start("xterm-256color", "truecolor");
-    ASSERT_TRUE(display);
-    // Mode 13: the left half of the screen red, the right half blue.
-    m.vga.mode = 13;
-    m.vga.width = 320;
-    m.vga.height = 200;
-    m.vga.pixels.assign(320 * 200, 0);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) m.vga.pixels[static_cast<std::size_t>(y * 320 + x)] = x < 160 ? 1 : 2;
-    m.vga.palette[1] = {63, 0, 0};
-    m.vga.palette[2] = {0, 0, 63};
-    Show(*display);
-    CellLook left = term.Cell(13, 30), right = term.Cell(13, 50);
-    EXPECT_EQ(left.text, "\u2580");
-    EXPECT_EQ(left.fg, (Rgb{255, 0, 0}));
-    EXPECT_EQ(left.bg, (Rgb{255, 0, 0}));
-    EXPECT_EQ(right.fg, (Rgb{0, 0, 255}));
-    // Outside the 4 : 3 picture the screen is black.
-    EXPECT_EQ(term.Cell(13, 1).text, " ");
-    EXPECT_EQ(term.Cell(13, 1).bg, (Rgb{1, 0, 0}));
+// A cell of a symbol picture shows `c` when its glyph is a block element or a
+// space and one of its two colours is `c`.
+bool ShowsColour(const CellLook& cell, Rgb c) {
+    const bool block = cell.text == " " || (cell.text.size() == 3 && cell.text.compare(0, 2, "\xe2\x96") == 0);
+    return block && (cell.fg == c || cell.bg == c);
+}
 
-    // Back to text: the whole screen is the text screen again.
-    m.vga.mode = 0;
-    Fill('t', 7, 0);
-    Show(*display);
-    EXPECT_EQ(term.Row(13), std::string(80, 't'));
+TEST_F(DisplayOnPty, GraphicsShowAsSymbolsInThePaletteColoursAndLeaveNothingBehind) {
+    struct Case {
+        const char* type;
+        const char* colourTerm;
+        Rgb red, blue;  // as the terminal shows the two palette colours
+    };
+    const Case kCases[] = {
+        {"xterm-256color", "truecolor", {255, 0, 0}, {0, 0, 255}},
+        {"xterm-256color", "", {255, 0, 0}, {0, 0, 255}},  // the colour cube's corners
+        {"linux", "", VgaColour(4), VgaColour(1)},          // eight colours: the dark ones
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.colourTerm);
+        auto display = Start(c.type, c.colourTerm);
+        ASSERT_TRUE(display);
+        // Mode 13: the left half of the screen red, the right half blue.
+        m.vga.mode = 13;
+        m.vga.width = 320;
+        m.vga.height = 200;
+        m.vga.pixels.assign(320 * 200, 0);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) m.vga.pixels[static_cast<std::size_t>(y * 320 + x)] = x < 160 ? 1 : 2;
+        m.vga.palette[1] = {63, 0, 0};
+        m.vga.palette[2] = {0, 0, 63};
+        Show(*display);
+        EXPECT_TRUE(ShowsColour(term.Cell(13, 30), c.red)) << term.Cell(13, 30).text;
+        EXPECT_TRUE(ShowsColour(term.Cell(13, 50), c.blue)) << term.Cell(13, 50).text;
+        // At 4 : 3 with cells twice as high as wide, 25 rows give 67 columns: the
+        // columns beside the picture are black.
+        EXPECT_EQ(term.Cell(13, 1).text, " ");
+        EXPECT_FALSE(ShowsColour(term.Cell(13, 1), c.red));
+
+        // Back to text: the whole screen is the text screen again.
+        m.vga.mode = 0;
+        Fill('t', 7, 0);
+        Show(*display);
+        EXPECT_EQ(term.Row(13), std::string(80, 't'));
+        display->Shutdown();
+    }
+}
+
+TEST_F(DisplayOnPty, ALateAnswerToTheStartUpQuestionsNeverReachesTheKeys) {
+    // The test reads the pty only after the display has started, so every answer of
+    // the terminal comes after the wait: the display shows symbols and takes the
+    // answer out of its input when it comes.
+    auto display = Start("xterm-256color", "", std::nullopt);
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->graphics().protocol, GraphicsProtocol::Symbols);
+    EXPECT_TRUE(display->graphics().asked);
+    EXPECT_FALSE(display->graphics().answered);
+    Fill(' ', 7, 0);
+    Show(*display);  // libvterm reads the questions and answers the attributes
+    term.Raw("y\x1b[A");
+    EXPECT_EQ(NextKey(*display), "y");
+    EXPECT_EQ(NextKey(*display), key::Up);
+    EXPECT_EQ(NextKey(*display), "");
 }
 
 }  // namespace

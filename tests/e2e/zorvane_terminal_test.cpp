@@ -13,85 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "pty_terminal.h"
-#include "support/test_session.h"
+#include "zorvane_fixture.h"
 
 namespace zv::test {
 namespace {
-
-constexpr int kBlue = 1, kRed = 4, kWhite = 7, kYellow = 14, kBrightWhite = 15;
-constexpr const char* kShellText = "shell$ before zorvane";
-
-struct Options {
-    int rows = 25, columns = 80;
-    std::string type = "xterm-256color";
-    std::string colourTerm;
-    bool jobControl = false;
-    std::optional<uid_t> user;
-};
-
-Options Sized(int rows, int columns) {
-    Options o;
-    o.rows = rows;
-    o.columns = columns;
-    return o;
-}
-
-class Zorvane : public ::testing::Test {
-protected:
-    void AddFiles(int count, const char* pattern = "F%03d.BMP") {
-        for (int i = 1; i <= count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, pattern, i);
-            WriteFileText(folder.path(), name, "");
-        }
-    }
-
-    void Start(Options o) {
-        term = std::make_unique<PtyTerminal>(o.rows, o.columns);
-        // What the shell left on the screen; it must be there again at the end.
-        term->Show(std::string(kShellText) + "\r\n");
-        modesBefore = term->Modes();
-        PtyTerminal::Launch launch;
-        launch.argv = {ZV_BINARY};
-        launch.folder = folder.path().string();
-        launch.env = {"TERM=" + o.type, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-        if (!o.colourTerm.empty()) launch.env.push_back("COLORTERM=" + o.colourTerm);
-        launch.jobControl = o.jobControl;
-        launch.user = o.user;
-        term->Spawn(launch);
-    }
-    void StartBrowser(Options o = {}) {
-        Start(o);
-        ASSERT_TRUE(term->WaitForText("Zorvane")) << term->Screen();
-        ASSERT_TRUE(term->WaitForText("Page 1 of")) << term->Screen();
-    }
-
-    // The terminal as the shell had it: main screen with the shell's text, cursor
-    // shown, cursor keys in normal mode, line editing and echo back.
-    void ExpectRestored() {
-        EXPECT_FALSE(term->altScreen());
-        EXPECT_TRUE(term->cursorVisible());
-        EXPECT_TRUE(term->Contains(kShellText)) << term->Screen();
-        EXPECT_EQ(term->WouldSend(VTERM_KEY_UP), "\x1b[A");
-        termios now = term->Modes();
-        EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG), modesBefore.c_lflag & (ICANON | ECHO | ISIG));
-        EXPECT_EQ(now.c_iflag & ICRNL, modesBefore.c_iflag & ICRNL);
-    }
-
-    bool StatusShows(const std::string& text) {
-        return term->WaitUntil([&] { return term->Text(25, 2, static_cast<int>(text.size())) == text; });
-    }
-
-    // The colour a cell shows, whichever way the terminal was told it.
-    static bool Shows(const CellLook& look, int vgaFg, int vgaBg) {
-        return look.fg == VgaColour(vgaFg) && look.bg == VgaColour(vgaBg);
-    }
-
-    TempFolder folder;
-    std::unique_ptr<PtyTerminal> term;
-    termios modesBefore{};
-};
 
 TEST_F(Zorvane, StartsWithTheBrowserScreen) {
     AddFiles(3);

@@ -1,0 +1,40 @@
+#pragma once
+// Replies of the terminal to the questions the display asks at start-up, told apart
+// from keys in the bytes the terminal sends.
+//
+// The questions: the kitty graphics query (an APC "ESC _ G ... ESC \" answered the
+// same way), the cell size in pixels (CSI 16 t, answered CSI 6 ; h ; w t), the
+// number of sixel colour registers (CSI ? 1 ; 1 ; 0 S, answered CSI ? 1 ; Ps ; n S)
+// and last the primary device attributes (CSI c, answered CSI ? a ; b ; ... c). Every
+// terminal answers the last one, and answers in order, so its reply ends the wait.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+struct TerminalAnswers {
+    bool attributes = false;  // the device attributes reply arrived
+    bool sixel = false;       // ... and lists attribute 4, sixel graphics
+    bool kitty = false;       // the kitty query was answered OK
+    int cellWidth = 0;        // pixels, 0 when not told
+    int cellHeight = 0;
+    std::optional<int> colourRegisters;
+};
+
+// The bytes to send for the questions above.
+std::string_view TerminalQuestions();
+
+// Takes the complete replies out of `bytes`, noting what they say in `answers`, and
+// returns what is left: keys typed meanwhile, in order. A reply cut off at the end
+// is kept in `bytes` (and not returned) until more bytes complete it; `bytes` then
+// holds only that beginning.
+std::string TakeReplies(std::string& bytes, TerminalAnswers& answers);
+
+// The characters typed among `bytes` (UTF-8), leaving out escape sequences: keys
+// typed before the screen is up count as their characters, and special keys typed
+// then are dropped.
+std::u32string TypedCharacters(std::string_view bytes);
+
+}  // namespace zv
