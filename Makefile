@@ -1,10 +1,11 @@
 # A thin layer over CMake: `make` builds, `make test` tests, `make run` starts
-# Zorvane on a folder of sample pictures.
+# Zorvane on a folder of sample pictures, `make bench` the batch conversion benchmark (never
+# part of `make test`).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test run demo clean
+.PHONY: all setup configure build test bench run demo clean
 
 all: build
 
@@ -19,6 +20,11 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The batch conversion of 800 BMP files to TGA through the real program, side by side
+# with cp and ImageMagick's mogrify in the same run.
+bench: build
+	@/usr/bin/python3 bench/batch_convert.py --build $(BUILD) --runs 5
 
 demo: build
 	@scripts/make-demo.sh $(BUILD) demo

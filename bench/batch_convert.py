@@ -9,7 +9,7 @@ Measured in one run, on the same files in the same file system:
             next poll of the command loop);
   terminal  the real zorvane binary in a pseudo-terminal at 80 x 25: every file
             tagged with T page by page, then F6, Down, Enter; from the Enter to the
-            800th TGA file in place and the screen written.
+            last screen output of the batch (all 800 TGA files are then checked).
 
 Each figure is the median of --runs runs. Zorvane's outputs are checked against
 their sources (every pixel and palette entry) before any figure is reported.
@@ -128,10 +128,15 @@ class Terminal:
     def __init__(self, program, folder):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.chdir(folder)
-            env = dict(os.environ, TERM="xterm-256color", LINES="25", COLUMNS="80")
-            env.pop("COLORTERM", None)
-            os.execve(program, [program], env)
+            # The child must never return into the script (its clean-up would remove
+            # the parent's folders): whatever goes wrong, it leaves here.
+            try:
+                os.chdir(folder)
+                env = dict(os.environ, TERM="xterm-256color", LINES="25", COLUMNS="80")
+                env.pop("COLORTERM", None)
+                os.execve(program, [program], env)
+            finally:
+                os._exit(127)
         import fcntl
         import termios
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -195,18 +200,17 @@ def time_terminal(root, program, sources, names):
         term.quiet(0.3)
         start = time.perf_counter()
         term.send(b"\r")
-        files_done = None
-        while True:
-            term.drain(0.001)
-            if files_done is None:
-                count = sum(1 for n in os.listdir(folder) if n.endswith(".tga"))
-                if count == len(names):
-                    files_done = time.perf_counter()
-            if files_done is not None and time.perf_counter() - term.last_output > 0.3:
-                break
+        # The batch hands the screen to the terminal at display rate while it runs and
+        # redraws page 1 at its end, so its end is the last output before a quiet
+        # spell. (Watching the folder instead would load the machine while it works.)
+        while time.perf_counter() - term.last_output < 0.3 or term.last_output < start:
+            term.drain(0.05)
             if time.perf_counter() - start > 120:
                 sys.exit("the batch did not finish in 120 s")
-        seconds = max(files_done, term.last_output) - start
+        seconds = term.last_output - start
+        count = sum(1 for n in os.listdir(folder) if n.endswith(".tga"))
+        if count != len(names):
+            sys.exit(f"the batch went quiet with {count} of {len(names)} TGA files written")
         term.send(b"\x1b")
         term.quiet(0.2)
         term.send(b"y")
@@ -239,8 +243,8 @@ def main():
 
         runs = {"cp": [], "mogrify": [], "headless": [], "terminal": []}
         mogrify = find_mogrify()
-        headless = os.path.join(args.build, "bench", "batch_headless")
-        zorvane = os.path.join(args.build, "src", "zorvane")
+        headless = os.path.abspath(os.path.join(args.build, "bench", "batch_headless"))
+        zorvane = os.path.abspath(os.path.join(args.build, "src", "zorvane"))
         for _ in range(args.runs):
             runs["cp"].append(time_cp(root, sources, names))
             if mogrify:

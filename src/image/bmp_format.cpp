@@ -43,10 +43,11 @@ void DecodeRaw(Bytes file, std::uint64_t start, std::uint64_t stride, bool topDo
     for (std::uint64_t r = 0; r < h; ++r) {
         const std::uint64_t y = topDown ? r : h - 1 - r;
         const std::uint64_t rowStart = start + r * stride;
-        for (std::uint64_t x = 0; x < w; ++x) {
-            const std::uint64_t at = rowStart + x;
-            img.pixels[y * w + x] = at < file.size() ? file[at] : kMissingPixel;
-        }
+        // The part of the row the file holds is copied whole, the rest filled.
+        const std::uint64_t held = rowStart >= file.size() ? 0 : std::min(w, file.size() - rowStart);
+        const auto out = img.pixels.begin() + static_cast<std::ptrdiff_t>(y * w);
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(rowStart), held, out);
+        std::fill(out + static_cast<std::ptrdiff_t>(held), out + static_cast<std::ptrdiff_t>(w), kMissingPixel);
     }
 }
 

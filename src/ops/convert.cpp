@@ -141,9 +141,21 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// Puts the cursor on the file about to be converted, so that a refusal's message and
+// key wait, or a failure's, stand beside the file they are about.
+void PointAtNext(Session& s, int& shownPage, int& shownSlot) {
+    BrowserState& b = s.browser;
+    if (b.page != shownPage) DrawFilePage(s);
+    b.previousSlot = b.page == shownPage ? shownSlot : b.slot;
+    MoveHighlight(s);
+    shownPage = b.page;
+    shownSlot = b.slot;
+}
+
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
     BatchFrames frames;
+    int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
     for (int page = 1; page <= kPages; ++page) {
         for (int slot = 1; slot <= kSlots; ++slot) {
@@ -153,6 +165,7 @@ void ConvertTagged(Session& s) {
             // A tag can outlive its name (the list was searched again); such a
             // position holds no file to convert.
             if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
+            PointAtNext(s, shownPage, shownSlot);
             try {
                 ConvertFile(s);
             } catch (const ServiceError& e) {

@@ -16,6 +16,7 @@ namespace zv {
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kDirectReadBytes = 16 * 1024;
 
 // The message a failed open or rename gives the user.
 const char* OpenFailure(int error) {
@@ -74,10 +75,12 @@ FileReader::FileReader(const std::filesystem::path& path, std::string name) : na
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw ServiceError(kFileNotFound, name_);
     size_ = st.st_size;
-    buffer_.resize(kBufferBytes);
 }
 
 bool FileReader::Fill() {
+    // The buffer is made at the first small read: a reader that takes its file in
+    // one large read never needs it.
+    if (buffer_.empty()) buffer_.resize(kBufferBytes);
     bufferStart_ = offset_;
     bufferLength_ = 0;
     for (;;) {
@@ -95,6 +98,16 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out) {
     while (done < out.size()) {
         const bool inBuffer =
             offset_ >= bufferStart_ && offset_ < bufferStart_ + static_cast<std::int64_t>(bufferLength_);
+        if (!inBuffer && out.size() - done >= kDirectReadBytes) {
+            // A large read (a whole picture) goes straight to its destination.
+            const ssize_t got = ::pread(fd_.get(), out.data() + done, out.size() - done, offset_);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw ServiceError(kDeviceIoError, name_);
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+            offset_ += got;
+            continue;
+        }
         if (!inBuffer && !Fill()) break;
         const auto at = static_cast<std::size_t>(offset_ - bufferStart_);
         const std::size_t n = std::min(out.size() - done, bufferLength_ - at);
@@ -195,6 +208,9 @@ void FileWriter::WriteAt(std::int64_t offset, std::span<const std::uint8_t> byte
         Flush();
         pendingStart_ = offset;
     }
+    // Room for a whole buffer at once, so that row after row is added without the
+    // vector growing (and copying itself) step by step.
+    if (pending_.capacity() < kBufferBytes) pending_.reserve(kBufferBytes + bytes.size());
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     size_ = std::max(size_, offset + static_cast<std::int64_t>(bytes.size()));
     if (pending_.size() >= kBufferBytes) Flush();

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/machine.h"
@@ -35,18 +35,8 @@ std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     // As on the home platform, where names have no letter case: the one entry whose
     // name differs only in case stands for it. Two such entries leave the name as
     // given, since neither is more right than the other.
-    std::filesystem::path found;
-    int matches = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(m.folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (EqualIgnoringCase(entry, bare)) {
-            found = it->path();
-            ++matches;
-        }
-    }
-    return matches == 1 ? found : exact;
+    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
+    return matches.size() == 1 ? m.folder / matches.front() : exact;
 }
 
 }  // namespace zv

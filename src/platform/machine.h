@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/files.h"
+#include "platform/folder_names.h"
 #include "platform/text_screen.h"
 #include "platform/vga.h"
 
@@ -18,6 +19,9 @@ struct Machine {
     Vga vga;
     OpenFiles files;
     std::filesystem::path folder = ".";  // the "current directory" every name is relative to
+    // The folder's names by letter case, for names that do not exist as given. A
+    // cache that looking a name up keeps current, hence mutable.
+    mutable FolderNames names;
     Display* display = nullptr;          // not owned; must be set before PollKey
     std::uint64_t changes = 0;           // raised by every change of text or vga
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it

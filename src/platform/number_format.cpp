@@ -1,5 +1,6 @@
 // The number texts of the console: PrintNumber's framed form and PrintUsing's
 // "#" fields.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +67,17 @@ std::string FormatUsing(std::string_view format, double value) {
             break;
         }
         ++end;
+    }
+    // A field of "#" alone with a whole number in it, as the progress figure is
+    // printed after every pixel row: the digits, right-aligned, without the general
+    // path's rounding and texts. A number too wide for the field takes that path.
+    if (!point && start == 0 && end == format.size() && std::isfinite(value) && value == std::floor(value) &&
+        std::fabs(value) < 1e15) {
+        char digits[24];
+        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+        const auto length = static_cast<std::size_t>(last - digits);
+        if (ec == std::errc{} && length <= static_cast<std::size_t>(integerPlaces))
+            return std::string(static_cast<std::size_t>(integerPlaces) - length, ' ').append(digits, length);
     }
     const std::string prefix{format.substr(0, start)};
     const std::string suffix{format.substr(end)};

@@ -315,7 +315,9 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
     for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
     std::vector<std::string> waits;
     display.onKey = [&](const Machine& m, const std::string& k) {
-        if (k == "x") waits.push_back(s.browser.currentName + ": " + StatusOf(m.text));
+        // The cursor stands on the refused file while its message waits.
+        const bool onIt = CellAt(m.text, 3, 4).bg == 7 && CellAt(m.text, 2, 4).bg != 7;
+        if (k == "x") waits.push_back(s.browser.currentName + ": " + StatusOf(m.text) + (onIt ? "" : " (cursor elsewhere)"));
     };
 
     PressF6({key::Enter, "x"});  // BMP over BMP: a refused source must stay as it is

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <numeric>
 
 #include "platform/file_io.h"
@@ -49,6 +50,38 @@ TEST(FileNames, TrailingBlanksAreNoPartOfTheNameAndCaseResolvesToTheOneMatch) {
     OpenBinary(t.machine, "PHOTO.BMP ");
     EXPECT_EQ(ReadBytes(t.machine, 100), (Bytes{'p', 'h', 'o', 't', 'o'}));
     CloseAll(t.machine);
+}
+
+// The names by case are remembered between look-ups; whatever another program does to
+// the folder in between is seen at the next look-up.
+TEST(FileNames, CaseResolutionFollowsChangesMadeBetweenLookUps) {
+    test::TestSession t;
+    namespace fs = std::filesystem;
+    const fs::path folder = t.folder();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* resolved;  // for "PIC.TGA"
+    };
+    const Step kSteps[] = {
+        {"nothing there", [] {}, "PIC.TGA"},
+        {"a variant made", [&] { test::WriteFileText(folder, "pic.tga", "a"); }, "pic.tga"},
+        {"renamed to another variant", [&] { fs::rename(folder / "pic.tga", folder / "Pic.Tga"); }, "Pic.Tga"},
+        {"a second variant", [&] { test::WriteFileText(folder, "pIC.tga", "b"); }, "PIC.TGA"},
+        {"one of them removed", [&] { fs::remove(folder / "Pic.Tga"); }, "pIC.tga"},
+        {"the folder replaced by another",
+         [&] {
+             fs::rename(folder, folder.string() + "-old");
+             fs::create_directory(folder);
+             test::WriteFileText(folder, "PiC.tGa", "c");
+             fs::remove_all(folder.string() + "-old");
+         },
+         "PiC.tGa"},
+    };
+    for (const Step& step : kSteps) {
+        step.change();
+        EXPECT_EQ(ResolveName(t.machine, "PIC.TGA"), t.Path(step.resolved)) << step.what;
+    }
 }
 
 TEST(FileNames, WritingOverAFileOfAnotherCaseReplacesThatFile) {
