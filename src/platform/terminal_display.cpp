@@ -248,12 +248,14 @@ std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
     Clock::time_point now = Clock::now();
     if (TakeContinued()) repaint_ = true;
     bool changed = !everPresented_ || machine.changes != presented_ || repaint_;
-    if (!raw_->Idle()) raw_->Push();
     if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) Present(machine, waitMs > 0);
     if (waitMs <= 0) {
         if (now - lastInput_ < kInputEvery) return "";
         waitMs = 0;
     }
+    // The rest of an image, as much as the terminal takes now, at most once a
+    // millisecond while the drawing polls.
+    if (!raw_->Idle()) raw_->Push();
     lastInput_ = now;
     return ReadKey(machine, waitMs);
 }

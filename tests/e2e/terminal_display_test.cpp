@@ -259,6 +259,50 @@ TEST_F(DisplayOnPty, GraphicsShowAsSymbolsInThePaletteColoursAndLeaveNothingBehi
     }
 }
 
+TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhole) {
+    GraphicsSupport sixel;
+    sixel.protocol = GraphicsProtocol::Sixel;
+    sixel.cellWidth = 10;
+    sixel.cellHeight = 20;
+    auto display = Start("xterm-256color", "truecolor", sixel);
+    ASSERT_TRUE(display);
+    Fill('t', 7, 0);
+    Show(*display);
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 0);
+    for (std::size_t i = 0; i < m.vga.pixels.size(); ++i) m.vga.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    // The display polled as a drawing polls it: every poll returns at once, though
+    // the picture is larger than the terminal takes in one go and is read only
+    // between polls; it arrives whole all the same.
+    MarkChanged(m);
+    const std::size_t before = term.received();
+    std::size_t seen = 0;
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quietSince < 300ms) {
+        const auto start = std::chrono::steady_clock::now();
+        display->Poll(m, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+        term.Pump(1ms);
+        if (term.received() != seen) {
+            seen = term.received();
+            quietSince = std::chrono::steady_clock::now();
+        }
+    }
+    // A 640 x 480 picture of many colours: far more than the cells of a screen.
+    EXPECT_GT(term.received() - before, 100'000u);
+    // Nothing of it shows as text; the screen around it is erased.
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(term.Row(row), std::string(80, ' ')) << row;
+    display->Beep();
+    term.Settle(50ms);
+    EXPECT_EQ(term.bells(), 1);
+
+    m.vga.mode = 0;
+    Show(*display);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(term.Row(row), std::string(80, 't')) << row;
+}
+
 TEST_F(DisplayOnPty, ALateAnswerToTheStartUpQuestionsNeverReachesTheKeys) {
     // The test reads the pty only after the display has started, so every answer of
     // the terminal comes after the wait: the display shows symbols and takes the
