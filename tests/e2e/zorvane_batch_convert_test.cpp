@@ -14,45 +14,18 @@
 
 #include "image/image_fixtures.h"
 #include "pty_terminal.h"
+#include "support/independent_decoder.h"
 #include "support/test_session.h"
 
 namespace zv::test {
 namespace {
 
 constexpr int kWhite = 7;
-constexpr const char* kPython = "/usr/bin/python3";
-
-bool HavePil() {
-    const std::string probe = std::string(kPython) + " -c 'import PIL.Image' >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
-}
-
-// "<format> <width> <height>" and the RGB of every pixel in hex, as the imaging
-// library decodes the file.
-std::string DecodeWithPil(const std::filesystem::path& file) {
-    const auto script = file.parent_path() / "decode.py";
-    std::ofstream(script) << "import sys\n"
-                             "from PIL import Image\n"
-                             "im = Image.open(sys.argv[1])\n"
-                             "print(im.format, im.size[0], im.size[1])\n"
-                             "print(im.convert('RGB').tobytes().hex())\n";
-    const std::string command = std::string(kPython) + " " + script.string() + " " + file.string();
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    std::filesystem::remove(script);
-    return out;
-}
-
 // What a decoder must give for a picture with the fixture palette once it has been
 // through the program: each colour byte keeps its top six bits.
 std::string ExpectedDecode(const Picture& p) {
     std::ostringstream out;
-    out << "TGA " << p.width << " " << p.height << "\n" << std::hex;
+    out << "TGA P " << p.width << " " << p.height << "\n" << std::hex;
     for (std::uint8_t index : p.pixels) {
         const Bgr c = FixtureColour(index);
         for (int v : {c.r & 0xFC, c.g & 0xFC, c.b & 0xFC}) out << (v < 16 ? "0" : "") << v;
@@ -75,7 +48,8 @@ int SlotRow(int slot) { return (slot - 1) % 16 + 2; }
 int SlotColumn(int slot) { return 15 * ((slot + 15) / 16) - 10; }
 
 TEST(ZorvaneBatch, TaggedFilesOnTwoPagesBecomeTgaFilesWithTheSourcesPixels) {
-    if (!HavePil()) GTEST_SKIP() << "no python3 with the imaging library";
+    const std::string python = PythonWithPil();
+    if (python.empty()) GTEST_SKIP() << "no python3 with the imaging library";
     TempFolder folder;
     // 85 names: page 1 holds F001-F080, page 2 F081-F085. Only the tagged three need
     // to be pictures; the others are never opened.
@@ -147,7 +121,7 @@ TEST(ZorvaneBatch, TaggedFilesOnTwoPagesBecomeTgaFilesWithTheSourcesPixels) {
     for (const Source& s : sources) {
         const std::string tga = std::string(s.name).substr(0, 4) + ".tga";
         SCOPED_TRACE(tga);
-        EXPECT_EQ(DecodeWithPil(folder.path() / tga), ExpectedDecode(s.picture));
+        EXPECT_EQ(DecodeWithPil(python, folder.path() / tga), ExpectedDecode(s.picture));
     }
 
     term.Key(VTERM_KEY_ESCAPE);

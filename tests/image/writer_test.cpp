@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/service_error.h"
 #include "store_view.h"
+#include "support/independent_decoder.h"
 #include "support/test_session.h"
 
 namespace zv {
@@ -106,37 +107,6 @@ TEST(Writers, RoundTripBmpToTgaToBmpKeepsPixelsAndPalette) {
     EXPECT_EQ(t.s.image.paletteDac, first.paletteDac);
 }
 
-// A python3 that has the imaging library, or "" when there is none.
-std::string PythonWithPil() {
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string probe = std::string(python) + " -c 'import PIL.Image' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0) return python;
-    }
-    return "";
-}
-
-// Decodes a file with the independent decoder: size, then the RGB of every pixel.
-std::string DecodeWithPil(const std::string& python, const std::filesystem::path& file) {
-    const std::string script =
-        "import sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1])\n"
-        "print(im.format, im.mode, im.size[0], im.size[1])\n"
-        "print(im.convert('RGB').tobytes().hex())\n";
-    const auto scriptPath = file.parent_path() / "decode.py";
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = python + " " + scriptPath.string() + " " + file.string();
-    std::string out;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-        pclose(pipe);
-    }
-    std::filesystem::remove(scriptPath);
-    return out;
-}
-
 // The store's picture as the RGB an 8-bit decoder gives: components times 4.
 std::string StoreRgbHex(const ImageStore& s) {
     std::ostringstream hex;
@@ -154,7 +124,7 @@ std::string StoreRgbHex(const ImageStore& s) {
 }
 
 TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
-    const std::string python = PythonWithPil();
+    const std::string python = test::PythonWithPil();
     if (python.empty()) GTEST_SKIP() << "no python3 with the imaging library";
     struct Case {
         int w, h;
@@ -167,10 +137,10 @@ TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
         const std::string size = " P " + std::to_string(c.w) + " " + std::to_string(c.h) + "\n";
         t.s.browser.currentName = "OUT.X";
         SaveBmp(t.s);
-        EXPECT_EQ(DecodeWithPil(python, t.Path("OUT.bmp")), "BMP" + size + want + "\n");
+        EXPECT_EQ(test::DecodeWithPil(python, t.Path("OUT.bmp")), "BMP" + size + want + "\n");
         t.s.browser.currentName = "OUT.X";
         SaveTga(t.s);
-        EXPECT_EQ(DecodeWithPil(python, t.Path("OUT.tga")), "TGA" + size + want + "\n");
+        EXPECT_EQ(test::DecodeWithPil(python, t.Path("OUT.tga")), "TGA" + size + want + "\n");
     }
 }
 
