@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "image/image_store.h"
+#include "expect_picture.h"
 #include "image_fixtures.h"
 
 namespace zv {
@@ -11,6 +12,7 @@ namespace {
 
 using test::BmpSpec;
 using test::BuildBmpFixture;
+using test::ExpectPicture;
 using test::ByteVec;
 using test::Pattern;
 using test::Picture;
@@ -24,13 +26,6 @@ Palette6 FixturePalette(int entries, int first = 0) {
         p[static_cast<std::size_t>(first + i)] = PaletteEntry6::FromBytes(c.b, c.g, c.r);
     }
     return p;
-}
-
-void ExpectPicture(const DecodeResult& r, const Picture& want) {
-    ASSERT_TRUE(r.accepted()) << "refusal " << static_cast<int>(r.refusal);
-    EXPECT_EQ(r.image->width, want.width);
-    EXPECT_EQ(r.image->height, want.height);
-    EXPECT_EQ(r.image->pixels, want.pixels);
 }
 
 TEST(BmpDecode, EveryHeaderVariantGivesThePicture) {

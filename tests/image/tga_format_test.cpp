@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "image/image_store.h"
+#include "expect_picture.h"
 #include "image_fixtures.h"
 
 namespace zv {
 namespace {
 
 using test::BuildTgaFixture;
+using test::ExpectPicture;
 using test::ByteVec;
 using test::Pattern;
 using test::Picture;
@@ -55,13 +57,6 @@ ByteVec Rle(const ByteVec& px) {
         }
     }
     return out;
-}
-
-void ExpectPicture(const DecodeResult& r, const Picture& want) {
-    ASSERT_TRUE(r.accepted()) << "refusal " << static_cast<int>(r.refusal);
-    EXPECT_EQ(r.image->width, want.width);
-    EXPECT_EQ(r.image->height, want.height);
-    EXPECT_EQ(r.image->pixels, want.pixels);
 }
 
 TEST(TgaDecode, HonoursTheHeaderFieldsAndTheOrigin) {
