@@ -47,13 +47,7 @@ void StorePicture(Session& s, const DecodedImage& img) {
     for (int k = 0; k < img.height; ++k) {
         const int y = img.storedBottomFirst ? img.height - 1 - k : k;
         StoreRow(s.image, y, Bytes(img.pixels).subspan(static_cast<std::size_t>(y) * w, w));
-        // The figure is drawn again only when it changes: nothing else is drawn
-        // between two rows, so the screen is the same either way.
-        const auto percent = static_cast<std::int16_t>(100 * k / img.height);
-        if (k == 0 || percent != s.browser.progressPercent) {
-            s.browser.progressPercent = percent;
-            ShowProgress(s);
-        }
+        ShowRowProgress(s, k, img.height);
     }
     s.image.colourMode = img.colourMode;
 }

@@ -30,13 +30,7 @@ void SaveTga(Session& s) {
         row.clear();
         AppendTgaRow(row, s.image, y);  // top row first
         WriteAt(m, LastPosition(m) + 1, row);
-        // The figure is drawn again only when it changes: nothing else is drawn
-        // between two rows, so the screen is the same either way.
-        const auto percent = static_cast<std::int16_t>(100 * y / h);
-        if (y == 0 || percent != s.browser.progressPercent) {
-            s.browser.progressPercent = percent;
-            ShowProgress(s);
-        }
+        ShowRowProgress(s, y, h);
     }
     CloseAll(m);
 }

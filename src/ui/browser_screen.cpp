@@ -87,4 +87,12 @@ void ShowProgress(Session& s) {
     Print(m, "%");
 }
 
+void ShowRowProgress(Session& s, int row, int rows) {
+    const auto percent = static_cast<std::int16_t>(100 * row / rows);
+    if (row == 0 || percent != s.browser.progressPercent) {
+        s.browser.progressPercent = percent;
+        ShowProgress(s);
+    }
+}
+
 }  // namespace zv
