@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test bench run demo clean
+.PHONY: all setup configure build test sanitize fuzz bench run demo clean
 
 all: build
 
@@ -21,6 +21,19 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: setup
+	@cmake -S . -B $(BUILD)-sanitize -DZV_SANITIZE=ON -DZV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+
+# Each decoder's fuzz target for FUZZ_SECONDS, from the corpus files (needs clang).
+FUZZ_SECONDS ?= 20
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab
+	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 # The batch conversion of 800 BMP files to TGA through the real program, side by side
 # with cp and ImageMagick's mogrify in the same run.
 bench: build
@@ -33,4 +46,4 @@ run: demo
 	@cd demo && exec ../$(BUILD)/src/zorvane
 
 clean:
-	rm -rf $(BUILD) demo
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz demo
