@@ -5,8 +5,6 @@
 #include "image/bmp_format.h"
 #include "image/image_file.h"
 #include "image/tga_format.h"
-#include "ui/main_screen.h"
-#include "platform/cp437.h"
 
 namespace zv {
 
@@ -26,21 +24,12 @@ void ProbeHeader(Session& s) {
 }
 
 bool LoadBmp(Session& s) {
-    SetStatusMessage(s.browser, "Loading " + Utf8ToCp437(s.browser.currentName));
-    ShowStatus(s);
-    const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
+    const ImageFile f = ReadForLoad(s);
     const DecodeResult r = DecodeBmp(f.bytes);
-    StoreHeaderCells(s.image, f.bytes, bmp::kHeaderCells);
-    StoreHeaderFields(s.image, r.fields);
     s.image.packedSize = SaturatedSize(f.size);
     s.image.unpackedSize = SaturatedProduct(r.fields.width, r.fields.height);
     s.image.colourMode = 1;
-    if (!r.accepted()) {
-        ShowUnsupported(s);
-        return false;
-    }
-    StorePicture(s, *r.image);
-    return true;
+    return KeepDecode(s, f, r, bmp::kHeaderCells);
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 
 #include "app/session.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "ui/main_screen.h"
 
@@ -50,6 +51,23 @@ void StorePicture(Session& s, const DecodedImage& img) {
         ShowRowProgress(s, k, img.height);
     }
     s.image.colourMode = img.colourMode;
+}
+
+ImageFile ReadForLoad(Session& s) {
+    SetStatusMessage(s.browser, "Loading " + Utf8ToCp437(s.browser.currentName));
+    ShowStatus(s);
+    return ReadImageFile(s.machine, s.browser.currentName);
+}
+
+bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size_t headerCells) {
+    StoreHeaderCells(s.image, f.bytes, headerCells);
+    StoreHeaderFields(s.image, r.fields);
+    if (!r.accepted()) {
+        ShowUnsupported(s);
+        return false;
+    }
+    StorePicture(s, *r.image);
+    return true;
 }
 
 void ShowUnsupported(Session& s) {

@@ -45,6 +45,14 @@ std::int32_t SaturatedProduct(std::int64_t a, std::int64_t b);
 // and the colour mode. Rows from height on keep what they held.
 void StorePicture(Session& s, const DecodedImage& img);
 
+// The start of a load: "Loading <name>" on the status line, then the file read.
+ImageFile ReadForLoad(Session& s);
+
+// The end of a load: the header cells (1 to `headerCells`) and fields of the decode,
+// then the picture when the decode accepted the file, else the refusal and its key
+// wait. True when the picture was stored.
+bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size_t headerCells);
+
 // "Unsupported File Format" on the status line, then a wait for any key (the key is
 // not kept as a command).
 void ShowUnsupported(Session& s);
