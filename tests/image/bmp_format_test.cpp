@@ -13,6 +13,7 @@ namespace {
 using test::BmpSpec;
 using test::BuildBmpFixture;
 using test::ExpectPicture;
+using test::StoreWith;
 using test::ByteVec;
 using test::Pattern;
 using test::Picture;
@@ -243,18 +244,6 @@ TEST(BmpDecode, OldLayoutFilesReadAsTheyWereWritten) {
     // A file that ends inside the palette is refused.
     const ByteVec whole = test::BuildOldLayoutBmp(Pattern(3, 2));
     EXPECT_EQ(DecodeBmp(Bytes(whole).first(600)).refusal, Refusal::Truncated);
-}
-
-// A store holding a w x h picture with the fixture palette.
-ImageStore StoreWith(const Picture& p) {
-    ImageStore s;
-    s.width = p.width;
-    s.height = p.height;
-    for (int y = 0; y < p.height; ++y)
-        StoreRow(s, y, Bytes(p.pixels).subspan(static_cast<std::size_t>(y * p.width), static_cast<std::size_t>(p.width)));
-    const Palette6 pal = FixturePalette(256);
-    for (int i = 0; i < 256; ++i) SetPaletteEntry(s, i, pal[static_cast<std::size_t>(i)]);
-    return s;
 }
 
 std::uint32_t U32At(const ByteVec& v, std::size_t at) {

@@ -12,6 +12,7 @@ namespace {
 
 using test::BuildTgaFixture;
 using test::ExpectPicture;
+using test::StoreWith;
 using test::ByteVec;
 using test::Pattern;
 using test::Picture;
@@ -241,17 +242,6 @@ TEST(TgaDecode, OldLayoutFilesReadTopRowFirst) {
     const ByteVec f = test::BuildOldLayoutTga(Pattern(3, 3));
     EXPECT_EQ(f[17], 0);
     EXPECT_EQ(DecodeTga(Bytes(f).first(700)).refusal, Refusal::Truncated);
-}
-
-ImageStore StoreWith(const Picture& p) {
-    ImageStore s;
-    s.width = p.width;
-    s.height = p.height;
-    for (int y = 0; y < p.height; ++y)
-        StoreRow(s, y, Bytes(p.pixels).subspan(static_cast<std::size_t>(y * p.width), static_cast<std::size_t>(p.width)));
-    const Palette6 pal = FixturePalette(0, 256);
-    for (int i = 0; i < 256; ++i) SetPaletteEntry(s, i, pal[static_cast<std::size_t>(i)]);
-    return s;
 }
 
 TEST(TgaBuild, WritesAStandardHeaderAndTopRowFirst) {
