@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/browser.h"
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/headless_display.h"
 #include "platform/keys.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/graphics.h"
 #include "platform/headless_display.h"
 #include "view/full_view.h"

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "platform/graphics.h"
-#include "platform/terminal_display.h"
+#include "platform/terminal/terminal_display.h"
 #include "view/full_view.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // writer decodes back to the same picture.
 #include <cstdlib>
 
-#include "image/decoded_image.h"
-#include "image/image_store.h"
+#include "image/codecs/decoded_image.h"
+#include "records/image_store.h"
 
 namespace zv::fuzz {
 

@@ -1,5 +1,5 @@
 #include "decode_check.h"
-#include "image/tga_format.h"
+#include "image/codecs/tga_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const zv::DecodeResult r = zv::DecodeTga({data, size});

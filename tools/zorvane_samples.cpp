@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
-#include "image/bmp_format.h"
-#include "image/image_store.h"
+#include "records/session.h"
+#include "image/codecs/bmp_format.h"
+#include "records/image_store.h"
 #include "image/snapshot.h"
-#include "image/tga_format.h"
+#include "image/codecs/tga_format.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"

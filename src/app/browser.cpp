@@ -1,6 +1,6 @@
 #include "app/browser.h"
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/file_page.h"

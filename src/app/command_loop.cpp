@@ -2,7 +2,7 @@
 
 #include "app/browser.h"
 #include "app/command_table.h"
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

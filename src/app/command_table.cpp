@@ -6,7 +6,7 @@
 #include "app/cursor.h"
 #include "app/delete_command.h"
 #include "app/quit_prompt.h"
-#include "app/session.h"
+#include "records/session.h"
 #include "app/tagging.h"
 #include "image/file_info.h"
 #include "ops/convert.h"

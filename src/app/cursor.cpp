@@ -1,6 +1,6 @@
 #include "app/cursor.h"
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/keys.h"
 #include "ui/file_page.h"
 

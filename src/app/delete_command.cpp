@@ -1,7 +1,7 @@
 #include "app/delete_command.h"
 
 #include "app/prompt_key.h"
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "ui/file_page.h"

@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "app/browser.h"
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/service_error.h"
-#include "platform/terminal_display.h"
+#include "platform/terminal/terminal_display.h"
 
 namespace {
 

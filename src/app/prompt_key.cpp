@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
 #include "app/quit_prompt.h"
 
 #include "app/prompt_key.h"
-#include "app/session.h"
+#include "records/session.h"
 #include "ui/main_screen.h"
 
 namespace zv {

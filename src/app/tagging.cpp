@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 
 namespace zv {

@@ -1,10 +1,10 @@
 // The header probe and the BMP reader.
 #include "image/bmp_reader.h"
 
-#include "app/session.h"
-#include "image/bmp_format.h"
+#include "records/session.h"
+#include "image/codecs/bmp_format.h"
 #include "image/image_file.h"
-#include "image/tga_format.h"
+#include "image/codecs/tga_format.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/session.h"
-#include "image/bmp_format.h"
+#include "records/session.h"
+#include "image/codecs/bmp_format.h"
 #include "image/output_name.h"
 #include "platform/files.h"
 #include "ui/main_screen.h"

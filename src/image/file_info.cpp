@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/session.h"
-#include "image/bmp_format.h"
+#include "records/session.h"
+#include "image/codecs/bmp_format.h"
 #include "image/image_file.h"
-#include "image/tga_format.h"
+#include "image/codecs/tga_format.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 

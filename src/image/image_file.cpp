@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image/byte_view.h"
-#include "image/decoded_image.h"
+#include "image/codecs/byte_view.h"
+#include "image/codecs/decoded_image.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #include "image/output_name.h"
 
-#include "app/session.h"
+#include "records/session.h"
 
 namespace zv {
 

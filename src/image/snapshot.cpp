@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/image_file.h"
 #include "image/output_name.h"
-#include "image/palette6.h"
-#include "image/snapshot_format.h"
+#include "image/codecs/palette6.h"
+#include "image/codecs/snapshot_format.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "ui/main_screen.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/output_name.h"
-#include "image/tga_format.h"
+#include "image/codecs/tga_format.h"
 #include "platform/files.h"
 #include "ui/main_screen.h"
 #include "platform/cp437.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
 #include "image/snapshot.h"

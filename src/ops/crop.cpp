@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"

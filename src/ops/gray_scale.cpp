@@ -2,7 +2,7 @@
 // The image has one palette index per pixel, so the gray is made in the palette alone.
 #include "ops/gray_scale.h"
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_writer.h"
 #include "image/output_name.h"
 #include "image/tga_writer.h"

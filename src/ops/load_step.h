@@ -1,6 +1,6 @@
 #pragma once
 // The load step the commands share: the reader of the listed type fills the store.
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/tga_reader.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_writer.h"
 #include "image/output_name.h"
 #include "image/tga_writer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

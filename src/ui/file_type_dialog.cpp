@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 

@@ -1,7 +1,7 @@
 // The snapshot view: a BSV grab put back on the screen in one piece.
 #include <cstdint>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "view/full_view.h"

@@ -1,6 +1,6 @@
 #include "view/full_view.h"
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/snapshot.h"
 #include "platform/console.h"

@@ -1,6 +1,6 @@
 #include "view/quick_view.h"
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

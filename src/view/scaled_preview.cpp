@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "platform/console.h"
 #include "platform/graphics.h"

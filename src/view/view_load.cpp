@@ -1,6 +1,6 @@
 #include "view/view_load.h"
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/tga_reader.h"
 #include "ui/main_screen.h"

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <memory>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/terminal_display.h"
+#include "platform/terminal/terminal_display.h"
 #include "platform/text_screen.h"
 #include "pty_terminal.h"
 

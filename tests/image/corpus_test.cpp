@@ -9,8 +9,8 @@
 #include <iterator>
 #include <set>
 
-#include "image/bmp_format.h"
-#include "image/tga_format.h"
+#include "image/codecs/bmp_format.h"
+#include "image/codecs/tga_format.h"
 #include "png_reference.h"
 
 namespace zv {

@@ -3,8 +3,8 @@
 // picture, and a store holding a picture for the builders.
 #include <gtest/gtest.h>
 
-#include "image/decoded_image.h"
-#include "image/image_store.h"
+#include "image/codecs/decoded_image.h"
+#include "records/image_store.h"
 #include "image_fixtures.h"
 
 namespace zv::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.h"
+#include "records/session.h"
 
 namespace zv {
 namespace {

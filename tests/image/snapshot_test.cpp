@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image/snapshot_format.h"
+#include "image/codecs/snapshot_format.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
 #include "store_view.h"

@@ -2,7 +2,7 @@
 // Looking at the image store in tests: its picture, its palette, a filled store.
 #include <span>
 
-#include "image/image_store.h"
+#include "records/image_store.h"
 #include "image_fixtures.h"
 
 namespace zv::test {

@@ -1,9 +1,9 @@
 // TGA decoding and building over bytes, with fixtures built field by field.
-#include "image/tga_format.h"
+#include "image/codecs/tga_format.h"
 
 #include <gtest/gtest.h>
 
-#include "image/image_store.h"
+#include "records/image_store.h"
 #include "expect_picture.h"
 #include "image_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "image/bmp_format.h"
+#include "image/codecs/bmp_format.h"
 #include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
 #include "image/tga_reader.h"

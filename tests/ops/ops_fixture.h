@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/tga_reader.h"
 #include "platform/headless_display.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/headless_display.h"
 
 namespace zv::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "records/session.h"
 #include "platform/headless_display.h"
 #include "support/test_session.h"
 

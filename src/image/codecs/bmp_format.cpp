@@ -1,0 +1,230 @@
+#include "image/codecs/bmp_format.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "records/image_store.h"
+#include "image/codecs/written_image.h"
+
+namespace zv {
+namespace {
+
+std::int64_t Low24(const std::array<std::uint8_t, bmp::kHeaderCells>& c, std::size_t offset) {
+    return c[offset] + 256 * c[offset + 1] + 65536 * c[offset + 2];
+}
+
+// Info header sizes Zorvane knows how to read: the core header, and every header of
+// 16 bytes or more, whose first fields all share one layout.
+bool KnownInfoSize(std::uint32_t size) { return size == bmp::kCoreInfoSize || size >= 16; }
+
+DecodeResult Refuse(const BmpHeader& h, Refusal why) {
+    DecodeResult r;
+    r.fields = h.fields;
+    r.refusal = why;
+    return r;
+}
+
+// Reads `count` palette entries of `entrySize` bytes (blue, green, red[, unused])
+// starting at `start`; the entries beyond `count` stay black.
+bool ReadPalette(Bytes file, std::uint64_t start, std::uint64_t count, std::uint64_t entrySize, Palette6& out) {
+    if (!HasBytes(file, start, count * entrySize)) return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t at = start + i * entrySize;
+        out[i] = PaletteEntry6::FromBytes(file[at], file[at + 1], file[at + 2]);
+    }
+    return true;
+}
+
+// Uncompressed rows of `stride` bytes from `start`, in file order. Bytes the file
+// does not have are kMissingPixel.
+void DecodeRaw(Bytes file, std::uint64_t start, std::uint64_t stride, bool topDown, DecodedImage& img) {
+    const auto w = static_cast<std::uint64_t>(img.width);
+    const auto h = static_cast<std::uint64_t>(img.height);
+    for (std::uint64_t r = 0; r < h; ++r) {
+        const std::uint64_t y = topDown ? r : h - 1 - r;
+        const std::uint64_t rowStart = start + r * stride;
+        // The part of the row the file holds is copied whole, the rest filled.
+        const std::uint64_t held = rowStart >= file.size() ? 0 : std::min(w, file.size() - rowStart);
+        const auto out = img.pixels.begin() + static_cast<std::ptrdiff_t>(y * w);
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(rowStart), held, out);
+        std::fill(out + static_cast<std::ptrdiff_t>(held), out + static_cast<std::ptrdiff_t>(w), kMissingPixel);
+    }
+}
+
+// RLE8, bottom row first. Pixels the stream does not draw (skipped by a delta, cut
+// short by an end of line or of the stream, or missing from a truncated file) are
+// entry 0. Runs that reach past the right edge are clipped rather than wrapped onto
+// the next row, and nothing past the last row is drawn.
+void DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
+    const std::int64_t w = img.width;
+    const std::int64_t h = img.height;
+    std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{0});
+    std::int64_t x = 0, r = 0;
+    auto put = [&](std::uint8_t v) {
+        if (x >= 0 && x < w && r >= 0 && r < h) img.pixels[static_cast<std::size_t>((h - 1 - r) * w + x)] = v;
+        ++x;
+    };
+    const std::uint64_t n = file.size();
+    while (pos + 1 < n && r < h) {
+        const std::uint8_t count = file[pos];
+        const std::uint8_t code = file[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (int k = 0; k < count; ++k) put(code);
+        } else if (code == 0) {  // end of line
+            x = 0;
+            ++r;
+        } else if (code == 1) {  // end of bitmap
+            break;
+        } else if (code == 2) {  // delta: move right and up
+            if (pos + 1 >= n) break;
+            x += file[pos];
+            r += file[pos + 1];
+            pos += 2;
+        } else {  // absolute run of `code` bytes, padded to an even length
+            for (int k = 0; k < code && pos < n; ++k) put(file[pos++]);
+            if (code % 2 == 1) ++pos;
+        }
+    }
+}
+
+}  // namespace
+
+BmpHeader ParseBmpHeader(const std::array<std::uint8_t, bmp::kHeaderCells>& c) {
+    const Bytes b(c);
+    BmpHeader h;
+    h.pixelOffset = CellU32(b, bmp::kPixelOffset);
+    h.infoSize = CellU32(b, bmp::kInfoSize);
+    if (h.pixelOffset == 0) {
+        h.oldLayout = true;
+        h.fields.width = Low24(c, bmp::kWidth);
+        h.fields.height = Low24(c, bmp::kHeight);
+        h.fields.bitsPerPixel = c[bmp::kBitCount];
+        return h;
+    }
+    if (h.infoSize == bmp::kCoreInfoSize) {
+        h.core = true;
+        h.fields.width = CellU16(b, bmp::kCoreWidth);
+        h.fields.height = CellU16(b, bmp::kCoreHeight);
+        h.fields.bitsPerPixel = CellU16(b, bmp::kCoreBitCount);
+        return h;
+    }
+    const std::int64_t height = static_cast<std::int32_t>(CellU32(b, bmp::kHeight));
+    h.fields.width = static_cast<std::int32_t>(CellU32(b, bmp::kWidth));
+    h.fields.height = std::abs(height);
+    h.topDown = height < 0;
+    h.fields.bitsPerPixel = CellU16(b, bmp::kBitCount);
+    if (h.infoSize >= 20) h.compression = CellU32(b, bmp::kCompression);
+    if (h.infoSize >= 36) h.coloursUsed = CellU32(b, bmp::kColoursUsed);
+    return h;
+}
+
+DecodeResult DecodeBmp(Bytes file) {
+    const BmpHeader h = ParseBmpHeader(HeaderCells<bmp::kHeaderCells>(file));
+    if (!PassesSupportRule(h.fields)) return Refuse(h, Refusal::SupportRule);
+
+    DecodedImage img;
+    img.width = static_cast<int>(h.fields.width);
+    img.height = static_cast<int>(h.fields.height);
+    img.pixels.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
+    img.colourMode = 1;  // a BMP is always shown in the 256-colour mode
+    img.storedBottomFirst = !h.topDown;
+
+    if (h.oldLayout) {
+        if (!ReadPalette(file, bmp::kOldPaletteStart, 256, 4, img.palette)) return Refuse(h, Refusal::Truncated);
+        DecodeRaw(file, bmp::kOldPixelStart, static_cast<std::uint64_t>(img.width), false, img);
+    } else {
+        if (!KnownInfoSize(h.infoSize)) return Refuse(h, Refusal::Layout);
+        const std::uint64_t paletteStart = std::uint64_t{bmp::kInfoStart} + h.infoSize;
+        if (!HasBytes(file, 0, paletteStart)) return Refuse(h, Refusal::Truncated);
+        if (h.compression != bmp::kCompressionNone && h.compression != bmp::kCompressionRle8)
+            return Refuse(h, Refusal::Compression);
+        // The format has no top-down compressed bitmaps.
+        if (h.compression == bmp::kCompressionRle8 && h.topDown) return Refuse(h, Refusal::Layout);
+        // Pixels cannot start inside the headers.
+        if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout);
+
+        const std::uint64_t entrySize = h.core ? 3 : 4;
+        // A colour count of 0 means a full palette; more than 256 entries cannot be
+        // indexed by 8-bit pixels; and the palette never reaches into the pixels.
+        std::uint64_t entries = (h.core || h.coloursUsed == 0) ? 256 : std::min<std::uint64_t>(h.coloursUsed, 256);
+        entries = std::min(entries, (h.pixelOffset - paletteStart) / entrySize);
+        if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette)) return Refuse(h, Refusal::Truncated);
+
+        if (h.compression == bmp::kCompressionRle8)
+            DecodeRle8(file, h.pixelOffset, img);
+        else
+            DecodeRaw(file, h.pixelOffset, BmpStride(static_cast<std::uint64_t>(img.width)), h.topDown, img);
+    }
+
+    DecodeResult r;
+    r.fields = h.fields;
+    r.image = std::move(img);
+    return r;
+}
+
+namespace {
+
+// The header cells hold the header of a BMP file with a full info header: the last
+// header read or written was a BMP's, so its resolution belongs to this image.
+bool CellsHoldBmpInfoHeader(const ImageStore& s) {
+    const auto& c = s.headerBytes;  // cell n is byte n, from 1
+    const std::uint32_t infoSize = c[15] | (c[16] << 8) | (c[17] << 16) | (static_cast<std::uint32_t>(c[18]) << 24);
+    return c[1] == 'B' && c[2] == 'M' && infoSize >= bmp::kInfoSize40;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildBmpHeader(const ImageStore& s) {
+    const auto w = static_cast<std::uint32_t>(WrittenWidth(s));
+    const auto h = static_cast<std::uint32_t>(WrittenHeight(s));
+    const auto imageSize = static_cast<std::uint32_t>(BmpStride(w) * h);
+    std::vector<std::uint8_t> out;
+    out.reserve(bmp::kWrittenHeaderBytes);
+    // File header.
+    out.push_back('B');
+    out.push_back('M');
+    PutU32(out, static_cast<std::uint32_t>(bmp::kWrittenHeaderBytes) + imageSize);  // file size
+    PutU32(out, 0);                                                                  // reserved
+    PutU32(out, static_cast<std::uint32_t>(bmp::kWrittenHeaderBytes));              // pixel-data offset
+    // Info header.
+    PutU32(out, bmp::kInfoSize40);
+    PutU32(out, w);
+    PutU32(out, h);  // positive: bottom row first
+    PutU16(out, 1);  // planes
+    PutU16(out, 8);  // bits per pixel
+    PutU32(out, bmp::kCompressionNone);
+    PutU32(out, imageSize);
+    if (CellsHoldBmpInfoHeader(s)) {
+        for (std::size_t i = bmp::kXPelsPerMeter; i < bmp::kColoursUsed; ++i) out.push_back(s.headerBytes[i + 1]);
+    } else {
+        PutU32(out, 0);  // resolution unknown
+        PutU32(out, 0);
+    }
+    PutU32(out, 256);  // colours used
+    PutU32(out, 0);    // colours important: all
+    // Palette: blue, green, red, unused.
+    for (std::size_t i = 0; i < 256; ++i) {
+        out.push_back(PaletteByte(s.paletteRgb[1][i]));
+        out.push_back(PaletteByte(s.paletteRgb[2][i]));
+        out.push_back(PaletteByte(s.paletteRgb[3][i]));
+        out.push_back(0);
+    }
+    return out;
+}
+
+void AppendBmpRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
+    const int w = WrittenWidth(s);
+    const auto& row = s.pixelRows[static_cast<std::size_t>(std::clamp(y, 0, kMaxHeight - 1))];
+    out.insert(out.end(), row.begin(), row.begin() + w);
+    out.resize(out.size() + static_cast<std::size_t>(BmpStride(static_cast<std::uint64_t>(w)) - static_cast<std::uint64_t>(w)), 0);
+}
+
+std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) {
+    std::vector<std::uint8_t> out = BuildBmpHeader(s);
+    const int h = WrittenHeight(s);
+    for (int y = h - 1; y >= 0; --y) AppendBmpRow(out, s, y);
+    return out;
+}
+
+}  // namespace zv

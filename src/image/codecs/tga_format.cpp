@@ -1,0 +1,186 @@
+#include "image/codecs/tga_format.h"
+
+#include <algorithm>
+
+#include "records/image_store.h"
+#include "image/codecs/written_image.h"
+
+namespace zv {
+namespace {
+
+DecodeResult Refuse(const TgaHeader& h, Refusal why) {
+    DecodeResult r;
+    r.fields = h.fields;
+    r.refusal = why;
+    return r;
+}
+
+bool IsColourMapped(std::uint8_t type) { return type == tga::kTypeColourMapped || type == tga::kTypeColourMappedRle; }
+bool IsGray(std::uint8_t type) { return type == tga::kTypeGray || type == tga::kTypeGrayRle; }
+bool IsRle(std::uint8_t type) { return type == tga::kTypeColourMappedRle || type == tga::kTypeGrayRle; }
+
+std::uint64_t EntryBytes(std::uint8_t entryBits) { return (std::uint64_t{entryBits} + 7) / 8; }
+
+// Colour-map entry `i` (bytes from `at`) of `bits` bits: 15 and 16 bits are packed
+// 5-5-5 with blue lowest; 24 and 32 are blue, green, red[, alpha].
+PaletteEntry6 MapEntry(Bytes file, std::uint64_t at, std::uint8_t bits) {
+    if (bits == 15 || bits == 16) {
+        const int v = file[at] | (file[at + 1] << 8);
+        return PaletteEntry6::FromFiveBit(v & 31, (v >> 5) & 31, (v >> 10) & 31);
+    }
+    return PaletteEntry6::FromBytes(file[at], file[at + 1], file[at + 2]);
+}
+
+// Places stream pixel `i` (file order) into the picture by the descriptor's origin.
+struct Placement {
+    std::uint64_t w, h;
+    bool topFirst, rightToLeft;
+    std::size_t operator()(std::uint64_t i) const {
+        const std::uint64_t r = i / w, c = i % w;
+        const std::uint64_t y = topFirst ? r : h - 1 - r;
+        const std::uint64_t x = rightToLeft ? w - 1 - c : c;
+        return static_cast<std::size_t>(y * w + x);
+    }
+};
+
+// Returns whether any pixel the file supplies is above 15: such an image needs the
+// 256-colour mode. Pixels missing from a short file are kMissingPixel and are not
+// counted; pixels a cut-short run-length stream leaves undrawn are entry 0.
+bool DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& place, DecodedImage& img) {
+    const std::uint64_t total = place.w * place.h;
+    const std::uint64_t n = file.size();
+    bool above15 = false;
+    auto put = [&](std::uint64_t i, std::uint8_t v) {
+        img.pixels[place(i)] = v;
+        above15 = above15 || v > 15;
+    };
+    if (!rle) {
+        for (std::uint64_t i = 0; i < total; ++i) {
+            if (pos + i < n)
+                put(i, file[pos + i]);
+            else
+                img.pixels[place(i)] = kMissingPixel;
+        }
+        return above15;
+    }
+    std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{0});
+    // Packets may run across the end of a row; the stream is one run of pixels.
+    std::uint64_t i = 0;
+    while (i < total && pos < n) {
+        const std::uint8_t packet = file[pos++];
+        const std::uint64_t count = (packet & 0x7Fu) + 1;
+        if (packet & 0x80u) {
+            if (pos >= n) break;
+            const std::uint8_t v = file[pos++];
+            for (std::uint64_t k = 0; k < count && i < total; ++k) put(i++, v);
+        } else {
+            for (std::uint64_t k = 0; k < count && i < total && pos < n; ++k) put(i++, file[pos++]);
+        }
+    }
+    return above15;
+}
+
+}  // namespace
+
+TgaHeader ParseTgaHeader(const std::array<std::uint8_t, tga::kHeaderSize>& c) {
+    const Bytes b(c);
+    TgaHeader h;
+    h.idLength = c[tga::kIdLength];
+    h.mapType = c[tga::kMapType];
+    h.imageType = c[tga::kImageType];
+    h.mapFirst = CellU16(b, tga::kMapFirst);
+    h.mapLength = CellU16(b, tga::kMapLength);
+    h.mapEntrySize = c[tga::kMapEntrySize];
+    h.descriptor = c[tga::kDescriptor];
+    h.fields.width = CellU16(b, tga::kWidth);
+    h.fields.height = CellU16(b, tga::kHeight);
+    h.fields.bitsPerPixel = c[tga::kDepth];
+    h.oldLayout = h.mapEntrySize == tga::kOldMapEntrySize;
+    return h;
+}
+
+DecodeResult DecodeTga(Bytes file) {
+    const TgaHeader h = ParseTgaHeader(HeaderCells<tga::kHeaderSize>(file));
+    if (!PassesSupportRule(h.fields)) return Refuse(h, Refusal::SupportRule);
+
+    DecodedImage img;
+    img.width = static_cast<int>(h.fields.width);
+    img.height = static_cast<int>(h.fields.height);
+    img.pixels.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
+    Placement place{static_cast<std::uint64_t>(img.width), static_cast<std::uint64_t>(img.height), true, false};
+    std::uint64_t pixelStart = 0;
+    bool rle = false;
+
+    if (h.oldLayout) {
+        const std::uint64_t mapBytes = 256 * 3;
+        if (!HasBytes(file, tga::kOldMapStart, mapBytes)) return Refuse(h, Refusal::Truncated);
+        for (std::uint64_t i = 0; i < 256; ++i) img.palette[i] = MapEntry(file, tga::kOldMapStart + 3 * i, 24);
+        pixelStart = tga::kOldPixelStart;
+    } else {
+        if (!IsColourMapped(h.imageType) && !IsGray(h.imageType)) return Refuse(h, Refusal::Compression);
+        if (h.mapType > 1) return Refuse(h, Refusal::Layout);
+        const std::uint64_t mapStart = tga::kHeaderSize + std::uint64_t{h.idLength};
+        const std::uint64_t mapBytes = h.mapType == 1 ? std::uint64_t{h.mapLength} * EntryBytes(h.mapEntrySize) : 0;
+        if (IsColourMapped(h.imageType)) {
+            const auto bits = h.mapEntrySize;
+            if (h.mapType != 1 || (bits != 15 && bits != 16 && bits != 24 && bits != 32))
+                return Refuse(h, Refusal::Layout);
+            if (!HasBytes(file, mapStart, mapBytes)) return Refuse(h, Refusal::Truncated);
+            // Pixel value v selects map entry v - first; values outside the map are black.
+            for (std::uint64_t v = h.mapFirst; v < 256 && v < std::uint64_t{h.mapFirst} + h.mapLength; ++v)
+                img.palette[v] = MapEntry(file, mapStart + (v - h.mapFirst) * EntryBytes(bits), bits);
+        } else {
+            if (!HasBytes(file, mapStart, mapBytes)) return Refuse(h, Refusal::Truncated);
+            img.palette = GrayRamp();
+        }
+        pixelStart = mapStart + mapBytes;
+        rle = IsRle(h.imageType);
+        place.topFirst = (h.descriptor & tga::kDescriptorTopFirst) != 0;
+        place.rightToLeft = (h.descriptor & tga::kDescriptorRightToLeft) != 0;
+    }
+
+    img.storedBottomFirst = !place.topFirst;
+    img.colourMode = DecodePixels(file, pixelStart, rle, place, img) ? 1 : 0;
+
+    DecodeResult r;
+    r.fields = h.fields;
+    r.image = std::move(img);
+    return r;
+}
+
+
+std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s) {
+    std::vector<std::uint8_t> out;
+    out.reserve(tga::kWrittenHeaderBytes);
+    out.push_back(0);                        // no identification field
+    out.push_back(1);                        // a colour map is present
+    out.push_back(tga::kTypeColourMapped);   // uncompressed, colour-mapped
+    PutU16(out, 0);                          // first map entry
+    PutU16(out, 256);                        // map length
+    out.push_back(24);                       // map entry size: blue, green, red
+    PutU16(out, 0);                          // x origin
+    PutU16(out, 0);                          // y origin
+    PutU16(out, static_cast<std::uint32_t>(WrittenWidth(s)));
+    PutU16(out, static_cast<std::uint32_t>(WrittenHeight(s)));
+    out.push_back(8);                        // bits per pixel
+    out.push_back(tga::kDescriptorTopFirst); // rows stored top row first
+    for (std::size_t i = 0; i < 256; ++i) {
+        out.push_back(PaletteByte(s.paletteRgb[1][i]));
+        out.push_back(PaletteByte(s.paletteRgb[2][i]));
+        out.push_back(PaletteByte(s.paletteRgb[3][i]));
+    }
+    return out;
+}
+
+void AppendTgaRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
+    const auto& row = s.pixelRows[static_cast<std::size_t>(std::clamp(y, 0, kMaxHeight - 1))];
+    out.insert(out.end(), row.begin(), row.begin() + WrittenWidth(s));
+}
+
+std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s) {
+    std::vector<std::uint8_t> out = BuildTgaHeader(s);
+    for (int y = 0; y < WrittenHeight(s); ++y) AppendTgaRow(out, s, y);
+    return out;
+}
+
+}  // namespace zv

@@ -1,0 +1,131 @@
+#pragma once
+// The terminal as Zorvane's display, through ncurses (wide characters).
+//
+// The text screen is drawn cell by cell, each byte as its code-page-437 glyph (so
+// nothing from the screen model reaches the terminal raw), in the 16 VGA colours:
+// exact where the terminal has 24-bit colour, else the standard terminal colours.
+// The 80 x 25 screen stands in the middle of a larger window; a window smaller than
+// that shows a request to enlarge it instead and swallows keys until it is large
+// enough. Graphics modes go through PresentGraphics (terminal_graphics.h): sixel or
+// kitty images where the terminal shows them (found at start-up, see
+// terminal_graphics_detect.h), coloured symbols elsewhere.
+//
+// Timing, as display.h asks: the model is presented only when machine.changes moved,
+// at most about 60 times a second while it keeps changing, and always before a wait
+// for input. While the model changes (waitMs 0) the terminal is asked for input at
+// most once a millisecond, so drawing loops that poll per pixel are not slowed.
+// Images are written without waiting (terminal_output.h): while the terminal has not
+// taken the last one, no new one is made, and the drawing goes on.
+//
+// The terminal is given back by Shutdown (also run by the destructor) and, through
+// terminal_restore.h, by the handlers of INT, TERM, HUP, QUIT and TSTP.
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_graphics.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_replies.h"
+
+struct screen;
+
+namespace zv {
+
+struct TerminalOptions {
+    int inFd = 0;   // the terminal's input and output
+    int outFd = 1;
+    // The terminal type and the COLORTERM announcement; unset: from the environment,
+    // where the terminal put them.
+    std::optional<std::string> term;
+    std::optional<std::string> colourTerm;
+    // The signal handlers are process-wide; tests that run several displays in one
+    // process leave them out.
+    bool handleSignals = true;
+    // How graphics are shown; unset: found out from the environment and by asking
+    // the terminal, which is given `answerWait` to answer.
+    std::optional<GraphicsSupport> graphics;
+    std::chrono::milliseconds answerWait{300};
+};
+
+class TerminalDisplay : public Display {
+public:
+    // Puts the terminal into screen mode. Returns null, with the reason in *error,
+    // when the terminal cannot be used (not a terminal, unknown type).
+    static std::unique_ptr<TerminalDisplay> Start(const TerminalOptions& options, std::string* error);
+    ~TerminalDisplay() override;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+    std::string Poll(const Machine& machine, int waitMs) override;
+    void Beep() override;
+    void Flush(const Machine& machine) override;
+    void Shutdown() override;
+
+    const TerminalColours& colours() const { return colours_; }
+    // The terminal description in use: the terminal's own, or a direct-colour one
+    // when the terminal announces 24-bit colour that its own description lacks.
+    const std::string& terminalType() const { return type_; }
+    const GraphicsSupport& graphics() const { return graphics_.support; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class Shown { Nothing, Text, Graphics, Request };
+
+    TerminalDisplay() = default;
+    bool Begin(const TerminalOptions& options, std::string* error);
+    // Presents the model. With `mayWait` unset it gives up, presenting nothing, while
+    // the terminal has not yet taken the last image.
+    void Present(const Machine& m, bool mayWait);
+    void LeaveGraphics();
+    // After an Esc read while a late answer may come: the answer taken out, or the
+    // key and what followed it queued as keys.
+    std::string AfterEscape();
+    void PresentText(const Machine& m, int rows, int columns);
+    void PresentRequest(int rows, int columns);
+    void PrepareRestore();
+    std::string ReadKey(const Machine& m, int waitMs);
+
+    struct ScreenCloser {
+        void operator()(screen* s) const;
+    };
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> in_, out_;
+    std::unique_ptr<screen, ScreenCloser> screen_;
+    int inFd_ = -1, outFd_ = -1;
+    termios shellModes_{};   // as the program found the terminal
+    termios screenModes_{};  // as the screen runs it
+    bool signals_ = false;
+    bool active_ = false;
+    std::string type_;
+    TerminalColours colours_;
+
+    std::uint64_t presented_ = 0;
+    bool everPresented_ = false;
+    bool repaint_ = true;        // the next present repaints the whole terminal
+    Shown shown_ = Shown::Nothing;
+    int shownRows_ = 0, shownColumns_ = 0;
+    int timeoutMs_ = -2;         // the input timeout last set
+    Clock::time_point lastPresent_{};
+    Clock::time_point lastInput_{};
+
+    GraphicsScreen graphics_;
+    std::unique_ptr<RawOutput> raw_;
+    // A late answer to the start-up questions is taken out of the input until it has
+    // come or the drain ends.
+    bool draining_ = false;
+    Clock::time_point drainEnd_{};
+    TerminalAnswers lateAnswers_;
+    std::deque<std::string> keys_;  // read ahead, handed out first
+};
+
+}  // namespace zv

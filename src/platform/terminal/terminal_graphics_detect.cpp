@@ -1,0 +1,112 @@
+#include "platform/terminal/terminal_graphics_detect.h"
+
+#include <chafa.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+extern char** environ;
+
+namespace zv {
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Reads what arrives until the device attributes reply is in or the time is up.
+void ReadAnswers(int inFd, std::chrono::milliseconds wait, TerminalAnswers& answers, std::string* typed) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + wait;
+    std::string pending;
+    while (!answers.attributes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{inFd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[512];
+        const ssize_t n = read(inFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        *typed += TakeReplies(pending, answers);
+    }
+    // What is left is the start of a reply that did not finish, or an Esc typed last.
+    *typed += pending;
+}
+
+}  // namespace
+
+std::vector<std::string> DisplayEnvironment(const std::string& term, const std::string& colourTerm) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view v(*e);
+        if (v.starts_with("TERM=") || v.starts_with("COLORTERM=")) continue;
+        env.emplace_back(v);
+    }
+    env.push_back("TERM=" + term);
+    if (!colourTerm.empty()) env.push_back("COLORTERM=" + colourTerm);
+    return env;
+}
+
+std::optional<GraphicsProtocol> ProtocolFromEnvironment(const std::vector<std::string>& environment) {
+    std::vector<gchar*> envp;
+    for (const std::string& e : environment) envp.push_back(const_cast<gchar*>(e.c_str()));
+    envp.push_back(nullptr);
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
+    std::optional<GraphicsProtocol> found;
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+        found = GraphicsProtocol::Kitty;
+    } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+        found = GraphicsProtocol::Sixel;
+    }
+    chafa_term_info_unref(info);
+    return found;
+}
+
+GraphicsSupport DetectGraphics(const std::vector<std::string>& environment, int inFd, int outFd,
+                               std::chrono::milliseconds wait, std::string* typed) {
+    GraphicsSupport g;
+    for (const std::string& e : environment)
+        if (e == "TERM=linux") g.linuxConsole = true;
+    if (g.linuxConsole) return g;  // the console shows no images and has its own answer
+
+    winsize size{};
+    if (ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        g.cellWidth = size.ws_xpixel / size.ws_col;
+        g.cellHeight = size.ws_ypixel / size.ws_row;
+    }
+    const std::optional<GraphicsProtocol> known = ProtocolFromEnvironment(environment);
+    bool pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
+    TerminalAnswers answers;
+    if (!known || !pixelsKnown) {
+        WriteAll(outFd, TerminalQuestions());
+        g.asked = true;
+        ReadAnswers(inFd, wait, answers, typed);
+        g.answered = answers.attributes;
+        if (!pixelsKnown) {
+            g.cellWidth = answers.cellWidth;
+            g.cellHeight = answers.cellHeight;
+            pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
+        }
+        if (answers.colourRegisters) g.colourRegisters = *answers.colourRegisters;
+    }
+    // The database's word stands where it has one; the answers decide elsewhere.
+    GraphicsProtocol protocol = known.value_or(answers.kitty   ? GraphicsProtocol::Kitty
+                                               : answers.sixel ? GraphicsProtocol::Sixel
+                                                               : GraphicsProtocol::Symbols);
+    if (pixelsKnown) g.protocol = protocol;
+    return g;
+}
+
+}  // namespace zv

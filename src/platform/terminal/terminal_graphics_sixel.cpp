@@ -1,0 +1,136 @@
+#include "platform/terminal/terminal_graphics_sixel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zv {
+namespace {
+
+// 6-bit DAC component to the percentage sixel colours are given in; distinct
+// components stay distinct (101 steps for 64 values).
+int Percent(std::uint8_t v) { return (v * 200 + 63) / 126; }
+
+void AppendNumber(std::string& out, int n) {
+    char digits[12];
+    int len = 0;
+    do {
+        digits[len++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (len > 0) out.push_back(digits[--len]);
+}
+
+// A run of `count` equal sixel characters: "!count" saves bytes from four on.
+void AppendRun(std::string& out, char sixel, int count) {
+    if (count >= 4) {
+        out.push_back('!');
+        AppendNumber(out, count);
+        out.push_back(sixel);
+    } else {
+        out.append(static_cast<std::size_t>(count), sixel);
+    }
+}
+
+}  // namespace
+
+std::string SixelColour(int index, Rgb6 c) {
+    std::string s = "#";
+    AppendNumber(s, index);
+    s += ";2;";
+    AppendNumber(s, Percent(c.r));
+    s.push_back(';');
+    AppendNumber(s, Percent(c.g));
+    s.push_back(';');
+    AppendNumber(s, Percent(c.b));
+    return s;
+}
+
+void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::string& out) {
+    if (p.width <= 0 || p.height <= 0 || outWidth <= 0 || outHeight <= 0 || p.palette == nullptr) return;
+
+    // Output columns that fall on the same source column form one span; the work of
+    // a band is done per span, so it grows with the source width, not the output's.
+    std::vector<int> spanSource, spanLength;
+    for (int x = 0; x < outWidth; ++x) {
+        const int sx = static_cast<int>(static_cast<long long>(x) * p.width / outWidth);
+        if (!spanSource.empty() && spanSource.back() == sx) {
+            ++spanLength.back();
+        } else {
+            spanSource.push_back(sx);
+            spanLength.push_back(1);
+        }
+    }
+    const int spans = static_cast<int>(spanSource.size());
+
+    std::array<bool, 256> used{};
+    for (std::uint8_t v : p.pixels) used[v] = true;
+
+    // DCS with pixel aspect 1:1 (P1 = 7 is ignored in favour of the raster
+    // attributes), P2 = 1 so unpainted pixels keep the background, then the exact size.
+    out += "\x1bP0;1;0q\"1;1;";
+    AppendNumber(out, outWidth);
+    out.push_back(';');
+    AppendNumber(out, outHeight);
+    for (int c = 0; c < 256; ++c) {
+        if (used[static_cast<std::size_t>(c)]) out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
+    }
+
+    // bits[c * spans + i]: the six-pixel column pattern of colour c in span i.
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(256 * spans), 0);
+    std::array<int, 256> first{}, last{};
+    std::array<bool, 256> present{};
+    std::vector<int> inBand;
+    std::array<const std::uint8_t*, 6> rowOf{};
+    for (int top = 0; top < outHeight; top += 6) {
+        const int rows = std::min(6, outHeight - top);
+        for (int k = 0; k < rows; ++k) {
+            const auto sy = static_cast<std::size_t>(static_cast<long long>(top + k) * p.height / outHeight);
+            rowOf[static_cast<std::size_t>(k)] = p.pixels.data() + sy * static_cast<std::size_t>(p.width);
+        }
+        inBand.clear();
+        for (int i = 0; i < spans; ++i) {
+            const auto sx = static_cast<std::size_t>(spanSource[static_cast<std::size_t>(i)]);
+            for (int k = 0; k < rows; ++k) {
+                const std::uint8_t c = rowOf[static_cast<std::size_t>(k)][sx];
+                if (!present[c]) {
+                    present[c] = true;
+                    first[c] = i;
+                    inBand.push_back(c);
+                }
+                last[c] = i;
+                bits[static_cast<std::size_t>(c) * static_cast<std::size_t>(spans) + static_cast<std::size_t>(i)] |=
+                    static_cast<std::uint8_t>(1 << k);
+            }
+        }
+        if (top > 0) out.push_back('-');  // down to the next band
+        for (std::size_t n = 0; n < inBand.size(); ++n) {
+            const int c = inBand[n];
+            present[static_cast<std::size_t>(c)] = false;
+            if (n > 0) out.push_back('$');  // back to the band's left edge for the next colour
+            out.push_back('#');
+            AppendNumber(out, c);
+            std::uint8_t* b = bits.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(spans);
+            // Columns before the colour's first span are left unpainted.
+            int lead = 0;
+            for (int i = 0; i < first[static_cast<std::size_t>(c)]; ++i) lead += spanLength[static_cast<std::size_t>(i)];
+            if (lead > 0) AppendRun(out, '?', lead);
+            char runChar = 0;
+            int runCount = 0;
+            for (int i = first[static_cast<std::size_t>(c)]; i <= last[static_cast<std::size_t>(c)]; ++i) {
+                const char ch = static_cast<char>('?' + b[i]);
+                b[i] = 0;
+                if (ch == runChar) {
+                    runCount += spanLength[static_cast<std::size_t>(i)];
+                } else {
+                    if (runCount > 0) AppendRun(out, runChar, runCount);
+                    runChar = ch;
+                    runCount = spanLength[static_cast<std::size_t>(i)];
+                }
+            }
+            if (runCount > 0) AppendRun(out, runChar, runCount);
+        }
+    }
+    out += "\x1b\\";
+}
+
+}  // namespace zv

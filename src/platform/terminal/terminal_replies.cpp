@@ -1,0 +1,123 @@
+#include "platform/terminal/terminal_replies.h"
+
+#include <vector>
+
+namespace zv {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+enum class Scan { Reply, Partial, NotReply };
+
+// Parameters of a CSI sequence: numbers separated by ';'.
+std::vector<int> Numbers(std::string_view text) {
+    std::vector<int> v{0};
+    for (char c : text) {
+        if (c == ';') {
+            v.push_back(0);
+        } else if (v.back() < 100000) {
+            v.back() = v.back() * 10 + (c - '0');
+        }
+    }
+    return v;
+}
+
+// A reply starting at bytes[0] (an ESC): its length in *length when complete.
+Scan ScanReply(std::string_view s, std::size_t* length, TerminalAnswers& a) {
+    if (s.size() < 2) return Scan::Partial;
+    if (s[1] == '_') {
+        // APC G ... ST: the kitty graphics reply. Keys never send APC.
+        if (s.size() < 3) return Scan::Partial;
+        if (s[2] != 'G') return Scan::NotReply;
+        const std::size_t end = s.find("\x1b\\", 3);
+        if (end == std::string_view::npos) return s.size() > 512 ? Scan::NotReply : Scan::Partial;
+        const std::string_view body = s.substr(3, end - 3);
+        const std::size_t semi = body.find(';');
+        if (semi != std::string_view::npos && body.substr(semi + 1) == "OK") a.kitty = true;
+        *length = end + 2;
+        return Scan::Reply;
+    }
+    if (s[1] != '[') return Scan::NotReply;
+    // CSI: "?" replies (attributes, registers) or "6;h;wt". Keys use neither form.
+    std::size_t i = 2;
+    const bool question = i < s.size() && s[i] == '?';
+    if (question) ++i;
+    const std::size_t digits = i;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
+    if (i == s.size()) return i > 64 ? Scan::NotReply : Scan::Partial;
+    const std::vector<int> n = Numbers(s.substr(digits, i - digits));
+    const char final = s[i];
+    if (question && final == 'c') {
+        a.attributes = true;
+        for (std::size_t k = 1; k < n.size(); ++k)
+            if (n[k] == 4) a.sixel = true;
+    } else if (question && final == 'S' && n.size() == 3 && n[0] == 1) {
+        if (n[1] == 0) a.colourRegisters = n[2];
+    } else if (!question && final == 't' && n.size() == 3 && n[0] == 6) {
+        a.cellHeight = n[1];
+        a.cellWidth = n[2];
+    } else {
+        return Scan::NotReply;
+    }
+    *length = i + 1;
+    return Scan::Reply;
+}
+
+}  // namespace
+
+std::string_view TerminalQuestions() {
+    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a 1 x 1 test image
+           "\x1b[16t"                                    // cell size in pixels
+           "\x1b[?1;1;0S"                                // sixel colour registers
+           "\x1b[c";                                     // device attributes, answered last
+}
+
+std::string TakeReplies(std::string& bytes, TerminalAnswers& answers) {
+    std::string keys;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes[at] != kEsc) {
+            keys.push_back(bytes[at++]);
+            continue;
+        }
+        std::size_t length = 0;
+        switch (ScanReply(std::string_view(bytes).substr(at), &length, answers)) {
+        case Scan::Reply: at += length; break;
+        case Scan::Partial: bytes.erase(0, at); return keys;
+        case Scan::NotReply: keys.push_back(bytes[at++]); break;
+        }
+    }
+    bytes.clear();
+    return keys;
+}
+
+std::u32string TypedCharacters(std::string_view bytes) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1b) {
+            // ESC, an optional intermediate ('[', 'O', ...) and everything up to the
+            // final byte of the sequence.
+            ++i;
+            if (i < bytes.size() && (bytes[i] == '[' || bytes[i] == 'O')) {
+                ++i;
+                while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x40) ++i;
+            }
+            ++i;
+            continue;
+        }
+        const int extra = b < 0x80 ? 0 : b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) {
+            ++i;  // a stray continuation byte, or a character cut off at the end
+            continue;
+        }
+        char32_t c = extra == 0 ? b : b & (0x3f >> extra);
+        for (int k = 1; k <= extra; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3f);
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace zv

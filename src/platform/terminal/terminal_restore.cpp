@@ -1,0 +1,138 @@
+#include "platform/terminal/terminal_restore.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+// The handlers can reach nothing but static storage. This is the one place in the
+// program with state outside the session, and it only mirrors what the display
+// prepared.
+constexpr std::size_t kMaxBytes = 512;
+struct Prepared {
+    int fd = -1;
+    termios shellModes{};
+    termios screenModes{};
+    char leave[kMaxBytes]{};
+    std::size_t leaveLength = 0;
+    char enter[kMaxBytes]{};
+    std::size_t enterLength = 0;
+};
+Prepared prepared;
+volatile sig_atomic_t ready = 0;
+volatile sig_atomic_t continued = 0;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal is gone (hang-up): nothing more to do
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void Leave() {
+    if (!ready) return;
+    WriteAll(prepared.fd, prepared.leave, prepared.leaveLength);
+    tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
+}
+
+void OnEndingSignal(int sig) {
+    Leave();
+    _exit(128 + sig);
+}
+
+void OnContinue(int) { continued = 1; }
+
+void SetHandler(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+}
+
+void OnStop(int) {
+    int savedErrno = errno;
+    Leave();
+    // Stop for real: the default action, with the signal let through.
+    SetHandler(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Continued.
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    SetHandler(SIGTSTP, OnStop);
+    if (ready) {
+        tcsetattr(prepared.fd, TCSANOW, &prepared.screenModes);
+        WriteAll(prepared.fd, prepared.enter, prepared.enterLength);
+    }
+    continued = 1;
+    errno = savedErrno;
+}
+
+// Blocks the handled signals while the prepared data changes.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : kEndingSignals) sigaddset(&set, sig);
+        sigaddset(&set, SIGTSTP);
+        sigaddset(&set, SIGCONT);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+}  // namespace
+
+void InstallTerminalSignals() {
+    for (int sig : kEndingSignals) SetHandler(sig, OnEndingSignal);
+    SetHandler(SIGTSTP, OnStop);
+    SetHandler(SIGCONT, OnContinue);
+}
+
+void PrepareTerminalRestore(const TerminalRestore& r) {
+    SignalsBlocked blocked;
+    prepared.fd = r.fd;
+    prepared.shellModes = r.shellModes;
+    prepared.screenModes = r.screenModes;
+    prepared.leaveLength = std::min(r.leave.size(), kMaxBytes);
+    std::memcpy(prepared.leave, r.leave.data(), prepared.leaveLength);
+    prepared.enterLength = std::min(r.enter.size(), kMaxBytes);
+    std::memcpy(prepared.enter, r.enter.data(), prepared.enterLength);
+    ready = 1;
+}
+
+void RemoveTerminalSignals() {
+    SignalsBlocked blocked;
+    for (int sig : kEndingSignals) SetHandler(sig, SIG_DFL);
+    SetHandler(SIGTSTP, SIG_DFL);
+    SetHandler(SIGCONT, SIG_DFL);
+    ready = 0;
+}
+
+bool TakeContinued() {
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
+
+}  // namespace zv

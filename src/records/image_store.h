@@ -1,0 +1,66 @@
+#pragma once
+// The one image Zorvane holds: size, header cells, palette, pixel rows, colour mode
+// and the grab buffer of a snapshot.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "image/codecs/palette6.h"
+
+namespace zv {
+
+inline constexpr int kMaxWidth = 320;
+inline constexpr int kMaxHeight = 200;
+inline constexpr std::size_t kGrabBufferBytes = 65534;  // 32,767 16-bit words
+
+struct ImageStore {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int colourCount = 0;
+    std::int32_t packedSize = 0;
+    std::int32_t unpackedSize = 0;
+    // headerBytes[n] is cell n (1-55) = byte n of the last header read; [0] unused.
+    std::array<std::uint8_t, 56> headerBytes{};
+    // paletteRgb[c][i]: component c (1 blue, 2 green, 3 red; [0] unused) of entry i, 0-63.
+    std::array<std::array<std::int16_t, 256>, 4> paletteRgb{};
+    std::array<std::int32_t, 256> paletteDac{};  // blue * 65536 + green * 256 + red
+    // pixelRows[y][x]: palette entry of pixel x of row y (row 0 on top).
+    std::array<std::array<std::uint8_t, kMaxWidth>, kMaxHeight> pixelRows{};
+    int colourMode = 0;  // 1: 320 x 200 x 256 mode; 0: 640 x 480 x 16 mode
+    std::array<std::uint8_t, kGrabBufferBytes> grabBuffer{};
+};
+
+// Colour count rule: 1 bit -> 2, 4 -> 16, 8 -> 256, anything else leaves it.
+inline void ApplyColourCountRule(ImageStore& s) {
+    if (s.bitsPerPixel == 1) s.colourCount = 2;
+    else if (s.bitsPerPixel == 4) s.colourCount = 16;
+    else if (s.bitsPerPixel == 8) s.colourCount = 256;
+}
+
+// Palette packing of entry i from its three components.
+inline void PackPaletteEntry(ImageStore& s, int i) {
+    s.paletteDac[static_cast<std::size_t>(i)] = s.paletteRgb[1][static_cast<std::size_t>(i)] * 65536 +
+                                                s.paletteRgb[2][static_cast<std::size_t>(i)] * 256 +
+                                                s.paletteRgb[3][static_cast<std::size_t>(i)];
+}
+
+// Stores bytes into row y: as many as fit in 320, the rest of the row blank (32).
+inline void StoreRow(ImageStore& s, int y, std::span<const std::uint8_t> bytes) {
+    auto& row = s.pixelRows[static_cast<std::size_t>(y)];
+    const std::size_t n = std::min(bytes.size(), row.size());
+    std::copy_n(bytes.begin(), n, row.begin());
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(n), row.end(), std::uint8_t{32});
+}
+
+// Sets entry i of the palette: its three components and its packed value.
+inline void SetPaletteEntry(ImageStore& s, int i, const PaletteEntry6& e) {
+    const auto k = static_cast<std::size_t>(i);
+    s.paletteRgb[1][k] = static_cast<std::int16_t>(e.blue());
+    s.paletteRgb[2][k] = static_cast<std::int16_t>(e.green());
+    s.paletteRgb[3][k] = static_cast<std::int16_t>(e.red());
+    PackPaletteEntry(s, i);
+}
+
+}  // namespace zv

@@ -1,0 +1,158 @@
+// The picture encoders of the terminal display, byte for byte, and where pictures go
+// in the window.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_graphics_fit.h"
+#include "platform/terminal/terminal_graphics_kitty.h"
+#include "platform/terminal/terminal_graphics_sixel.h"
+
+namespace zv {
+namespace {
+
+std::array<Rgb6, 256> Palette() {
+    std::array<Rgb6, 256> p{};
+    p[1] = {63, 0, 0};
+    p[2] = {0, 0, 63};
+    p[3] = {0, 63, 0};
+    p[4] = {32, 32, 32};
+    return p;
+}
+
+std::string Sixel(const std::vector<std::uint8_t>& pixels, int w, int h, int outW, int outH) {
+    const auto palette = Palette();
+    std::string out;
+    EncodeSixel({pixels, w, h, &palette}, outW, outH, out);
+    return out;
+}
+
+TEST(EncodeSixel, GivesEachUsedColourItsOwnRegisterAndEveryPixelItsColour) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> pixels;
+        int w, h, outW, outH;
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"2 x 2 at its own size: one band, colours in order of first use",
+         {1, 2, 2, 1}, 2, 2, 2, 2,
+         "\x1bP0;1;0q\"1;1;2;2#1;2;100;0;0#2;2;0;0;100#1@A$#2A@\x1b\\"},
+        {"2 x 1 scaled to 8 x 7: runs of four, a second band of one row, exact height",
+         {3, 4}, 2, 1, 8, 7,
+         "\x1bP0;1;0q\"1;1;8;7#3;2;0;100;0#4;2;51;51;51#3!4~$#4!4?!4~-#3!4@$#4!4?!4@\x1b\\"},
+        {"rows picked by nearest source row: 1 x 3 to 1 x 2 keeps rows 0 and 1",
+         {1, 2, 3}, 1, 3, 1, 2,
+         "\x1bP0;1;0q\"1;1;1;2#1;2;100;0;0#2;2;0;0;100#3;2;0;100;0#1@$#2A\x1b\\"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(Sixel(c.pixels, c.w, c.h, c.outW, c.outH), c.expected) << c.what;
+}
+
+TEST(SixelColour, KeepsDistinctComponentsDistinct) {
+    EXPECT_EQ(SixelColour(5, {0, 31, 63}), "#5;2;0;49;100");
+    std::string previous;
+    for (std::uint8_t v = 0; v < 64; ++v) {
+        const std::string now = SixelColour(0, {v, 0, 0});
+        EXPECT_NE(now, previous) << int(v);
+        previous = now;
+    }
+}
+
+// The RGB pixels a kitty transmission carries, from its base64 chunks and zlib data.
+struct KittyImage {
+    std::string keys;        // of the first chunk
+    std::vector<std::string> more;  // m= of every chunk
+    std::vector<std::uint8_t> rgb;
+};
+
+KittyImage DecodeKitty(const std::string& s) {
+    KittyImage image;
+    std::string base64;
+    std::size_t at = 0;
+    while ((at = s.find("\x1b_G", at)) != std::string::npos) {
+        const std::size_t semi = s.find(';', at), end = s.find("\x1b\\", at);
+        const std::string keys = s.substr(at + 3, semi - at - 3);
+        if (image.keys.empty()) image.keys = keys;
+        image.more.push_back(keys.substr(keys.rfind("m=")));
+        base64 += s.substr(semi + 1, end - semi - 1);
+        at = end;
+    }
+    static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<std::uint8_t> packed;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (char ch : base64) {
+        if (ch == '=') break;
+        bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(ch));
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            packed.push_back(static_cast<std::uint8_t>(bits >> count));
+        }
+    }
+    image.rgb.resize(8 << 20);
+    uLongf size = image.rgb.size();
+    EXPECT_EQ(uncompress(image.rgb.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+    image.rgb.resize(size);
+    return image;
+}
+
+TEST(EncodeKitty, SendsTheScaledPictureAsExactRgbInChunks) {
+    const auto palette = Palette();
+    const std::vector<std::uint8_t> pixels = {1, 2, 3, 4};
+    std::string out;
+    EncodeKitty({pixels, 2, 2, &palette}, 4, 2, 7, out);
+    const KittyImage small = DecodeKitty(out);
+    EXPECT_EQ(small.keys, "a=T,f=24,o=z,q=2,C=1,i=7,p=1,s=4,v=2,m=0");
+    // Every output pixel in the colour of the source pixel it falls on, 6-bit
+    // components widened as (v << 2) | (v >> 4).
+    const std::vector<std::uint8_t> expected = {
+        255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255,      // row 0: 1 1 2 2
+        0, 255, 0, 0, 255, 0, 130, 130, 130, 130, 130, 130,  // row 1: 3 3 4 4
+    };
+    EXPECT_EQ(small.rgb, expected);
+
+    // A picture whose data exceeds one chunk: every chunk but the last says more
+    // follows, and the pixels still come out exact.
+    std::vector<std::uint8_t> noise(320 * 200);
+    std::uint32_t seed = 1;
+    for (auto& p : noise) p = static_cast<std::uint8_t>(1 + ((seed = seed * 1103515245 + 12345) >> 16) % 4);
+    out.clear();
+    EncodeKitty({noise, 320, 200, &palette}, 320, 200, 7, out);
+    const KittyImage big = DecodeKitty(out);
+    ASSERT_GT(big.more.size(), 2u);
+    for (std::size_t i = 0; i + 1 < big.more.size(); ++i) EXPECT_EQ(big.more[i], "m=1");
+    EXPECT_EQ(big.more.back(), "m=0");
+    ASSERT_EQ(big.rgb.size(), 320u * 200 * 3);
+    for (std::size_t i = 0; i < noise.size(); i += 997) {
+        const Rgb6 c = palette[noise[i]];
+        EXPECT_EQ(big.rgb[3 * i], Expand6To8(c.r)) << i;
+        EXPECT_EQ(big.rgb[3 * i + 2], Expand6To8(c.b)) << i;
+    }
+    EXPECT_EQ(KittyDelete(7), "\x1b_Ga=d,d=I,q=2,i=7\x1b\\");
+}
+
+TEST(FitGraphics, TakesTheLargest4By3AreaCentred) {
+    // Symbols in cells twice as high as wide: 25 rows make 67 columns.
+    const CellArea s = FitSymbols({0, 0, 25, 80}, 1, 2);
+    EXPECT_EQ((std::array{s.top, s.left, s.rows, s.columns}), (std::array{0, 6, 25, 67}));
+    // A wide window: the height limits.
+    const CellArea wide = FitSymbols({0, 0, 40, 200}, 8, 16);
+    EXPECT_EQ((std::array{wide.top, wide.left, wide.rows, wide.columns}), (std::array{0, 46, 40, 107}));
+    // Pixels in 10 x 20 cells, the last row kept free: 24 rows are 480 pixels.
+    const PixelPlacement p = FitPixels({0, 0, 25, 80}, 10, 20);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 480);
+    EXPECT_EQ((std::array{p.cells.top, p.cells.left, p.cells.rows, p.cells.columns}), (std::array{0, 8, 24, 64}));
+    // A narrow window: the width limits, and the picture is centred in height.
+    const PixelPlacement n = FitPixels({0, 0, 41, 80}, 8, 16);
+    EXPECT_EQ(n.width, 640);
+    EXPECT_EQ(n.height, 480);
+    EXPECT_EQ(n.cells.top, 5);
+}
+
+}  // namespace
+}  // namespace zv
