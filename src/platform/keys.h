@@ -28,4 +28,26 @@ inline const std::string F7 = ExtendedKey('A');
 inline const std::string F8 = ExtendedKey('B');
 }  // namespace key
 
+// Mouse actions as key strings, for displays that have a pointer: NUL, a kind letter
+// ('c' a click, 'd' a double click), then the 1-based text row and column of the cell
+// under the pointer as one byte each. The wheel arrives as PgUp and PgDn. What a
+// click means (a legend item's key, a name under the cursor) is the browser's to say.
+inline constexpr char kMouseClick = 'c';
+inline constexpr char kMouseDoubleClick = 'd';
+
+inline std::string MouseKey(char kind, int row, int column) {
+    return std::string{'\0', kind, static_cast<char>(row), static_cast<char>(column)};
+}
+
+struct MouseAction {
+    char kind = 0;  // kMouseClick or kMouseDoubleClick; 0 when the key is no mouse action
+    int row = 0;
+    int column = 0;
+};
+
+inline MouseAction ReadMouseKey(const std::string& key) {
+    if (key.size() != 4 || key[0] != '\0' || (key[1] != kMouseClick && key[1] != kMouseDoubleClick)) return {};
+    return {key[1], static_cast<unsigned char>(key[2]), static_cast<unsigned char>(key[3])};
+}
+
 }  // namespace zv
