@@ -33,8 +33,6 @@ bool DeleteCommand(Session& s) {
     DrawMainScreen(s);
     SearchFiles(s);
     MoveHighlight(s);
-    SetStatusMessage(b, "");
-    ShowStatus(s);
     return true;
 }
 

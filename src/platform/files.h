@@ -85,11 +85,4 @@ void DeleteFile(Machine& m, std::string_view name);
 void CloseAll(Machine& m);
 void AbandonAll(Machine& m);  // closes every file; unfinished writes are discarded
 
-// The regular files (or links to them) of the folder whose extension equals
-// `extension` (without the dot) in any letter case, ordered by extension, then by
-// name (the part before the last dot), letters compared without case. Folders are
-// never listed, nor names starting with a dot; nothing is written into the folder.
-// A folder that cannot be read is "Path not found" or "Permission denied".
-std::vector<std::string> ListFiles(const Machine& m, std::string_view extension);
-
 }  // namespace zv
