@@ -4,7 +4,6 @@
 #include "ops/convert.h"
 
 #include <array>
-#include <chrono>
 #include <string>
 
 #include "records/session.h"
@@ -15,7 +14,7 @@
 #include "image/tga_writer.h"
 #include "ops/crop.h"
 #include "platform/console.h"
-#include "platform/display.h"
+#include "platform/frames.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -123,24 +122,6 @@ void ConvertSingle(Session& s) {
     }
 }
 
-// A batch reads no keys, and the display presents the screen only when asked for a
-// key: so that the page being converted and its figures can be followed, the screen
-// is handed to the display after a file when a frame's time has passed since the
-// last time. The model itself changes as it always does; no file waits for a frame.
-class BatchFrames {
-public:
-    void AfterFile(Machine& m) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < kFrame || m.display == nullptr) return;
-        m.display->Flush(m);
-        last_ = now;
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kFrame{40};
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
-
 // Puts the cursor on the file about to be converted, so that a refusal's message and
 // key wait, or a failure's, stand beside the file they are about.
 void PointAtNext(Session& s, int& shownPage, int& shownSlot) {
@@ -152,11 +133,22 @@ void PointAtNext(Session& s, int& shownPage, int& shownSlot) {
     shownSlot = b.slot;
 }
 
+// A conversion through the graphics screen (a snapshot source or target) comes back
+// to a main screen drawn afresh, without the page.
+bool PassesThroughGraphics(const Session& s) { return s.browser.fileType == "BSV" || s.browser.saveType == "BSV"; }
+
+// A batch reads no keys, so no display presents what it draws unless asked: the
+// screen is presented when a frame is due (platform/frames.h), and only what a frame
+// shows is drawn. The page and the cursor follow every file at the cost of two cells;
+// the status line names each file and its progress. The browser is drawn whole only
+// where something covered it: the dialog until the first file is done, the graphics
+// screen, a message that waited for a key; and at the end, on page 1.
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
-    BatchFrames frames;
+    Machine& m = s.machine;
     int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
+    bool covered = true;  // by the dialog
     for (int page = 1; page <= kPages; ++page) {
         for (int slot = 1; slot <= kSlots; ++slot) {
             b.page = page;
@@ -167,12 +159,20 @@ void ConvertTagged(Session& s) {
             if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
             PointAtNext(s, shownPage, shownSlot);
             try {
-                ConvertFile(s);
+                // A refused file has waited for a key under its message.
+                covered = !ConvertFile(s) || covered;
             } catch (const ServiceError& e) {
                 ReportBatchFailure(s, e);
+                covered = true;
             }
-            RedrawBrowser(s);
-            frames.AfterFile(s.machine);
+            const bool due = FrameDue(m);
+            if (covered || PassesThroughGraphics(s)) {
+                RedrawBrowser(s);
+                covered = false;
+            } else if (due) {
+                ShowProgress(s);
+            }
+            if (due) PresentFrame(m);
         }
     }
     b.page = 1;

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/open_files_impl.h"
+#include "platform/service_error.h"
 
 namespace zv {
 
@@ -27,16 +30,49 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && FoldCase(a) == FoldCase(b);
 }
 
+namespace {
+
+// As on the home platform, where names have no letter case: the one entry whose name
+// differs only in case stands for a name that does not exist as given. Two such
+// entries leave the name as given, since neither is more right than the other.
+std::optional<std::filesystem::path> OneCaseVariant(const Machine& m, const std::string& bare) {
+    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
+    if (matches.size() != 1) return std::nullopt;
+    return m.folder / matches.front();
+}
+
+}  // namespace
+
 std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
     const std::filesystem::path exact = m.folder / bare;
     struct stat st {};
     if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
-    // As on the home platform, where names have no letter case: the one entry whose
-    // name differs only in case stands for it. Two such entries leave the name as
-    // given, since neither is more right than the other.
-    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
-    return matches.size() == 1 ? m.folder / matches.front() : exact;
+    return OneCaseVariant(m, bare).value_or(exact);
+}
+
+FileReader OpenExisting(const Machine& m, std::string_view name) {
+    std::string bare = StripName(name);
+    // The exact name is opened straight away; only when nothing has it is the folder
+    // asked for a case variant.
+    const std::filesystem::path exact = m.folder / bare;
+    if (std::optional<FileReader> file = FileReader::OpenIfPresent(exact, bare)) return std::move(*file);
+    // A dangling link of the exact name is that name's entry all the same.
+    struct stat st {};
+    const std::optional<std::filesystem::path> variant =
+        bare.empty() || ::lstat(exact.c_str(), &st) == 0 ? std::nullopt : OneCaseVariant(m, bare);
+    if (!variant) throw ServiceError(kFileNotFound, bare);
+    return FileReader(*variant, std::move(bare));
+}
+
+FileWriter StartWriting(const Machine& m, std::string_view name) {
+    std::string bare = StripName(name);
+    const std::filesystem::path exact = m.folder / bare;
+    struct stat st {};
+    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return FileWriter(exact, std::move(bare));
+    if (std::optional<std::filesystem::path> variant = OneCaseVariant(m, bare)) return FileWriter(*variant, std::move(bare));
+    // Nothing has the name in any case: the writer is told so and does not look again.
+    return FileWriter(exact, std::move(bare), nullptr, true);
 }
 
 }  // namespace zv

@@ -71,7 +71,7 @@ double ParseReal(const std::string& item, const std::string& name) {
 void OpenBinary(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CloseBinary(f);
-    f.binaryIn.emplace(ResolveName(m, name), StripName(name));
+    f.binaryIn.emplace(OpenExisting(m, name));
 }
 
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
@@ -111,7 +111,7 @@ std::int64_t BinarySize(Machine& m) {
 void OpenBinaryOut(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CloseBinary(f);
-    f.binaryOut.emplace(ResolveName(m, name), StripName(name));
+    f.binaryOut.emplace(StartWriting(m, name));
 }
 
 void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> bytes) {
@@ -132,7 +132,7 @@ void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> by
 void OpenTextIn(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     f.textIn.reset();
-    f.textIn.emplace(ResolveName(m, name), StripName(name));
+    f.textIn.emplace(OpenExisting(m, name));
 }
 
 bool AtEnd(Machine& m) {
@@ -187,7 +187,7 @@ std::int16_t ReadItemInteger(Machine& m) {
 void OpenTextOut(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CommitIfOpen(f.textOut);
-    f.textOut.emplace(ResolveName(m, name), StripName(name));
+    f.textOut.emplace(StartWriting(m, name));
 }
 
 void WriteItems(Machine& m, std::span<const double> values) {

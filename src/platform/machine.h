@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/folder_names.h"
+#include "platform/frames.h"
 #include "platform/text_screen.h"
 #include "platform/vga.h"
 
@@ -25,6 +26,7 @@ struct Machine {
     Display* display = nullptr;          // not owned; must be set before PollKey
     std::uint64_t changes = 0;           // raised by every change of text or vga
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
+    FramePace frames;                    // when work that reads no keys next presents
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "platform/file_io.h"
+#include "platform/file_names.h"
 #include "platform/machine.h"
 #include "support/service_errors.h"
 #include "support/test_session.h"
@@ -34,22 +35,35 @@ TEST(FileNames, TrailingBlanksAreNoPartOfTheNameAndCaseResolvesToTheOneMatch) {
     t.WriteFile("EXACT.BMP", "upper");
     t.WriteFile("twin.Bmp", "one");
     t.WriteFile("twin.bMp", "two");
+    t.WriteFile("GONE.BMP", "real");
+    std::filesystem::create_symlink("nowhere", t.Path("gone.bmp"));
     struct Case {
         const char* asked;
         const char* resolved;
+        const char* read;  // what reading the name gives; nullptr: "File not found"
     };
     const Case kCases[] = {
-        {"Photo.Bmp     ", "Photo.Bmp"},                              // a 14-character entry of the list
-        {"PHOTO.BMP", "Photo.Bmp"},                                   // differs only in case: that file
-        {"exact.bmp", "exact.bmp"},                                   // the exact name wins over a case match
-        {"EXACT.BMP", "EXACT.BMP"},      {"Exact.bmp", "Exact.bmp"},  // two case matches: neither is chosen
-        {"TWIN.BMP", "TWIN.BMP"},        {"new.bmp", "new.bmp"},
+        {"Photo.Bmp     ", "Photo.Bmp", "photo"},  // a 14-character entry of the list
+        {"PHOTO.BMP ", "Photo.Bmp", "photo"},      // differs only in case: that file
+        {"exact.bmp", "exact.bmp", "lower"},       // the exact name wins over a case match
+        {"EXACT.BMP", "EXACT.BMP", "upper"},
+        {"Exact.bmp", "Exact.bmp", nullptr},       // two case matches: neither is chosen
+        {"TWIN.BMP", "TWIN.BMP", nullptr},
+        {"new.bmp", "new.bmp", nullptr},
+        {"gone.bmp", "gone.bmp", nullptr},         // a dangling link is the name's own entry
     };
-    for (const Case& c : kCases) EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
-
-    OpenBinary(t.machine, "PHOTO.BMP ");
-    EXPECT_EQ(ReadBytes(t.machine, 100), (Bytes{'p', 'h', 'o', 't', 'o'}));
-    CloseAll(t.machine);
+    for (const Case& c : kCases) {
+        EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
+        if (c.read == nullptr) {
+            EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, c.asked); }, kFileNotFound, StripName(c.asked)))
+                << c.asked;
+            continue;
+        }
+        OpenBinary(t.machine, c.asked);
+        const Bytes bytes = ReadBytes(t.machine, 100);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read) << c.asked;
+        CloseAll(t.machine);
+    }
 }
 
 // The names by case are remembered between look-ups; whatever another program does to

@@ -55,11 +55,23 @@ bool DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& plac
         above15 = above15 || v > 15;
     };
     if (!rle) {
-        for (std::uint64_t i = 0; i < total; ++i) {
-            if (pos + i < n)
-                put(i, file[pos + i]);
-            else
-                img.pixels[place(i)] = kMissingPixel;
+        // Row by row: each stored row is a run of bytes copied whole to its place.
+        for (std::uint64_t r = 0; r < place.h; ++r) {
+            const std::uint64_t at = pos + r * place.w;
+            const std::uint64_t have = at < n ? std::min(place.w, n - at) : 0;
+            const Bytes stored = have > 0 ? file.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(have))
+                                          : Bytes{};
+            const auto row = img.pixels.begin() +
+                             static_cast<std::ptrdiff_t>((place.topFirst ? r : place.h - 1 - r) * place.w);
+            const auto rowEnd = row + static_cast<std::ptrdiff_t>(place.w);
+            if (place.rightToLeft) {
+                std::copy(stored.begin(), stored.end(), std::make_reverse_iterator(rowEnd));
+                std::fill(row, rowEnd - static_cast<std::ptrdiff_t>(have), kMissingPixel);
+            } else {
+                std::copy(stored.begin(), stored.end(), row);
+                std::fill(row + static_cast<std::ptrdiff_t>(have), rowEnd, kMissingPixel);
+            }
+            above15 = above15 || std::any_of(stored.begin(), stored.end(), [](std::uint8_t v) { return v > 15; });
         }
         return above15;
     }
