@@ -1,11 +1,11 @@
 # A thin layer over CMake: `make` builds, `make test` tests, `make run` starts
 # Zorvane on a folder of sample pictures, `make bench` the batch conversion benchmark (never
-# part of `make test`).
+# part of `make test`), `make install PREFIX=P` installs under P, `make deb` packs a .deb.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test sanitize fuzz bench run demo clean
+.PHONY: all setup configure build test sanitize fuzz bench run demo install deb clean
 
 all: build
 
@@ -20,6 +20,14 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the programs, in $(BUILD)/packages/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: setup
