@@ -35,12 +35,13 @@ sanitize: setup
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
-# Each decoder's fuzz target for FUZZ_SECONDS, from the corpus files (needs clang).
-FUZZ_SECONDS ?= 20
+# Each decoder's fuzz target for FUZZ_SECONDS on JOBS cores, from its kept corpus in
+# fuzz/corpus/, which it then grows and minimises (needs clang).
+FUZZ_SECONDS ?= 120
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab
-	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The batch conversion of 800 BMP files to TGA through the real program, side by side
 # with cp and ImageMagick's mogrify in the same run.

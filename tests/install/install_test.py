@@ -62,15 +62,18 @@ class Installed(unittest.TestCase):
 
     def test_manual_pages_render_without_warnings(self):
         pages = ["zorvane.1"] + (["zorvane-window.1"] if WITH_WINDOW else [])
-        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
         for page in pages:
-            with self.subTest(page=page):
-                r = subprocess.run(["man", "--warnings", "-l",
-                                    os.path.join(self.prefix, "share/man/man1", page)],
-                                   capture_output=True, text=True, env=env)
-                self.assertEqual(r.returncode, 0, r.stderr)
-                self.assertEqual(r.stderr, "")
-                self.assertIn("zorvane-window", r.stdout)
+            path = os.path.join(self.prefix, "share/man/man1", page)
+            # The index line that man's whatis database reads from the NAME section.
+            r = subprocess.run(["lexgrog", path], capture_output=True, text=True)
+            self.assertIn("zorvane - browse", r.stdout)
+            for locale in ("C.UTF-8", "C"):
+                with self.subTest(page=page, locale=locale):
+                    env = dict(os.environ, LC_ALL=locale, MANWIDTH="80")
+                    r = subprocess.run(["man", "--warnings", "-l", path], capture_output=True,
+                                       text=True, env=env)
+                    self.assertEqual((r.returncode, r.stderr), (0, ""))
+                    self.assertIn("THE CROP EDITOR", r.stdout)
 
 
 class DesktopEntry(unittest.TestCase):
