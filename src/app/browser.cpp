@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "image/formats.h"
 #include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -15,7 +16,7 @@ void StartBrowser(Session& s) {
     s.browser = BrowserState{};
     s.image = ImageStore{};
     DrawMainScreen(s);
-    SearchFiles(s);
+    SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
     // Drawn once more so the status line shows the title again, which the search
     // emptied; unless the search had something to say (a list cut at 800 names).

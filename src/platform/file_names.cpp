@@ -65,14 +65,34 @@ FileReader OpenExisting(const Machine& m, std::string_view name) {
     return FileReader(*variant, std::move(bare));
 }
 
-FileWriter StartWriting(const Machine& m, std::string_view name) {
-    std::string bare = StripName(name);
+namespace {
+
+struct OutputTarget {
+    std::filesystem::path path;
+    bool absent = false;  // nothing had the path when it was looked up
+};
+
+OutputTarget ResolveOutput(Machine& m, std::string_view name) {
+    const std::string bare = StripName(name);
     const std::filesystem::path exact = m.folder / bare;
     struct stat st {};
-    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return FileWriter(exact, std::move(bare));
-    if (std::optional<std::filesystem::path> variant = OneCaseVariant(m, bare)) return FileWriter(*variant, std::move(bare));
-    // Nothing has the name in any case: the writer is told so and does not look again.
-    return FileWriter(exact, std::move(bare), nullptr, true);
+    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return {exact, false};
+    // A file this run made is never another output's case variant: in a folder that
+    // holds a.BMP and A.bmp, their outputs a.tga and A.tga are two files.
+    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
+    if (matches.size() == 1 && !m.createdNames.contains(matches.front())) return {m.folder / matches.front(), false};
+    m.createdNames.insert(bare);
+    return {exact, true};
+}
+
+}  // namespace
+
+std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) { return ResolveOutput(m, name).path; }
+
+FileWriter StartWriting(Machine& m, std::string_view name) {
+    const OutputTarget target = ResolveOutput(m, name);
+    // A name found absent is not looked up again by the writer.
+    return FileWriter(target.path, StripName(name), nullptr, target.absent);
 }
 
 }  // namespace zv

@@ -13,8 +13,8 @@ struct Machine;
 // The existing file a name stands for (trailing blanks dropped, letter case resolved
 // as ResolveName does), opened for reading; "File not found" when there is none.
 FileReader OpenExisting(const Machine& m, std::string_view name);
-// A writer for the file a name stands for (resolved as ResolveName does).
-FileWriter StartWriting(const Machine& m, std::string_view name);
+// A writer for the file a name stands for (resolved as ResolveOutputName does).
+FileWriter StartWriting(Machine& m, std::string_view name);
 
 struct OpenFilesImpl {
     // The binary file: either an existing file being read or a new one being built.

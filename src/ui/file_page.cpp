@@ -1,7 +1,6 @@
 #include "ui/file_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,6 @@ namespace zv {
 namespace {
 
 constexpr char kTagMarker = static_cast<char>(16);
-
-// The extension a list type stands for, as the file services match it (any case).
-std::string ExtensionOf(const std::string& fileType) {
-    std::string ext = fileType;
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
 
 // Screen position of a slot's cell: slots run down each grid column of 16 rows,
 // columns left to right, cells starting at screen columns 4, 19, 34, 49, 64.
@@ -65,7 +57,7 @@ std::string GridName(const std::string& name) {
     return shown;
 }
 
-void SearchFiles(Session& s) {
+void SearchFiles(Session& s, std::string_view extension) {
     BrowserState& b = s.browser;
     SetStatusMessage(b, "Searching for files...");
     ShowStatus(s);
@@ -73,7 +65,7 @@ void SearchFiles(Session& s) {
 
     // The listing comes straight from the folder; nothing is written into it.
     constexpr std::size_t kListed = kPages * kSlots;
-    const FolderListing listing = ListFiles(s.machine, ExtensionOf(b.fileType), kListed);
+    const FolderListing listing = ListFiles(s.machine, extension, kListed);
     const int total = static_cast<int>(listing.names.size());
     for (int k = 0; k < total; ++k) {
         FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = listing.names[static_cast<std::size_t>(k)];

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
+#include <string_view>
 namespace zv {
 struct Session;
-// Lists fileType into fileNames (the first 800 names) and draws the page. The status
-// line is left empty, or, when more files matched than are listed, says so:
-// "800 of 8000 BMP files listed".
-void SearchFiles(Session& s);
+// Lists the files with `extension` (without the dot, any letter case) into fileNames
+// (the first 800 names), and draws the page. The status line is left empty, or, when
+// more files matched than are listed, says so: "800 of 8000 BMP files listed".
+void SearchFiles(Session& s, std::string_view extension);
 void DrawFilePage(Session& s);    // the 80 cells of `page` and the page indicator
 void MoveHighlight(Session& s);   // un-highlights previousSlot, highlights slot
 // The 14 characters a grid cell shows for a name: cut with "~" in the 14th when
