@@ -104,11 +104,26 @@ bool PassesThroughGraphics(const Session& s) { return s.browser.fileType == "BSV
 // the status line names each file and its progress. The browser is drawn whole only
 // where something covered it: the dialog until the first file is done, the graphics
 // screen, a message that waited for a key; and at the end, on page 1.
+// Puts the batch's waiting replaces in place; false when one failed, its message
+// having waited for a key like any other file's failure.
+bool SettleReplacesOrReport(Session& s) {
+    try {
+        SettleReplaces(s.machine);
+        return true;
+    } catch (const ServiceError& e) {
+        ReportBatchFailure(s, e);
+        return false;
+    }
+}
+
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
     Machine& m = s.machine;
     int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
+    // Files that replace existing ones are synced and renamed into place in groups,
+    // at every frame and at the end, rather than each on its own (platform/files.h).
+    GroupedReplaces grouped(m);
     bool covered = true;  // by the dialog
     for (int page = 1; page <= kPages; ++page) {
         for (int slot = 1; slot <= kSlots; ++slot) {
@@ -127,6 +142,7 @@ void ConvertTagged(Session& s) {
                 covered = true;
             }
             const bool due = FrameDue(m);
+            if (due && !SettleReplacesOrReport(s)) covered = true;
             if (covered || PassesThroughGraphics(s)) {
                 RedrawBrowser(s);
                 covered = false;
@@ -136,6 +152,7 @@ void ConvertTagged(Session& s) {
             if (due) PresentFrame(m);
         }
     }
+    SettleReplacesOrReport(s);
     b.page = 1;
     b.slot = 1;
     RedrawBrowser(s);

@@ -296,6 +296,14 @@ void FileWriter::Place() {
     temporary_.clear();
 }
 
+void FileWriter::StartWriteback() {
+    if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
+    Flush();
+    // Only a start: where the file system cannot do it, the sync before the rename
+    // does the whole work, as it always may.
+    ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void FileWriter::Commit() {
     Complete();
     Place();

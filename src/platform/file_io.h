@@ -104,6 +104,12 @@ class FileWriter {
     const std::string& name() const { return name_; }
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
+    const std::filesystem::path& target() const { return target_; }
+    bool replaces() const { return replaces_; }  // an existing file is being replaced
+
+    // Writes out what is buffered and has the kernel start writing the file to the
+    // disk, without waiting for it; a Commit later finds most of the work done.
+    void StartWriteback();
     // Puts the file in place; after a failure ("Disk full", ...) the temporary file is
     // gone and the target is as it was.
     void Commit();

@@ -27,7 +27,11 @@ std::string FoldCase(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+    if (a.size() != b.size()) return false;
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
 }
 
 namespace {
@@ -51,8 +55,9 @@ std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     return OneCaseVariant(m, bare).value_or(exact);
 }
 
-FileReader OpenExisting(const Machine& m, std::string_view name) {
+FileReader OpenExisting(Machine& m, std::string_view name) {
     std::string bare = StripName(name);
+    SettleIfWaiting(m, bare);
     // The exact name is opened straight away; only when nothing has it is the folder
     // asked for a case variant.
     const std::filesystem::path exact = m.folder / bare;
@@ -90,6 +95,7 @@ OutputTarget ResolveOutput(Machine& m, std::string_view name) {
 std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) { return ResolveOutput(m, name).path; }
 
 FileWriter StartWriting(Machine& m, std::string_view name) {
+    SettleIfWaiting(m, StripName(name));
     const OutputTarget target = ResolveOutput(m, name);
     // A name found absent is not looked up again by the writer.
     return FileWriter(target.path, StripName(name), nullptr, target.absent);

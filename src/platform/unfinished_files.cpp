@@ -13,8 +13,9 @@ namespace {
 
 // A signal handler can reach nothing but static storage, so the registry is one of
 // the program's few pieces of state outside the session. At most a binary and a text
-// output are open at once; a few spare entries cost nothing.
-constexpr int kEntries = 8;
+// output are open at once, beside a group of replaces waiting to be put in place; a
+// few spare entries cost nothing.
+constexpr int kEntries = 8 + kReplaceGroup;
 constexpr std::size_t kPathBytes = 4096;
 struct Entry {
     volatile sig_atomic_t used = 0;

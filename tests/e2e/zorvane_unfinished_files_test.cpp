@@ -94,6 +94,16 @@ TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
     std::size_t pictures = 0;
     for (const auto& e : fs::directory_iterator(folder.path())) pictures += e.is_regular_file();
     EXPECT_EQ(pictures, 2u * kFiles) << "each source and one output per source, old or new";
+    // Each output is whole: the old text, or the complete new picture.
+    constexpr std::uintmax_t kNewSize = 18 + 256 * 3 + 320 * 200;
+    for (int i = 1; i <= kFiles; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d.tga", i);
+        const std::uintmax_t size = fs::file_size(folder.path() / name);
+        if (size != kNewSize) {
+            EXPECT_EQ(ReadFileText(folder.path(), name), "old") << name << ", " << size << " bytes";
+        }
+    }
 }
 
 }  // namespace

@@ -387,6 +387,29 @@ TEST_F(BatchTest, EveryPresentedFrameShowsTheFileBeingConverted) {
     ExpectBrowserBackOn(1, 1);
 }
 
+// Over existing outputs the replaces are put in place in groups: when the batch is
+// over, every output holds its new picture and no temporary file is left.
+TEST_F(BatchTest, ABatchOverItsOwnOutputsReplacesEveryOne) {
+    MakeFiles(150);
+    for (int slot = 1; slot <= 80; ++slot) Tag(1, slot);
+    for (int slot = 1; slot <= 70; ++slot) Tag(2, slot);
+    PressF6(toTga);
+    const Picture other = MakePicture(5, 3, [](int x, int y) { return 200 + x + y; });
+    for (int i = 0; i < 150; ++i) WriteBmp(Name(i), other);
+
+    PressF6(toTga);
+
+    std::size_t outputs = 0;
+    for (const std::string& name : Names()) {
+        ASSERT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        if (!name.ends_with(".tga")) continue;
+        ++outputs;
+        ASSERT_TRUE(SamePixels(Decode(name), other)) << name;
+    }
+    EXPECT_EQ(outputs, 150u);
+    ExpectBrowserBackOn(1, 1);
+}
+
 TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
     MakeFiles(3);
     WriteBmp("F001.BMP", MakePicture(4, 4, [](int, int) { return 1; }), 24);
