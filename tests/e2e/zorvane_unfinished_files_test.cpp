@@ -40,7 +40,8 @@ TEST_F(UnfinishedFiles, StartUpRemovesTheStaleOnesOfAnEarlierRunOnly) {
         ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
     }
     StartBrowser();
-    EXPECT_FALSE(fs::exists(folder.path() / kStale));
+    // Swept once the first screen is up.
+    EXPECT_TRUE(term->WaitUntil([&] { return !fs::exists(folder.path() / kStale); }));
     EXPECT_TRUE(fs::exists(folder.path() / kNotOurs));
     term->Key(VTERM_KEY_ESCAPE);
     term->Char('y');
