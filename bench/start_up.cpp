@@ -22,14 +22,15 @@ namespace fs = std::filesystem;
 
 // One folder per size, made once for the whole run and removed at its end.
 class Folders {
-public:
+   public:
     ~Folders() {
         for (const auto& [count, folder] : made_) fs::remove_all(folder);
     }
     const fs::path& Of(int count) {
         auto it = made_.find(count);
         if (it != made_.end()) return it->second;
-        fs::path folder = fs::temp_directory_path() / ("zv-start-" + std::to_string(getpid()) + "-" + std::to_string(count));
+        fs::path folder = fs::temp_directory_path() /
+                          ("zv-start-" + std::to_string(getpid()) + "-" + std::to_string(count));
         fs::create_directories(folder);
         for (int i = 0; i < count; ++i) {
             // Names in no particular order, so the listing has to order them.
@@ -41,7 +42,7 @@ public:
         return made_.emplace(count, std::move(folder)).first->second;
     }
 
-private:
+   private:
     std::map<int, fs::path> made_;
 };
 
@@ -61,7 +62,13 @@ void BM_StartBrowser(benchmark::State& state) {
         benchmark::DoNotOptimize(s->browser.fileNames[0][0].data());
     }
 }
-BENCHMARK(BM_StartBrowser)->ArgName("names")->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBrowser)
+    ->ArgName("names")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ListFiles(benchmark::State& state) {
     zv::Machine m;
@@ -71,7 +78,13 @@ void BM_ListFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(listing.names.data());
     }
 }
-BENCHMARK(BM_ListFiles)->ArgName("names")->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFiles)
+    ->ArgName("names")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -71,7 +71,8 @@ TEST(ListFiles, KeepsTheStartOfTheWholeListAndCountsTheRest) {
     for (std::size_t keep : {0, 1, 150, 157, 399, 400, 401}) {
         SCOPED_TRACE(keep);
         const FolderListing listing = ListFiles(t.machine, "BMP", keep);
-        EXPECT_EQ(listing.names, Names(whole.begin(), whole.begin() + static_cast<long>(std::min<std::size_t>(keep, 400))));
+        EXPECT_EQ(listing.names,
+                  Names(whole.begin(), whole.begin() + static_cast<long>(std::min<std::size_t>(keep, 400))));
         EXPECT_EQ(listing.matching, 400u);
     }
 }
@@ -104,7 +105,8 @@ TEST(ListFiles, AReadOnlyFolderListsAndNothingIsWrittenIntoIt) {
 TEST(ListFiles, AFolderThatCannotBeReadIsAServiceFailure) {
     test::TestSession t;
     t.machine.folder = t.Path("missing");
-    EXPECT_TRUE(FailsWith([&] { ListFiles(t.machine, "bmp", kAll); }, kPathNotFound, t.Path("missing").string()));
+    EXPECT_TRUE(
+        FailsWith([&] { ListFiles(t.machine, "bmp", kAll); }, kPathNotFound, t.Path("missing").string()));
 }
 
 }  // namespace
