@@ -11,11 +11,9 @@
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/vga_modes.h"
-#include "platform/keys.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -64,10 +62,7 @@ void RedrawBrowser(Session& s) {
 void ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    std::string text = e.message();
-    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
+    ShowFailure(s, e);
     while (PollKey(s.machine).empty()) {
     }
 }

@@ -23,10 +23,6 @@ std::string FoldCase(std::string_view text) {
     return out;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
-}
-
 std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
     const std::filesystem::path exact = m.folder / bare;
