@@ -10,5 +10,6 @@ namespace zv {
 std::string StripName(std::string_view name);
 // ASCII letters folded to upper case; other bytes as they are.
 std::string FoldCase(std::string_view text);
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace zv
