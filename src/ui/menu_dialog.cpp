@@ -55,16 +55,10 @@ void RunMenuDialog(Session& s, std::string_view title, std::span<const std::stri
     const int last = static_cast<int>(items.size());
     b.menuRow = 1;
     DrawFrame(m, title);
-    // The items are repainted only when the bar has moved: repainting an unchanged
-    // menu on every poll would keep the display busy while the dialog merely waits.
     int bar = firstBar;
-    int drawnBar = -1;
     do {
         b.lastKey = PollKey(m);
-        if (bar != drawnBar) {
-            DrawItems(m, items, bar);
-            drawnBar = bar;
-        }
+        DrawItems(m, items, bar);
         if (b.lastKey == key::Up && b.menuRow > 1) --b.menuRow;
         if (b.lastKey == key::Down && b.menuRow < last) ++b.menuRow;
         bar = b.menuRow;
