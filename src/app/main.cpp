@@ -2,6 +2,7 @@
 // current folder, runs the browser and gives the terminal back on every way out.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/browser.h"
 #include "records/session.h"
 #include "platform/service_error.h"
+#include "platform/unfinished_files.h"
 #include "platform/terminal/terminal_display.h"
 
 namespace {
@@ -56,6 +58,7 @@ std::string Describe(const zv::ServiceError& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::time_t runStart = std::time(nullptr);
     if (argc > 1) {
         std::string_view arg = argv[1];
         if (argc == 2 && arg == "--help") {
@@ -77,6 +80,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
+    // What an earlier run that crashed left half-written; never a file of this run.
+    zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
 
     std::string error;
     auto display = zv::TerminalDisplay::Start({}, &error);
