@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/session.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "ui/dialog_box.h"
 
 namespace zv {
 namespace {
@@ -22,22 +24,17 @@ constexpr int kValueColumn = 40;
 constexpr int kKbColumn = 54;
 constexpr std::size_t kNameRoom = 64 - kValueColumn;  // up to the right border
 
-const std::string kHorizontal(kInner, '\xCD');
-std::string Line(const std::string& text) { return "\xBA" + text + std::string(kInner - text.size(), ' ') + "\xBA"; }
-
-const std::string kBox[] = {
-    "\xC9" + kHorizontal + "\xBB",
-    Line("  File Info"),
-    Line(""),
-    Line("    Filename   :"),
-    Line("    Dimensions :"),
-    Line("    Bits       :"),
-    Line("    Colours    :"),
-    Line("    Packed     :          bytes        Kb"),
-    Line("    Unpacked   :          bytes        Kb"),
-    Line(""),
-    Line(""),
-    "\xC8" + kHorizontal + "\xBC",
+constexpr std::string_view kBoxLines[] = {
+    "  File Info",
+    "",
+    "    Filename   :",
+    "    Dimensions :",
+    "    Bits       :",
+    "    Colours    :",
+    "    Packed     :          bytes        Kb",
+    "    Unpacked   :          bytes        Kb",
+    "",
+    "",
 };
 
 // The name in capitals. A name longer than the room inside the box is cut, with
@@ -78,10 +75,7 @@ bool ColoursShown(const ImageStore& s, double& value) {
 void ShowFileInfo(Session& s) {
     Machine& m = s.machine;
     SetColour(m, 14, 11);
-    for (int i = 0; i < 12; ++i) {
-        Locate(m, kTop + i, kLeft);
-        Print(m, kBox[i], i < 11);
-    }
+    DrawDialogBox(m, kTop, kLeft, kInner, kBoxLines);
 
     // The header alone, and the file's real size for "Packed".
     const ImageFormat& format = Listed(s.browser);
