@@ -76,6 +76,7 @@ const CommandRow kTable[] = {
     {"arrows, last page", [](const Session& s) { return Arrow(s) && LastPage(s); }, Then<MoveOnLastPage>},
     {"PgUp", [](const Session& s) { return Key(s, key::PgUp) && B(s).page > 1; }, Then<PreviousPage>},
     {"PgDn", [](const Session& s) { return Key(s, key::PgDn) && FullPage(s); }, Then<NextPage>},
+    // F2 describes the files of a type with a header to probe.
     {"F2 file info",
      [](const Session& s) {
          return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s);

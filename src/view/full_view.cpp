@@ -9,7 +9,7 @@
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "view/draw_poll.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 

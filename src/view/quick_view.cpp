@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "view/draw_poll.h"
 #include "view/full_view.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/main_screen.h"
 #include "view/draw_poll.h"
 #include "view/full_view.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 
