@@ -37,7 +37,14 @@ constexpr const char* kUsage =
     "  F8                   scaled-down copy\n"
     "  T, U                 tag, untag\n"
     "  D                    delete (after a Y)\n"
-    "  Esc                  quit (after a Y)\n";
+    "  Esc                  quit (after a Y)\n"
+    "\n"
+    "In the dialogs and the scale prompt: Up and Down choose, Enter takes it.\n"
+    "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
+    "second corner or the whole frame; the arrows move it, + and - change the step,\n"
+    "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
+    "\n"
+    "The manual page zorvane(1) tells the rest.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
