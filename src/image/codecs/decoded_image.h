@@ -67,6 +67,20 @@ inline DecodeResult Refused(const HeaderFields& fields, Refusal why, std::string
 // 320 x 200, and a picture of at least one pixel. Gives the refusal of a header that
 // fails it, with its reason ("24-bit TGA", "640 x 480 is larger than 320 x 200"),
 // or nothing when the header passes. `type` names the format: "BMP", "TGA".
-std::optional<DecodeResult> SupportRuleRefusal(const HeaderFields& f, std::string_view type);
+inline std::optional<DecodeResult> SupportRuleRefusal(const HeaderFields& f, std::string_view type) {
+    constexpr std::int64_t kMaxWidth = 320, kMaxHeight = 200;
+    constexpr std::size_t kReasonRoom = 60 - 25;  // after "Unsupported File Format: " on the status line
+    if (f.bitsPerPixel != 8)
+        return Refused(f, Refusal::SupportRule, std::to_string(f.bitsPerPixel) + "-bit " + std::string(type));
+    if (f.width < 0 || f.height < 0) return Refused(f, Refusal::SupportRule, kDamagedHeader);
+    const std::string size = std::to_string(f.width) + " x " + std::to_string(f.height);
+    if (f.width > kMaxWidth || f.height > kMaxHeight) {
+        std::string reason = size + " is larger than 320 x 200";
+        if (reason.size() > kReasonRoom) reason = "larger than 320 x 200";
+        return Refused(f, Refusal::SupportRule, reason);
+    }
+    if (f.width == 0 || f.height == 0) return Refused(f, Refusal::Empty, size + " has no pixels");
+    return std::nullopt;
+}
 
 }  // namespace zv
