@@ -27,6 +27,7 @@ struct BrowserState {
     std::array<std::array<std::int16_t, kSlots>, kPages> tags{};
     int aborted = 0;
     int unsupported = 0;
+    std::string unsupportedReason;          // why the probe refused the file, when it knows
     int menuRow = 0;
     float scaleFactor = 0;
     std::int16_t progressPercent = 0;

@@ -173,11 +173,11 @@ TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {
     };
     PointAt(1, 2);
     PressF6({key::Enter, "x"});
-    EXPECT_EQ(statusAtWait, "Unsupported File Format");
+    EXPECT_EQ(statusAtWait, "Unsupported File Format: 24-bit BMP");
     EXPECT_EQ(ReadFile(folder / "DEEP.BMP"), before);
     EXPECT_EQ(Names(), (std::set<std::string>{"A.BMP", "A.tga", "DEEP.BMP"}));
     ExpectBrowserBackOn(1, 2);
-    EXPECT_EQ(StatusText(), "Unsupported File Format");
+    EXPECT_EQ(StatusText(), "Unsupported File Format: 24-bit BMP");
 }
 
 TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
@@ -350,7 +350,7 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
 
     PressF6({key::Enter, "x"});  // BMP over BMP: a refused source must stay as it is
 
-    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format"});
+    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format: 24-bit BMP"});
     EXPECT_EQ(ReadFile(folder / "F001.BMP"), refused);
     EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F001.BMP", "F002.BMP"}));
     EXPECT_TRUE(SamePixels(Decode("F002.BMP"), MakePicture(6, 4, [](int x, int y) { return (2 + x + 6 * y) % 256; })));
