@@ -79,8 +79,9 @@ std::string UnsupportedText(std::string_view reason) {
 void ShowUnsupported(Session& s, std::string_view reason) {
     SetStatusMessage(s.browser, UnsupportedText(reason));
     ShowStatus(s);
-    while (PollKey(s.machine).empty()) {
-    }
+    do {
+        s.browser.messageKey = PollKey(s.machine);
+    } while (s.browser.messageKey.empty());
 }
 
 }  // namespace zv

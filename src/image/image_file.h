@@ -60,7 +60,7 @@ inline constexpr const char* kUnsupportedMessage = "Unsupported File Format";
 std::string UnsupportedText(std::string_view reason);
 
 // That text on the status line, then a wait for any key (the key is not kept as a
-// command).
+// command, only as messageKey).
 void ShowUnsupported(Session& s, std::string_view reason = {});
 
 }  // namespace zv

@@ -33,6 +33,9 @@ struct BrowserState {
     std::int16_t progressPercent = 0;
     std::string statusMessage = std::string(kStatusWidth, ' ');  // always 60 characters
     std::string lastKey;
+    // The key that ended the wait after the last refusal's message: never a command,
+    // but a batch ends on an Esc there.
+    std::string messageKey;
 };
 
 inline std::string& FileNameAt(BrowserState& b, int page, int slot) {
