@@ -73,7 +73,7 @@ bool LoadBsv(Session& s) {
     }
     const int colourMode = mode == 1 ? 1 : 0;
     if (reason == nullptr && (length < kGrabHeadBytes || length > kGrabBufferBytes ||
-                              !GrabFitsScreen(Bytes(data).first(length), SnapshotMode(colourMode), kGrabBufferBytes)))
+                              !GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes)))
         reason = "snapshot does not fit the screen";
     if (reason != nullptr) {
         ShowUnsupported(s, reason);

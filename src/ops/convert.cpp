@@ -11,11 +11,10 @@
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/vga_modes.h"
 #include "platform/keys.h"
+#include "platform/vga_modes.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -64,10 +63,7 @@ void RedrawBrowser(Session& s) {
 std::string ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    std::string text = e.message();
-    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
+    ShowFailure(s, e);
     std::string k;
     while ((k = PollKey(s.machine)).empty()) {
     }

@@ -65,8 +65,8 @@ void RunMenuDialog(Session& s, std::string_view title, std::span<const std::stri
             DrawItems(m, items, bar);
             drawnBar = bar;
         }
-        if (IsExtended(b.lastKey, 'H') && b.menuRow > 1) --b.menuRow;
-        if (IsExtended(b.lastKey, 'P') && b.menuRow < last) ++b.menuRow;
+        if (b.lastKey == key::Up && b.menuRow > 1) --b.menuRow;
+        if (b.lastKey == key::Down && b.menuRow < last) ++b.menuRow;
         bar = b.menuRow;
     } while (b.lastKey != key::Enter);
 }

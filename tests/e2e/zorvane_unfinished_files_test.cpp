@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "image/image_fixtures.h"
+#include "support/picture_files.h"
 #include "platform/unfinished_files.h"
 #include "zorvane_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "image_fixtures.h"
+#include "support/picture_files.h"
 #include "support/screen_dump.h"
 #include "support/test_session.h"
 

@@ -10,7 +10,7 @@
 #include "image/codecs/snapshot_format.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
-#include "store_view.h"
+#include "support/picture_store.h"
 #include "platform/files.h"
 #include "support/service_errors.h"
 #include "support/small_disk.h"
