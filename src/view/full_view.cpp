@@ -61,7 +61,7 @@ void EnterCommand(Session& s) {
             ShowStatusText(s, "");
         }
     } else {
-        ShowStatusText(s, kUnsupportedMessage);
+        ShowStatusText(s, UnsupportedText(s.browser.unsupportedReason).c_str());
     }
     // The probe refuses every snapshot, so a BSV list always comes here.
     const ImageFormat& format = Listed(s.browser);

@@ -68,7 +68,7 @@ void QuickViewCommand(Session& s) {
             ShowStatusText(s, "");
         }
     } else {
-        ShowStatusText(s, kUnsupportedMessage);
+        ShowStatusText(s, UnsupportedText(s.browser.unsupportedReason).c_str());
     }
 }
 

@@ -65,7 +65,7 @@ void PreviewCommand(Session& s) {
     BrowserState& b = s.browser;
     ProbeHeader(s);
     if (b.unsupported != 0) {
-        ShowStatusText(s, kUnsupportedMessage);
+        ShowStatusText(s, UnsupportedText(s.browser.unsupportedReason).c_str());
         return;
     }
     b.scaleFactor = 25;

@@ -86,7 +86,7 @@ TEST_F(ZorvaneView, F4OnAFileTooWideIsUnsupported) {
     WriteFileBytes(folder.path(), "WIDE.BMP", BmpBytes(MakePicture(321, 1, [](int, int) { return 1; })));
     StartBrowser();
     term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)));
-    ASSERT_TRUE(StatusShows("Unsupported File Format")) << term->Screen();
+    ASSERT_TRUE(StatusShows("Unsupported File Format: 321 x 1 is larger than 320 x 200")) << term->Screen();
     term->Settle();
     EXPECT_TRUE(term->Contains("Page 1 of 1"));  // no prompt, no graphics
     EXPECT_EQ(term->Text(2, 5, 8), "WIDE.BMP");
