@@ -10,11 +10,10 @@
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/frames.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/vga_modes.h"
 #include "platform/keys.h"
+#include "platform/vga_modes.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -59,16 +58,25 @@ void RedrawBrowser(Session& s) {
 
 // A file service failure inside a batch ends that file only: its unfinished output is
 // discarded, the text screen comes back, and the message waits for a key before the
-// walk goes on with the next tagged file.
-void ReportBatchFailure(Session& s, const ServiceError& e) {
+// walk goes on with the next tagged file. Returns the key.
+std::string ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    std::string text = e.message();
-    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
-    while (PollKey(s.machine).empty()) {
+    ShowFailure(s, e);
+    std::string k;
+    while ((k = PollKey(s.machine)).empty()) {
     }
+    return k;
+}
+
+// The tagged positions that hold a name: a tag left on a position whose name has
+// gone marks nothing to convert.
+int TaggedNames(BrowserState& b) {
+    int count = 0;
+    for (int page = 1; page <= kPages; ++page)
+        for (int slot = 1; slot <= kSlots; ++slot)
+            if (TagAt(b, page, slot) == 1 && !FileNameAt(b, page, slot).empty()) ++count;
+    return count;
 }
 
 void ConvertSingle(Session& s) {
@@ -96,7 +104,20 @@ void PointAtNext(Session& s, int& shownPage, int& shownSlot) {
 
 // A conversion through the graphics screen (a snapshot source or target) comes back
 // to a main screen drawn afresh, without the page.
-bool PassesThroughGraphics(const Session& s) { return s.browser.fileType == "BSV" || s.browser.saveType == "BSV"; }
+bool PassesThroughGraphics(const Session& s) {
+    return FormatOf(s.browser.fileType).snapshot || FormatOf(s.browser.saveType).snapshot;
+}
+
+// Puts the batch's waiting replaces in place. When one fails its message waits for a
+// key like any other file's failure; returns that key ("" when none failed).
+std::string SettleReplacesOrReport(Session& s) {
+    try {
+        SettleReplaces(s.machine);
+        return "";
+    } catch (const ServiceError& e) {
+        return ReportBatchFailure(s, e);
+    }
+}
 
 // A batch reads no keys, so no display presents what it draws unless asked: the
 // screen is presented when a frame is due (platform/frames.h), and only what a frame
@@ -104,18 +125,6 @@ bool PassesThroughGraphics(const Session& s) { return s.browser.fileType == "BSV
 // the status line names each file and its progress. The browser is drawn whole only
 // where something covered it: the dialog until the first file is done, the graphics
 // screen, a message that waited for a key; and at the end, on page 1.
-// Puts the batch's waiting replaces in place; false when one failed, its message
-// having waited for a key like any other file's failure.
-bool SettleReplacesOrReport(Session& s) {
-    try {
-        SettleReplaces(s.machine);
-        return true;
-    } catch (const ServiceError& e) {
-        ReportBatchFailure(s, e);
-        return false;
-    }
-}
-
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
     Machine& m = s.machine;
@@ -124,9 +133,14 @@ void ConvertTagged(Session& s) {
     // Files that replace existing ones are synced and renamed into place in groups,
     // at every frame and at the end, rather than each on its own (platform/files.h).
     GroupedReplaces grouped(m);
+    // Esc at a refusal's or a failure's key wait ends the batch; the files written
+    // so far stay.
+    const int tagged = TaggedNames(b);
+    int converted = 0;
+    bool stopped = false;
     bool covered = true;  // by the dialog
-    for (int page = 1; page <= kPages; ++page) {
-        for (int slot = 1; slot <= kSlots; ++slot) {
+    for (int page = 1; page <= kPages && !stopped; ++page) {
+        for (int slot = 1; slot <= kSlots && !stopped; ++slot) {
             b.page = page;
             b.slot = slot;
             b.currentName = FileNameAt(b, page, slot);
@@ -134,15 +148,25 @@ void ConvertTagged(Session& s) {
             // position holds no file to convert.
             if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
             PointAtNext(s, shownPage, shownSlot);
+            b.messageKey.clear();
             try {
-                // A refused file has waited for a key under its message.
-                covered = !ConvertFile(s) || covered;
+                if (ConvertFile(s)) {
+                    ++converted;
+                } else {
+                    // A refused file has waited for a key under its message.
+                    stopped = b.messageKey == key::Esc;
+                    covered = true;
+                }
             } catch (const ServiceError& e) {
-                ReportBatchFailure(s, e);
+                stopped = ReportBatchFailure(s, e) == key::Esc;
                 covered = true;
             }
             const bool due = FrameDue(m);
-            if (due && !SettleReplacesOrReport(s)) covered = true;
+            if (due) {
+                const std::string answer = SettleReplacesOrReport(s);
+                if (!answer.empty()) covered = true;
+                stopped = stopped || answer == key::Esc;
+            }
             if (covered || PassesThroughGraphics(s)) {
                 RedrawBrowser(s);
                 covered = false;
@@ -156,6 +180,11 @@ void ConvertTagged(Session& s) {
     b.page = 1;
     b.slot = 1;
     RedrawBrowser(s);
+    if (stopped) {
+        SetStatusMessage(b, "Batch stopped: " + std::to_string(converted) + " of " + std::to_string(tagged) +
+                                " converted, the rest skipped");
+        ShowStatus(s);
+    }
 }
 
 }  // namespace
@@ -174,8 +203,17 @@ bool ConvertFile(Session& s) {
 }
 
 void ConvertCommand(Session& s) {
-    if (s.browser.taggedCount == 0) ConvertSingle(s);
-    else ConvertTagged(s);
+    BrowserState& b = s.browser;
+    // F6 never does nothing without a word: with no tag on a name it converts the
+    // file under the cursor, and with no file there either it says so.
+    if (b.taggedCount > 0 && TaggedNames(b) > 0) {
+        ConvertTagged(s);
+    } else if (!b.currentName.empty()) {
+        ConvertSingle(s);
+    } else {
+        SetStatusMessage(b, "No file to convert");
+        ShowStatus(s);
+    }
     // The Enter that closed the dialog must not start the full view this turn.
     s.browser.lastKey = "";
 }
