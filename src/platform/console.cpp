@@ -97,11 +97,14 @@ std::string PollKey(Machine& m) {
         std::fputs("zorvane: PollKey without a display\n", stderr);
         std::abort();
     }
-    // A poll waits for input only when nothing has changed since the previous poll:
-    // a drawing loop that polls between pixels is never slowed, an idle loop sleeps.
-    const bool changed = m.changes != m.polledChanges;
+    // A poll waits for input only when nothing has changed since the previous poll
+    // and that poll found no key: a drawing loop that polls between pixels is never
+    // slowed, an idle loop sleeps.
+    const bool busy = m.changes != m.polledChanges || m.polledKey;
     m.polledChanges = m.changes;
-    return m.display->Poll(m, changed ? 0 : kIdlePollMs);
+    std::string key = m.display->Poll(m, busy ? 0 : kWaitForInput);
+    m.polledKey = !key.empty();
+    return key;
 }
 
 }  // namespace zv

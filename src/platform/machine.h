@@ -25,6 +25,7 @@ struct Machine {
     Display* display = nullptr;          // not owned; must be set before PollKey
     std::uint64_t changes = 0;           // raised by every change of text or vga
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
+    bool polledKey = false;              // the previous PollKey returned a key
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }

@@ -31,6 +31,7 @@ protected:
         options.handleSignals = false;
         options.graphics = graphics;
         options.answerWait = 50ms;
+        options.unicode = true;  // whatever locale the test runs in
         std::string error;
         auto display = TerminalDisplay::Start(options, &error);
         EXPECT_TRUE(display) << type << ": " << error;

@@ -22,6 +22,7 @@ struct Options {
     int rows = 25, columns = 80;
     std::string type = "xterm-256color";
     std::string colourTerm;
+    std::string locale = "C.UTF-8";
     bool jobControl = false;
     std::optional<uid_t> user;
 };
@@ -51,7 +52,7 @@ protected:
         PtyTerminal::Launch launch;
         launch.argv = {ZV_BINARY};
         launch.folder = folder.path().string();
-        launch.env = {"TERM=" + o.type, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+        launch.env = {"TERM=" + o.type, "LANG=" + o.locale, "PATH=/usr/bin:/bin"};
         if (!o.colourTerm.empty()) launch.env.push_back("COLORTERM=" + o.colourTerm);
         launch.jobControl = o.jobControl;
         launch.user = o.user;

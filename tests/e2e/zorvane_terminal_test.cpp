@@ -116,10 +116,14 @@ TEST_F(Zorvane, EscThenNStaysEscThenYQuitsAndGivesTheTerminalBack) {
 TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
     Start(Sized(20, 60));
     ASSERT_TRUE(term->WaitForText("Please enlarge the terminal")) << term->Screen();
-    EXPECT_TRUE(term->WaitForText("(now 60 x 20)")) << term->Screen();
-    EXPECT_TRUE(term->Contains("80 x 25"));
+    EXPECT_TRUE(term->WaitForText("(now 60 x 20).")) << term->Screen();
+    EXPECT_TRUE(term->Contains("80 x 24"));
+    EXPECT_TRUE(term->Contains("Esc then Y quits."));
+    // The terminal was asked once to take the size the screen needs.
+    EXPECT_NE(term->output().find("\x1b[8;25;80t"), std::string::npos);
     // Keys typed meanwhile would act unseen: they are dropped.
-    term->Key(VTERM_KEY_ESCAPE);
+    term->Char('d');
+    term->Char('y');
     term->Settle();
     term->Resize(25, 80);
     ASSERT_TRUE(StatusShows("Zorvane")) << term->Screen();
@@ -159,7 +163,7 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
     term->Settle();
     ExpectRestored();
-    term->Signal(SIGCONT);
+    term->ContinueInForeground();
     ASSERT_TRUE(term->WaitUntil([&] { return term->altScreen() && term->Contains("Zorvane"); })) << term->Screen();
     EXPECT_EQ(term->Cell(1, 1).text, "╔");
     EXPECT_FALSE(term->cursorVisible());
@@ -168,6 +172,35 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
     term->Char('y');
     EXPECT_EQ(term->WaitExit(), 0);
+    ExpectRestored();
+}
+
+TEST_F(Zorvane, ASignalWhileStoppedEndsTheProgramWithoutWritingToTheShellsTerminal) {
+    Options job;
+    job.jobControl = true;
+    StartBrowser(job);
+    term->Char('z', VTERM_MOD_CTRL);
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
+    term->Settle();
+    const std::size_t before = term->received();
+    // What a shell's kill does to a stopped job: the signal, then a continue.
+    term->Signal(SIGTERM);
+    term->Signal(SIGCONT);
+    EXPECT_EQ(term->WaitExit(), 143);
+    EXPECT_EQ(term->received(), before);  // not a byte into the shell's screen
+    ExpectRestored();
+}
+
+TEST_F(Zorvane, ASignalBeforeTheTerminalHasAnsweredStillGivesItBack) {
+    // The questions at start-up wait for answers; a terminal that does not give them
+    // (here: nothing reads the pty yet) leaves the program waiting with the screen
+    // modes already set. A signal then must still give the terminal back.
+    Start({});
+    const auto deadline = std::chrono::steady_clock::now() + PtyTerminal::kDeadline;
+    while ((term->Modes().c_lflag & ICANON) && std::chrono::steady_clock::now() < deadline) usleep(200);
+    ASSERT_FALSE(term->Modes().c_lflag & ICANON);
+    term->Signal(SIGTERM);
+    EXPECT_EQ(term->WaitExit(), 143);
     ExpectRestored();
 }
 

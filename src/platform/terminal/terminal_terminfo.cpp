@@ -30,6 +30,7 @@ TerminfoEntry ProbeTerminfo(const std::string& name, int fd) {
     entry.found = true;
     entry.colours = tigetnum("colors");
     entry.direct = HasRgb() && entry.colours >= 0x1000000;
+    entry.addressable = Present(tigetstr("cup")) && tigetflag("hc") <= 0;
     del_curterm(cur_term);
     set_curterm(saved);
     return entry;
