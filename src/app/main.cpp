@@ -35,7 +35,16 @@ constexpr const char* kUsage =
     "  F8                   scaled-down copy\n"
     "  T, U                 tag, untag\n"
     "  D                    delete (after a Y)\n"
-    "  Esc                  quit (after a Y)\n";
+    "  Esc                  quit (after a Y)\n"
+    "\n"
+    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt and the digit, is F1-F8.\n"
+    "The mouse, where the terminal reports it: a click on a legend item presses its\n"
+    "key, a click on a name moves the cursor there, a double click shows it, and the\n"
+    "wheel changes the page.\n"
+    "\n"
+    "The terminal needs 80 x 24 cells at least; a smaller one shows a request to\n"
+    "enlarge it (Esc then Y quits from there). TERM=dumb and other terminals that\n"
+    "cannot move the cursor are refused.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
