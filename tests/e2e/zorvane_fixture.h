@@ -80,9 +80,11 @@ protected:
         return term->WaitUntil([&] { return term->Text(25, 2, static_cast<int>(text.size())) == text; });
     }
 
-    // The colour a cell shows, whichever way the terminal was told it.
+    // The colour a cell shows, whichever way the terminal was told it (24-bit
+    // black comes one step of red away from 0, see DirectValue).
     static bool Shows(const CellLook& look, int vgaFg, int vgaBg) {
-        return look.fg == VgaColour(vgaFg) && look.bg == VgaColour(vgaBg);
+        auto same = [](Rgb shown, int vga) { return shown == VgaColour(vga) || (vga == 0 && shown == Rgb{1, 0, 0}); };
+        return same(look.fg, vgaFg) && same(look.bg, vgaBg);
     }
 
     TempFolder folder;

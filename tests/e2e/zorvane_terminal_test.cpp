@@ -37,31 +37,50 @@ TEST_F(Zorvane, StartsWithTheBrowserScreen) {
     EXPECT_EQ(term->Text(20, 5, 9), "F1 - Help");
     EXPECT_EQ(term->Text(21, 65, 10), "F8 - Scale");
     EXPECT_EQ(term->Text(25, 1, 8), " Zorvane");
-    // Colours, in the 16 standard colours of an xterm-256color terminal.
-    CellLook frame = term->Cell(1, 1), inside = term->Cell(10, 40), status = term->Cell(25, 2), corner = term->Cell(25, 80);
-    EXPECT_EQ(frame.fgIndex, AnsiIndex(kYellow));
-    EXPECT_EQ(frame.bgIndex, AnsiIndex(kBlue));
-    EXPECT_EQ(inside.bgIndex, AnsiIndex(kBlue));
-    EXPECT_EQ(status.fgIndex, AnsiIndex(kBrightWhite));
-    EXPECT_EQ(status.bgIndex, AnsiIndex(kRed));
-    EXPECT_EQ(corner.bgIndex, AnsiIndex(kRed));  // the last cell of the screen too
+    // Colours.
+    EXPECT_TRUE(Shows(term->Cell(1, 1), kYellow, kBlue));
+    EXPECT_TRUE(Shows(term->Cell(10, 40), kYellow, kBlue));
+    EXPECT_TRUE(Shows(term->Cell(25, 2), kBrightWhite, kRed));
+    EXPECT_TRUE(Shows(term->Cell(25, 80), kBrightWhite, kRed));  // the last cell of the screen too
     // The names of the folder, the first under the highlight bar.
     EXPECT_EQ(term->Text(2, 5, 8), "F001.BMP");
     EXPECT_TRUE(Shows(term->Cell(2, 5), 0, kWhite));
     EXPECT_EQ(term->Text(4, 5, 8), "F003.BMP");
 }
 
-TEST_F(Zorvane, ShowsExactColoursInA24BitTerminal) {
-    Options truecolour;
-    truecolour.colourTerm = "truecolor";
-    StartBrowser(truecolour);
-    term->Settle();
-    CellLook inside = term->Cell(10, 40), frame = term->Cell(1, 1), status = term->Cell(25, 2);
-    EXPECT_FALSE(inside.bgIndex.has_value());
-    EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
-    EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
-    EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
-    EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
+TEST_F(Zorvane, ShowsTheRichestColoursTheTerminalHas) {
+    struct Case {
+        const char* type;
+        const char* colourTerm;
+        bool exact;  // 24-bit colour, else the 16 standard colours
+    };
+    // xterm-256color has 24-bit colour by chafa's database, announced or not; the
+    // tmux description has 256.
+    const Case kCases[] = {{"xterm-256color", "truecolor", true}, {"xterm-256color", "", true}, {"tmux-256color", "", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.colourTerm);
+        Options o;
+        o.type = c.type;
+        o.colourTerm = c.colourTerm;
+        StartBrowser(o);
+        term->Settle();
+        CellLook inside = term->Cell(10, 40), frame = term->Cell(1, 1), status = term->Cell(25, 2);
+        if (c.exact) {
+            EXPECT_FALSE(inside.bgIndex.has_value());
+            EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
+            EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
+            EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
+            EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
+        } else {
+            EXPECT_EQ(frame.fgIndex, AnsiIndex(kYellow));
+            EXPECT_EQ(inside.bgIndex, AnsiIndex(kBlue));
+            EXPECT_EQ(status.bgIndex, AnsiIndex(kRed));
+            EXPECT_EQ(status.fgIndex, AnsiIndex(kBrightWhite));
+        }
+        term->Key(VTERM_KEY_ESCAPE);
+        term->Char('y');
+        EXPECT_EQ(term->WaitExit(), 0);
+    }
 }
 
 TEST_F(Zorvane, ArrowsAndPageKeysMoveTheCursor) {
@@ -134,8 +153,8 @@ TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
     term->Resize(35, 100);
     ASSERT_TRUE(term->WaitUntil([&] { return term->Text(30, 12, 7) == "Zorvane"; })) << term->Screen();
     EXPECT_EQ(term->Cell(6, 11).text, "╔");
-    EXPECT_EQ(term->Cell(30, 90).bgIndex, AnsiIndex(kRed));
-    EXPECT_NE(term->Cell(30, 91).bgIndex, AnsiIndex(kRed));  // beside the screen: the terminal's own
+    EXPECT_EQ(term->Cell(30, 90).bg, VgaColour(kRed));
+    EXPECT_NE(term->Cell(30, 91).bg, VgaColour(kRed));  // beside the screen: the terminal's own
 }
 
 TEST_F(Zorvane, EndingSignalsGiveTheTerminalBack) {

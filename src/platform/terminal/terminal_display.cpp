@@ -45,6 +45,8 @@ constexpr int kRestOfReplyMs = 30;
 // its own description has none. Its colour strings use the semicolon form
 // (38;2;r;g;b), which every 24-bit terminal reads.
 constexpr const char* kDirectSubstitute = "vte-direct";
+constexpr const char* k256Substitute = "xterm-256color";
+constexpr int kDirectColours = 1 << 24;
 
 std::string FromEnvironment(const std::optional<std::string>& given, const char* name) {
     if (given) return *given;
@@ -61,10 +63,21 @@ bool UseLocale(std::optional<bool> unicode) {
     return unicode.value_or(utf8);
 }
 
-std::string ChooseType(const std::string& term, const TerminfoEntry& own, const std::string& colourTerm, int fd) {
-    if (own.direct) return term;
-    if (AnnouncesTrueColour(colourTerm) && term != "linux" && ProbeTerminfo(kDirectSubstitute, fd).found)
-        return kDirectSubstitute;
+// The richest colour the terminal shows, as chafa's database knows terminals from
+// their environment (xterm-256color and st have 24-bit colour even where nothing
+// announces it, as in every remote session), and from COLORTERM. The terminal's own
+// description is used where it has that much; else a description that has it, so
+// that the text screen keeps its exact VGA colours and pictures get every colour.
+std::string ChooseType(const std::string& term, const TerminfoEntry& own, const std::string& colourTerm,
+                       int environmentColours, int fd) {
+    if (own.direct || own.colours < 8 || term == "linux") return term;
+    const bool direct = AnnouncesTrueColour(colourTerm) || environmentColours >= kDirectColours;
+    if (direct && ProbeTerminfo(kDirectSubstitute, fd).found) return kDirectSubstitute;
+    // An xterm described with 8 colours has 256 (its own 256-colour description
+    // keeps its keys).
+    if (environmentColours >= 256 && own.colours < 256 && term.starts_with("xterm") &&
+        ProbeTerminfo(k256Substitute, fd).found)
+        return k256Substitute;
     return term;
 }
 
@@ -170,7 +183,9 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     if (!own.found) return fail("unknown terminal type \"" + term + "\"");
     if (!own.addressable)
         return fail("the terminal type \"" + term + "\" cannot move the cursor; run zorvane in a full-screen terminal");
-    type_ = ChooseType(term, own, FromEnvironment(options.colourTerm, "COLORTERM"), options.outFd);
+    const std::vector<std::string> environment = DisplayEnvironment(term, FromEnvironment(options.colourTerm, "COLORTERM"));
+    type_ = ChooseType(term, own, FromEnvironment(options.colourTerm, "COLORTERM"), ColoursFromEnvironment(environment),
+                       options.outFd);
 
     tcgetattr(options.outFd, &shellModes_);
     screenModes_ = shellModes_;
@@ -238,7 +253,7 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
         graphics_.support = *options.graphics;
     } else {
         std::string typed;
-        graphics_.support = DetectGraphics(DisplayEnvironment(term, FromEnvironment(options.colourTerm, "COLORTERM")), inFd_, outFd_, options.answerWait, &typed);
+        graphics_.support = DetectGraphics(environment, inFd_, outFd_, options.answerWait, &typed);
         for (char32_t c : TypedCharacters(typed)) {
             std::string key = KeyFromCharacter(c);
             if (!key.empty()) keys_.push_back(std::move(key));
