@@ -3,92 +3,52 @@
 // reader fills it, a writer empties it.
 #include "ops/convert.h"
 
-#include <array>
 #include <chrono>
 #include <string>
 
 #include "records/session.h"
-#include "image/bmp_reader.h"
-#include "image/bmp_writer.h"
-#include "image/snapshot.h"
-#include "image/tga_reader.h"
-#include "image/tga_writer.h"
+#include "image/formats.h"
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/vga_modes.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
+#include "ui/menu_dialog.h"
 #include "view/full_view.h"
 
 namespace zv {
 
 namespace {
 
-constexpr std::array<const char*, 3> kItems = {"BMP - Bitmap", "TGA - Targa", "BSV - BSave"};
-constexpr std::array<const char*, 3> kTypes = {"BMP", "TGA", "BSV"};
-constexpr int kFirstItemRow = 10;
-constexpr int kItemColumn = 30;
-
-void DrawSaveTypeFrame(Machine& m) {
-    const std::string horizontal(40, '\xCD');
-    SetColour(m, 14, 11);
-    Locate(m, 7, 20);
-    Print(m, "\xC9" + horizontal + "\xBB", true);
-    Locate(m, 8, 20);
-    Print(m, "\xBA  Save File Type" + std::string(24, ' ') + "\xBA", true);
-    for (int row = 9; row <= 14; ++row) {
-        Locate(m, row, 20);
-        Print(m, "\xBA" + std::string(40, ' ') + "\xBA", true);
-    }
-    Locate(m, 15, 20);
-    Print(m, "\xC8" + horizontal + "\xBC", false);
-}
-
-void DrawSaveTypeItems(Machine& m, int menuRow) {
-    SetColour(m, 14, 11);
-    for (int row = 1; row <= 3; ++row) {
-        if (row == menuRow) continue;
-        Locate(m, kFirstItemRow + row - 1, kItemColumn);
-        Print(m, kItems[static_cast<std::size_t>(row - 1)]);
-    }
-    SetColour(m, 0, 7);
-    Locate(m, kFirstItemRow + menuRow - 1, kItemColumn);
-    Print(m, kItems[static_cast<std::size_t>(menuRow - 1)]);
-}
-
+// A snapshot source passes through the crop editor on its way into the store.
 bool LoadSource(Session& s) {
-    const std::string& type = s.browser.fileType;
-    if (type == "BMP") return LoadBmp(s);
-    if (type == "TGA") return LoadTga(s);
-    if (type == "BSV") {
-        if (!LoadBsv(s)) return false;
+    const ImageFormat& source = Listed(s.browser);
+    if (!source.load(s)) return false;
+    if (source.snapshot) {
         ShowBsvView(s);
         EditCrop(s);
-        return true;
     }
-    return false;
+    return true;
 }
 
 void SaveTarget(Session& s) {
-    const std::string& type = s.browser.saveType;
-    if (type == "BMP") {
-        SaveBmp(s);
-    } else if (type == "TGA") {
-        SaveTga(s);
-    } else if (type == "BSV") {
-        // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
-        // source gets its mode from the full view; a cropped snapshot the mode its
-        // viewer uses for its colour mode.
-        if (s.browser.fileType == "BSV") SetScreenMode(s.machine, s.image.colourMode == 1 ? 13 : 12);
-        ShowFullView(s);
-        SaveBsv(s);
-        DrawMainScreen(s);
+    const ImageFormat& target = FormatOf(s.browser.saveType);
+    if (!target.snapshot) {
+        target.save(s);
+        return;
     }
+    // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
+    // source gets its mode from the full view; a cropped snapshot the mode its viewer
+    // uses for its colour mode.
+    if (Listed(s.browser).snapshot) SetScreenMode(s.machine, ModeForColourMode(s.image.colourMode));
+    ShowFullView(s);
+    target.save(s);
+    DrawMainScreen(s);
 }
 
 void RedrawBrowser(Session& s) {
@@ -99,16 +59,25 @@ void RedrawBrowser(Session& s) {
 
 // A file service failure inside a batch ends that file only: its unfinished output is
 // discarded, the text screen comes back, and the message waits for a key before the
-// walk goes on with the next tagged file.
-void ReportBatchFailure(Session& s, const ServiceError& e) {
+// walk goes on with the next tagged file. Returns the key.
+std::string ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    std::string text = e.message();
-    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
-    while (PollKey(s.machine).empty()) {
+    ShowFailure(s, e);
+    std::string k;
+    while ((k = PollKey(s.machine)).empty()) {
     }
+    return k;
+}
+
+// The tagged positions that hold a name: a tag left on a position whose name has
+// gone marks nothing to convert.
+int TaggedNames(BrowserState& b) {
+    int count = 0;
+    for (int page = 1; page <= kPages; ++page)
+        for (int slot = 1; slot <= kSlots; ++slot)
+            if (TagAt(b, page, slot) == 1 && !FileNameAt(b, page, slot).empty()) ++count;
+    return count;
 }
 
 void ConvertSingle(Session& s) {
@@ -157,8 +126,13 @@ void ConvertTagged(Session& s) {
     BatchFrames frames;
     int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
-    for (int page = 1; page <= kPages; ++page) {
-        for (int slot = 1; slot <= kSlots; ++slot) {
+    // Esc at a refusal's or a failure's key wait ends the batch; the files written
+    // so far stay.
+    const int tagged = TaggedNames(b);
+    int converted = 0;
+    bool stopped = false;
+    for (int page = 1; page <= kPages && !stopped; ++page) {
+        for (int slot = 1; slot <= kSlots && !stopped; ++slot) {
             b.page = page;
             b.slot = slot;
             b.currentName = FileNameAt(b, page, slot);
@@ -166,10 +140,14 @@ void ConvertTagged(Session& s) {
             // position holds no file to convert.
             if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
             PointAtNext(s, shownPage, shownSlot);
+            b.messageKey.clear();
             try {
-                ConvertFile(s);
+                if (ConvertFile(s))
+                    ++converted;
+                else
+                    stopped = b.messageKey == key::Esc;
             } catch (const ServiceError& e) {
-                ReportBatchFailure(s, e);
+                stopped = ReportBatchFailure(s, e) == key::Esc;
             }
             RedrawBrowser(s);
             frames.AfterFile(s.machine);
@@ -178,30 +156,18 @@ void ConvertTagged(Session& s) {
     b.page = 1;
     b.slot = 1;
     RedrawBrowser(s);
+    if (stopped) {
+        SetStatusMessage(b, "Batch stopped: " + std::to_string(converted) + " of " + std::to_string(tagged) +
+                                " converted, the rest skipped");
+        ShowStatus(s);
+    }
 }
 
 }  // namespace
 
 void ChooseSaveType(Session& s) {
-    Machine& m = s.machine;
-    BrowserState& b = s.browser;
-    b.menuRow = 1;
-    DrawSaveTypeFrame(m);
-    b.lastKey = "";
-    // The items show menuRow as it stood before the key just read. They are drawn
-    // again only when that changes: a redraw of the same cells would count as a
-    // change of the screen and keep the idle dialog from waiting in its polls.
-    int shownRow = 0;
-    while (b.lastKey != key::Enter) {
-        b.lastKey = PollKey(m);
-        if (b.menuRow != shownRow) {
-            DrawSaveTypeItems(m, b.menuRow);
-            shownRow = b.menuRow;
-        }
-        if (IsExtended(b.lastKey, 'H') && b.menuRow > 1) --b.menuRow;
-        if (IsExtended(b.lastKey, 'P') && b.menuRow < 3) ++b.menuRow;
-    }
-    b.saveType = kTypes[static_cast<std::size_t>(b.menuRow - 1)];
+    RunMenuDialog(s, "Save File Type", MenuTexts(), 1);
+    s.browser.saveType = ImageFormats()[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
 }
 
 bool ConvertFile(Session& s) {
@@ -213,8 +179,17 @@ bool ConvertFile(Session& s) {
 }
 
 void ConvertCommand(Session& s) {
-    if (s.browser.taggedCount == 0) ConvertSingle(s);
-    else ConvertTagged(s);
+    BrowserState& b = s.browser;
+    // F6 never does nothing without a word: with no tag on a name it converts the
+    // file under the cursor, and with no file there either it says so.
+    if (b.taggedCount > 0 && TaggedNames(b) > 0) {
+        ConvertTagged(s);
+    } else if (!b.currentName.empty()) {
+        ConvertSingle(s);
+    } else {
+        SetStatusMessage(b, "No file to convert");
+        ShowStatus(s);
+    }
     // The Enter that closed the dialog must not start the full view this turn.
     s.browser.lastKey = "";
 }

@@ -28,16 +28,20 @@ void ClearScreen(Machine& m);
 void Beep(Machine& m);
 
 // The wait a poll allows when the program can only be waiting for a key: nothing
-// changed on the screen since the previous poll, and that poll found no key (a loop
-// that shows the effect of a key after reading it gets one more poll to do so). The
-// display then sleeps until input or a signal arrives, so an idle program makes no
-// wake-ups; a display with work of its own (a resize, a continue after a stop) is
-// woken by the signal that brings it.
+// changed on the screen since the previous poll (only a write that gives a cell or
+// pixel another value is a change), and that poll found no key (a loop that shows
+// the effect of a key after reading it gets one more poll to do so). The display
+// then sleeps until input or a signal arrives, so an idle program makes no wake-ups;
+// a display with work of its own (a resize, a continue after a stop) is woken by
+// the signal that brings it.
 inline constexpr int kWaitForInput = -1;
 
 // "" when no key is waiting, one character for an ordinary key (Enter 13, Esc 27),
 // or character 0 followed by the scan-code character of an extended key.
 std::string PollKey(Machine& m);
+// As PollKey, but never waits: for loops that draw between their polls, which are
+// busy whether or not a step changes the screen.
+std::string PollKeyWhileDrawing(Machine& m);
 
 // The text PrintNumber and PrintUsing produce, for tests and for callers that need it.
 std::string FormatNumber(double value);

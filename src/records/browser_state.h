@@ -12,7 +12,7 @@ inline constexpr int kNameWidth = 14;       // characters of a name the grid sho
 inline constexpr int kStatusWidth = 60;
 
 struct BrowserState {
-    std::string fileType = "BMP";           // the type listed: "BMP", "TGA", "BSV"
+    std::string fileType = "BMP";           // the type listed: a type code of image/formats
     std::string saveType;                   // the target of a conversion
     std::string currentName;                // the name under the cursor (whole name)
     int page = 1;                           // 1-10
@@ -27,11 +27,15 @@ struct BrowserState {
     std::array<std::array<std::int16_t, kSlots>, kPages> tags{};
     int aborted = 0;
     int unsupported = 0;
+    std::string unsupportedReason;          // why the probe refused the file, when it knows
     int menuRow = 0;
     float scaleFactor = 0;
     std::int16_t progressPercent = 0;
     std::string statusMessage = std::string(kStatusWidth, ' ');  // always 60 characters
     std::string lastKey;
+    // The key that ended the wait after the last refusal's message: never a command,
+    // but a batch ends on an Esc there.
+    std::string messageKey;
 };
 
 inline std::string& FileNameAt(BrowserState& b, int page, int slot) {

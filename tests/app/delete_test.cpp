@@ -110,29 +110,61 @@ TEST(Delete, OnAnEmptyEntryNothingIsAsked) {
     EXPECT_EQ(test::RowUtf8(f.text, 25, 2, 7), "Zorvane");
 }
 
-TEST(Delete, AFileGoneBehindTheBrowsersBackIsReportedAndBrowsingGoesOn) {
+// The message, and the list searched again: the vanished name is no longer shown and
+// the cursor stays on its position as far as the list still reaches.
+TEST(Delete, AFileGoneBehindTheBrowsersBackIsReportedAndTheListRefreshed) {
     test::BrowserFixture f;
     test::WriteNumberedFiles(f.t, 20, "BMP");
     f.Start();
-    f.b.slot = 5;
-    f.b.previousSlot = 5;
+    f.b.slot = 20;
+    f.b.previousSlot = 20;
     MoveHighlight(f.t.s);
-    std::filesystem::remove(f.t.Path(Name(5)));
+    std::filesystem::remove(f.t.Path(Name(20)));
+    std::filesystem::remove(f.t.Path(Name(3)));
 
     EXPECT_TRUE(f.Turn({"D", "Y"}));
-    EXPECT_EQ(f.StatusLine(), test::StatusRow("File not found: " + Name(5)));
+    EXPECT_EQ(f.StatusLine(), test::StatusRow("File not found: " + Name(20)));
     EXPECT_EQ(test::RowUtf8(f.text, 1, 1, 1), "╔");
     EXPECT_EQ(test::RowUtf8(f.text, 1, 60, 12), "Page 1 of 1 ");
-    EXPECT_EQ(f.b.slot, 5);
-    EXPECT_TRUE(f.Highlighted(5));
+    EXPECT_EQ(f.b.lastPageCount, 18);
+    EXPECT_EQ(FileNameAt(f.b, 1, 3), Name(4));
+    EXPECT_EQ(f.b.slot, 18);
+    EXPECT_TRUE(f.Highlighted(18));
     EXPECT_EQ(f.b.lastKey, "");
 
     // The user goes on: the next command works as ever.
-    f.Turn({key::Down});
-    EXPECT_EQ(f.b.slot, 6);
+    f.Turn({key::Up});
+    EXPECT_EQ(f.b.slot, 17);
     f.Turn({"D", "Y"});
-    EXPECT_FALSE(f.t.Exists(Name(6)));
+    EXPECT_FALSE(f.t.Exists(Name(18)));
     EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
+}
+
+// The confirmed name and no other: with x.BMP gone from another shell, its case twin
+// X.bmp stays; a read-only file is refused and stays too.
+TEST(Delete, OnlyTheConfirmedFileGoesNeverATwinOrAReadOnlyFile) {
+    struct Case {
+        const char* what;
+        const char* message;
+    };
+    const Case kCases[] = {{"gone", "File not found: x.BMP"}, {"read-only", "Permission denied: x.BMP"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        test::BrowserFixture f;
+        f.t.WriteFile("x.BMP", "listed");
+        f.t.WriteFile("X.bmp", "twin");
+        f.Start();
+        f.b.slot = FileNameAt(f.b, 1, 1) == "x.BMP" ? 1 : 2;
+        f.b.previousSlot = f.b.slot;
+        ASSERT_EQ(FileNameAt(f.b, 1, f.b.slot), "x.BMP");
+        if (std::string(c.what) == "gone")
+            std::filesystem::remove(f.t.Path("x.BMP"));
+        else
+            std::filesystem::permissions(f.t.Path("x.BMP"), std::filesystem::perms::owner_read);
+        f.Turn({"D", "Y"});
+        EXPECT_EQ(f.StatusLine(), test::StatusRow(c.message));
+        EXPECT_EQ(f.t.ReadText("X.bmp"), "twin");
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "view/image_files.h"
+#include "support/picture_files.h"
 #include "zorvane_fixture.h"
 
 namespace zv::test {
@@ -21,7 +21,7 @@ VTermKey F(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
 TEST_F(Zorvane, TwentyFourRowsShowEveryScreenWithoutOneBlankRow) {
     // Left half palette entry 0 (red), right half entry 63 (blue).
-    WriteFileBytes(folder.path(), "PIC.BMP", MakeBmp(320, 200, [](int x, int) { return x < 160 ? 0 : 63; }));
+    WriteFileBytes(folder.path(), "PIC.BMP", BmpBytes(MakePicture(320, 200, [](int x, int) { return x < 160 ? 0 : 63; })));
     Options o = Sized(24, 80);
     o.colourTerm = "truecolor";
     StartBrowser(o);

@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
 #include "image/codecs/snapshot_format.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
-#include "store_view.h"
+#include "support/picture_store.h"
+#include "platform/files.h"
+#include "support/service_errors.h"
+#include "support/small_disk.h"
 #include "support/test_session.h"
 
 namespace zv {
@@ -94,6 +101,50 @@ TEST(SaveBsv, Mode12GrabOfA16ColourImage) {
     EXPECT_EQ(Lines(t.ReadText("SIXTEEN.pal"))[0], "0");
 }
 
+// The pair is replaced whole or not at all: a palette that cannot be replaced (made
+// read-only), or a disk with room for the new snapshot but not for both files, leaves
+// the old files as they were, and no temporary file behind.
+TEST(SaveBsv, AFailureLeavesTheOldFilesAsTheyWere) {
+    struct Case {
+        const char* what;
+        bool readOnlyPalette;
+        const char* diskSize;  // a small file system of its own, or none
+        std::vector<std::string> old;
+        const char* message;
+        const char* file;
+    };
+    const Case kCases[] = {
+        {"read-only palette", true, nullptr, {"PHOTO.bsv", "PHOTO.pal"}, kPermissionDenied, "PHOTO.pal"},
+        // 17 pages: the old palette and the new snapshot's 16, none for the new palette.
+        {"full disk", false, "68k", {"PHOTO.pal"}, kDiskFull, "PHOTO.bsv"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        test::TestSession t;
+        std::optional<test::SmallDisk> disk;
+        if (c.diskSize != nullptr) {
+            disk.emplace(t.Path("small"), c.diskSize);
+            if (!disk->mounted()) {
+                std::cout << "skipped: " << c.what << ": " << disk->reason() << "\n";
+                continue;
+            }
+            t.machine.folder = disk->path();
+        }
+        const auto folder = t.machine.folder;
+        for (const std::string& name : c.old) test::WriteFileText(folder, name, "old " + name);
+        if (c.readOnlyPalette) std::filesystem::permissions(folder / "PHOTO.pal", std::filesystem::perms::owner_read);
+        test::FillStore(t.s.image, test::Pattern(320, 200));
+        t.s.image.colourMode = 1;
+        DrawPicture(t.machine, 13, 320, 200);
+        t.s.browser.currentName = "PHOTO.BMP";
+
+        EXPECT_TRUE(test::FailsWith([&] { SaveBsv(t.s); }, c.message, c.file));
+        AbandonAll(t.machine);  // as the command loop does after a failure
+        EXPECT_EQ(test::FolderEntries(folder), c.old);
+        for (const std::string& name : c.old) EXPECT_EQ(test::ReadFileText(folder, name), "old " + name);
+    }
+}
+
 TEST(LoadBsv, ReadsThePairBackAndLeavesTheSizeAlone) {
     test::TestSession t;
     test::FillStore(t.s.image, test::Pattern(64, 40));
@@ -164,21 +215,22 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
         const char* what;
         ByteVec bsv;
         std::string pal;
-        const char* failure;  // a file service's message, or nullptr for the refusal
+        const char* failure;  // a file service's message, or nullptr for a refusal
+        const char* reason;   // the refusal's, after "Unsupported File Format: "
     };
     const Case kCases[] = {
-        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge},
-        {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort},
-        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr},
-        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr},
-        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr},
-        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr},
-        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr},
-        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr},
-        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr},
-        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr},
-        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr},
-        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd},
+        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge, nullptr},
+        {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort, nullptr},
+        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr, "snapshot does not fit the screen"},
+        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr, "damaged palette file"},
+        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr, "damaged palette file"},
+        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr, "damaged palette file"},
+        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr, "damaged palette file"},
+        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +252,7 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
             }
         } else {
             EXPECT_FALSE(LoadBsv(t.s));
-            EXPECT_EQ(Trimmed(t.s.browser.statusMessage), "Unsupported File Format");
+            EXPECT_EQ(Trimmed(t.s.browser.statusMessage), std::string("Unsupported File Format: ") + c.reason);
             EXPECT_GE(t.display.polls, 1u);
         }
         EXPECT_EQ(t.s.image.grabBuffer, before.grabBuffer);

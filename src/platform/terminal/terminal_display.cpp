@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -199,19 +200,22 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     // A whole frame in one write: the library flushes once at the end of each update.
     std::setvbuf(out_.get(), nullptr, _IOFBF, kOutputBuffer);
 
-    // Ours first, so that the terminal library leaves these signals to us.
+    // Ours first, so that the terminal library leaves these signals to us. The
+    // library changes the terminal's modes as it starts, so the restore bytes are
+    // made from the terminal description before it does: a signal from here on gives
+    // the terminal back.
+    raw_ = std::make_unique<RawOutput>(outFd_);
     if (options.handleSignals) {
         InstallTerminalSignals();
         signals_ = true;
+        winsize size{};
+        const int rows = ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kTextRows;
+        WithTerminfo(type_, outFd_, [&] { PrepareRestore(rows); });
     }
     screen_.reset(newterm(type_.c_str(), out_.get(), in_.get()));
     if (!screen_) return fail("unknown terminal type \"" + type_ + "\"");
     set_term(screen_.get());
     active_ = true;
-    // From here on every change made to the terminal can be undone by a signal
-    // handler: the restore bytes exist before the first of them.
-    raw_ = std::make_unique<RawOutput>(outFd_);
-    if (signals_) PrepareRestore();
 
     // cbreak rather than raw: Ctrl-C and Ctrl-Z keep their meaning (end the program,
     // suspend it), and the handlers give the terminal back on the way.
@@ -230,7 +234,7 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     StartMouse();
     if (signals_) {
         tcgetattr(outFd_, &screenModes_);
-        PrepareRestore();
+        PrepareRestore(LINES);
         // Resize and continue are taken only while waiting for input, so that a wait
         // never misses one that came just before it.
         sigset_t block;
@@ -264,7 +268,7 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
         }
     }
 
-    if (signals_) PrepareRestore();
+    if (signals_) PrepareRestore(LINES);
     return true;
 }
 
@@ -293,7 +297,7 @@ void TerminalDisplay::StartMouse() {
 
 // What the signal handlers write and set. The restore bytes end with the cursor on
 // the last row, as the library's own ending leaves it, so they change with the size.
-void TerminalDisplay::PrepareRestore() {
+void TerminalDisplay::PrepareRestore(int rows) {
     TerminalRestore r;
     r.fd = outFd_;
     r.shellModes = shellModes_;
@@ -301,7 +305,7 @@ void TerminalDisplay::PrepareRestore() {
     // CAN first: it ends any escape sequence a signal may have cut in half.
     // ST after it ends an image protocol string (APC) the same way.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") + Capability("op") +
-              Capability("cnorm") + Capability("rmkx") + Capability("cup", LINES - 1, 0) + Capability("rmcup");
+              Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup");
     r.enter = Capability("smcup") + Capability("smkx") + Capability("civis");
     PrepareTerminalRestore(r);
 }
@@ -562,7 +566,7 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
     layout_ = now == Shown::Text ? layout : std::nullopt;
     if (repaint_ || moved || now != shown_ || rows != shownRows_ || columns != shownColumns_) {
         werase(stdscr);
-        if (rows != shownRows_ && signals_) PrepareRestore();
+        if (rows != shownRows_ && signals_) PrepareRestore(rows);
         shownRows_ = rows;
         shownColumns_ = columns;
     }

@@ -107,7 +107,7 @@ private:
     std::string AfterEscape();
     void PresentText(const Machine& m, int rows, int columns);
     void PresentRequest(int rows, int columns);
-    void PrepareRestore();
+    void PrepareRestore(int rows);
     std::string ReadKey(const Machine& m, int waitMs);
     // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
     // below 0 it waits until input or a signal arrives.

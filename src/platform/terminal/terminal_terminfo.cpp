@@ -36,6 +36,18 @@ TerminfoEntry ProbeTerminfo(const std::string& name, int fd) {
     return entry;
 }
 
+void WithTerminfo(const std::string& name, int fd, const std::function<void()>& use) {
+    TERMINAL* saved = cur_term;
+    int err = 0;
+    if (setupterm(name.c_str(), fd, &err) != OK) {
+        set_curterm(saved);
+        return;
+    }
+    use();
+    del_curterm(cur_term);
+    set_curterm(saved);
+}
+
 std::string Capability(const char* name) {
     char* s = tigetstr(name);
     return Present(s) ? std::string(s) : std::string();

@@ -1,0 +1,57 @@
+#include "ui/menu_dialog.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "records/session.h"
+#include "ui/dialog_box.h"
+
+namespace zv {
+namespace {
+
+constexpr int kFirstItemRow = 10;
+constexpr int kItemColumn = 30;
+
+// The box from row 7 to 15 and column 20 to 61: the title, then six rows for the items.
+void DrawFrame(Machine& m, std::string_view title) {
+    const std::string heading = "  " + std::string(title);
+    const std::string_view lines[] = {heading, "", "", "", "", "", ""};
+    SetColour(m, 14, 11);
+    DrawDialogBox(m, 7, 20, 40, lines);
+}
+
+// The items, the one of row `bar` as the highlight bar.
+void DrawItems(Machine& m, std::span<const std::string_view> items, int bar) {
+    SetColour(m, 14, 11);
+    for (int row = 1; row <= static_cast<int>(items.size()); ++row) {
+        if (row == bar) continue;
+        Locate(m, kFirstItemRow + row - 1, kItemColumn);
+        Print(m, items[static_cast<std::size_t>(row - 1)]);
+    }
+    if (bar < 1 || bar > static_cast<int>(items.size())) return;
+    SetColour(m, 0, 7);
+    Locate(m, kFirstItemRow + bar - 1, kItemColumn);
+    Print(m, items[static_cast<std::size_t>(bar - 1)]);
+}
+
+}  // namespace
+
+void RunMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items,
+                   int firstBar) {
+    Machine& m = s.machine;
+    BrowserState& b = s.browser;
+    const int last = static_cast<int>(items.size());
+    b.menuRow = 1;
+    DrawFrame(m, title);
+    int bar = firstBar;
+    do {
+        b.lastKey = PollKey(m);
+        DrawItems(m, items, bar);
+        if (b.lastKey == key::Up && b.menuRow > 1) --b.menuRow;
+        if (b.lastKey == key::Down && b.menuRow < last) ++b.menuRow;
+        bar = b.menuRow;
+    } while (b.lastKey != key::Enter);
+}
+
+}  // namespace zv
