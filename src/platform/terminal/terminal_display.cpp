@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/ioctl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,7 +34,6 @@ using namespace std::chrono_literals;
 constexpr auto kFrame = 16ms;      // about 60 presents a second
 constexpr auto kInputEvery = 1ms;  // while the model changes
 constexpr int kEscDelayMs = 25;
-constexpr std::size_t kOutputBuffer = 1 << 16;  // more than a full repaint in any colour form
 constexpr int kLibraryTries = 3;
 constexpr auto kDoubleClick = 400ms;  // two presses on one cell within this are a double click
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
@@ -197,8 +197,7 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     if (!in_ || !out_) return fail(std::string("cannot open the terminal: ") + std::strerror(errno));
     inFd_ = inFd;
     outFd_ = outFd;
-    // A whole frame in one write: the library flushes once at the end of each update.
-    std::setvbuf(out_.get(), nullptr, _IOFBF, kOutputBuffer);
+    ttyFd_ = outFd;
 
     // Ours first, so that the terminal library leaves these signals to us. The
     // library changes the terminal's modes as it starts, so the restore bytes are
@@ -268,8 +267,63 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
         }
     }
 
+    CaptureLibraryOutput();
     if (signals_) PrepareRestore(LINES);
     return true;
+}
+
+// The terminal library writes each line of an update on its own; the terminal
+// should get a frame in one write, so that it never shows half a frame and a batch
+// does not cost a system call per changed line. From here on the library writes into
+// a file in memory, which TakeLibraryOutput hands to the terminal whole. (The
+// library's own questions to its output, the window size, then fail; the display
+// asks the terminal itself.)
+void TerminalDisplay::CaptureLibraryOutput() {
+    const int frame = memfd_create("zorvane-frame", MFD_CLOEXEC);
+    if (frame < 0) return;
+    const int tty = dup(outFd_);
+    if (tty < 0 || dup2(frame, outFd_) < 0) {
+        if (tty >= 0) close(tty);
+        close(frame);
+        return;
+    }
+    close(frame);
+    ttyFd_ = tty;
+    raw_ = std::make_unique<RawOutput>(ttyFd_);
+}
+
+void TerminalDisplay::TakeLibraryOutput() {
+    if (ttyFd_ == outFd_) return;
+    const off_t length = lseek(outFd_, 0, SEEK_CUR);
+    if (length <= 0) return;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    const ssize_t got = pread(outFd_, bytes.data(), bytes.size(), 0);
+    if (ftruncate(outFd_, 0) != 0 || lseek(outFd_, 0, SEEK_SET) != 0) {
+        // Cannot happen to a memory file; should it, the terminal gets the rest as it comes.
+    }
+    if (got > 0) {
+        bytes.resize(static_cast<std::size_t>(got));
+        raw_->Queue(bytes);
+    }
+}
+
+void TerminalDisplay::ReleaseLibraryOutput() {
+    if (ttyFd_ == outFd_) return;
+    TakeLibraryOutput();
+    dup2(ttyFd_, outFd_);
+    close(ttyFd_);
+    ttyFd_ = outFd_;
+}
+
+// The window's size as the terminal has it; the library, writing into memory, cannot
+// ask for it.
+void TerminalDisplay::FollowWindowSize() {
+    winsize size{};
+    if (ioctl(ttyFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    if (size.ws_row != LINES || size.ws_col != COLS) {
+        resize_term(size.ws_row, size.ws_col);
+        repaint_ = true;
+    }
 }
 
 void TerminalDisplay::MakeGlyphs(bool unicode) {
@@ -299,7 +353,7 @@ void TerminalDisplay::StartMouse() {
 // the last row, as the library's own ending leaves it, so they change with the size.
 void TerminalDisplay::PrepareRestore(int rows) {
     TerminalRestore r;
-    r.fd = outFd_;
+    r.fd = ttyFd_;
     r.shellModes = shellModes_;
     r.screenModes = screenModes_;
     // CAN first: it ends any escape sequence a signal may have cut in half.
@@ -315,6 +369,7 @@ TerminalDisplay::~TerminalDisplay() { Shutdown(); }
 void TerminalDisplay::Shutdown() {
     if (active_) {
         if (shown_ == Shown::Graphics) LeaveGraphics();
+        ReleaseLibraryOutput();
         raw_->Finish();
         endwin();
         active_ = false;
@@ -340,6 +395,8 @@ void TerminalDisplay::Beep() {
     if (!active_) return;
     if (raw_->Idle()) {
         beep();
+        TakeLibraryOutput();
+        raw_->Push();
     } else {
         // After the image, not inside it.
         raw_->Queue("\a");
@@ -356,10 +413,12 @@ std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
     Clock::time_point now = Clock::now();
     if (TakeContinued()) {
         repaint_ = true;
+        FollowWindowSize();
         // The stop turned the mouse reports off with the rest of the screen mode.
         if (mouse_) {
             mousemask(0, nullptr);
             mousemask(kMouseEvents, nullptr);
+            TakeLibraryOutput();
         }
     }
     bool changed = !everPresented_ || machine.changes != presented_ || repaint_;
@@ -416,6 +475,7 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
         if (ready == 0) return ERR;
         if (ready < 0 && errno != EINTR) return ERR;
         if (ready < 0 && TakeContinued()) repaint_ = true;
+        if (ready < 0) FollowWindowSize();
     }
     if (timeoutMs_ != 0) {
         wtimeout(stdscr, 0);
@@ -454,6 +514,7 @@ std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
 
 std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_t ch) {
     if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
+        FollowWindowSize();
         repaint_ = true;
         Present(machine, true);
         return "";
@@ -589,13 +650,13 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
     }
     wnoutrefresh(stdscr);
     doupdate();
-    if (!raw.empty()) {
-        raw_->Queue(raw);
-        if (mayWait) {
-            raw_->Finish();
-        } else {
-            raw_->Push();
-        }
+    // The frame's text and its picture, in one write where the terminal takes it.
+    TakeLibraryOutput();
+    raw_->Queue(raw);
+    if (mayWait) {
+        raw_->Finish();
+    } else {
+        raw_->Push();
     }
     presented_ = m.changes;
     everPresented_ = true;

@@ -118,6 +118,10 @@ private:
     std::string MouseKeyOf(unsigned long buttons, int y, int x);
     void StartMouse();
     void MakeGlyphs(bool unicode);
+    void CaptureLibraryOutput();
+    void TakeLibraryOutput();
+    void ReleaseLibraryOutput();
+    void FollowWindowSize();
 
     struct ScreenCloser {
         void operator()(screen* s) const;
@@ -127,7 +131,8 @@ private:
     };
     std::unique_ptr<std::FILE, FileCloser> in_, out_;
     std::unique_ptr<screen, ScreenCloser> screen_;
-    int inFd_ = -1, outFd_ = -1;
+    int inFd_ = -1, outFd_ = -1;  // the library's; its output goes to memory once started
+    int ttyFd_ = -1;              // the terminal itself
     termios shellModes_{};   // as the program found the terminal
     termios screenModes_{};  // as the screen runs it
     bool signals_ = false;
