@@ -1,5 +1,6 @@
 #pragma once
 // Text console and keyboard services over the machine's text screen and display.
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,9 @@ void Beep(Machine& m);
 // the effect of a key after reading it gets one more poll to do so). The display
 // then sleeps until input or a signal arrives, so an idle program makes no wake-ups;
 // a display with work of its own (a resize, a continue after a stop) is woken by
-// the signal that brings it.
-inline constexpr int kWaitForInput = -1;
+// the signal that brings it. It is the largest wait there is, so a display that
+// takes every wait as milliseconds sleeps as long as nothing happens.
+inline constexpr int kWaitForInput = std::numeric_limits<int>::max();
 
 // "" when no key is waiting, one character for an ordinary key (Enter 13, Esc 27),
 // or character 0 followed by the scan-code character of an extended key.

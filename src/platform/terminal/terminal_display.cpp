@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/keys.h"
@@ -471,7 +472,8 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
         // came (a resize is handed out by the library as a key).
         pollfd p{inFd_, POLLIN, 0};
         timespec limit{waitMs / 1000, (waitMs % 1000) * 1'000'000L};
-        const int ready = ppoll(&p, 1, waitMs < 0 ? nullptr : &limit, masked_ ? &waitMask_ : nullptr);
+        const bool forever = waitMs < 0 || waitMs == kWaitForInput;
+        const int ready = ppoll(&p, 1, forever ? nullptr : &limit, masked_ ? &waitMask_ : nullptr);
         if (ready == 0) return ERR;
         if (ready < 0 && errno != EINTR) return ERR;
         if (ready < 0 && TakeContinued()) repaint_ = true;

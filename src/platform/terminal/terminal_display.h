@@ -110,7 +110,7 @@ private:
     void PrepareRestore(int rows);
     std::string ReadKey(const Machine& m, int waitMs);
     // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
-    // below 0 it waits until input or a signal arrives.
+    // kWaitForInput it waits until input or a signal arrives, with no timer.
     int ReadEvent(int waitMs, wint_t* ch);
     std::string KeyFromEvent(const Machine& m, int got, wint_t ch);
     std::string AfterPlainEscape(const Machine& m);
