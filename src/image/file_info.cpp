@@ -53,6 +53,8 @@ std::string NameField(const std::string& name) {
     return upper;
 }
 
+}  // namespace
+
 // The colour count for the box. The store's count follows the colour count rule,
 // which knows only 1, 4 and 8 bits; for other depths the box shows the number of
 // colours the depth can hold (2^bits, 32 bits holding 24 of colour) rather than the
@@ -73,8 +75,6 @@ bool ColoursShown(const ImageStore& s, double& value) {
     }
     return false;
 }
-
-}  // namespace
 
 void ShowFileInfo(Session& s) {
     Machine& m = s.machine;

@@ -212,6 +212,8 @@ bool ConvertFile(Session& s) {
     return true;
 }
 
+void SaveConverted(Session& s) { SaveTarget(s); }
+
 void ConvertCommand(Session& s) {
     if (s.browser.taggedCount == 0) ConvertSingle(s);
     else ConvertTagged(s);

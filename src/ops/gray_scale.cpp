@@ -12,7 +12,7 @@
 
 namespace zv {
 
-void GrayScaleImage(Session& s) {
+void GrayPalette(Session& s) {
     BrowserState& b = s.browser;
     ImageStore& im = s.image;
     SetStatusMessage(b, "Gray Scaling " + b.currentName);
@@ -26,6 +26,12 @@ void GrayScaleImage(Session& s) {
         b.progressPercent = static_cast<std::int16_t>(20 * static_cast<int>(i) / 51);
         ShowProgress(s);
     }
+}
+
+void GrayScaleImage(Session& s) {
+    GrayPalette(s);
+    BrowserState& b = s.browser;
+    ImageStore& im = s.image;
     if (b.fileType == "BMP") {
         im.packedSize = im.unpackedSize + 1078;
         MakeOutputName(s, "g_", ".bmp");

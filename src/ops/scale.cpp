@@ -22,7 +22,7 @@ std::string ScalingText(int row, int height) {
     return "Scaling " + number + "%";
 }
 
-void ScaleImage(Session& s) {
+void ReduceImage(Session& s) {
     BrowserState& b = s.browser;
     ImageStore& im = s.image;
     const int step = static_cast<int>(b.scaleFactor);
@@ -43,6 +43,12 @@ void ScaleImage(Session& s) {
     im.width = (w + step - 1) / step;
     im.height = (h + step - 1) / step;
     im.unpackedSize = im.width * im.height;
+}
+
+void ScaleImage(Session& s) {
+    ReduceImage(s);
+    BrowserState& b = s.browser;
+    ImageStore& im = s.image;
     if (b.fileType == "BMP") {
         im.packedSize = im.unpackedSize + 1078;
         MakeOutputName(s, "s_", ".bmp");

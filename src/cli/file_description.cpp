@@ -1,0 +1,111 @@
+#include "cli/file_description.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "cli/file_session.h"
+#include "cli/session_text.h"
+#include "image/bmp_reader.h"
+#include "image/file_info.h"
+#include "image/snapshot.h"
+#include "image/tga_reader.h"
+#include "platform/files.h"
+#include "platform/service_error.h"
+#include "records/session.h"
+#include "view/full_view.h"
+
+namespace zv {
+namespace {
+
+void DescribePicture(Session& s, FileDescription& d) {
+    const bool loaded = d.type == "BMP" ? LoadBmp(s) : LoadTga(s);
+    // A refused file still has the header fields its reader found, as F2 shows them.
+    const ImageStore& im = s.image;
+    d.measured = true;
+    d.width = im.width;
+    d.height = im.height;
+    d.bits = im.bitsPerPixel;
+    double colours = 0;
+    if (ColoursShown(im, colours)) d.colours = static_cast<std::int64_t>(colours);
+    if (!loaded) d.refusal = StatusText(s);
+}
+
+int GrabWord(const ImageStore& im, std::size_t at) { return im.grabBuffer[at] | im.grabBuffer[at + 1] << 8; }
+
+void DescribeSnapshot(Session& s, FileDescription& d) {
+    if (!LoadBsv(s)) {
+        d.refusal = StatusText(s);
+        return;
+    }
+    // The grab's first word is the bit width of a row in one plane: 8 per pixel in
+    // the 256-colour mode, 1 per pixel in each of the 16-colour mode's four planes.
+    const ImageStore& im = s.image;
+    const bool full = im.colourMode == 1;
+    d.measured = true;
+    d.width = full ? GrabWord(im, 0) / 8 : GrabWord(im, 0);
+    d.height = GrabWord(im, 2);
+    d.bits = full ? 8 : 4;
+    d.colours = full ? 256 : 16;
+    if (!ShowBsvView(s)) d.refusal = StatusText(s);
+}
+
+}  // namespace
+
+FileDescription DescribeFile(Session& s, const std::string& argument) {
+    FileDescription d;
+    d.name = argument;
+    const NamedFile file = SplitFileArgument(argument);
+    if (file.type.empty()) {
+        d.failure = kNotAPictureName;
+        return d;
+    }
+    d.type = file.type;
+    BeginFile(s, file);
+    try {
+        if (d.type == "BSV")
+            DescribeSnapshot(s, d);
+        else
+            DescribePicture(s, d);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(ResolveName(s.machine, file.name), ec);
+        d.size = ec ? 0 : static_cast<std::int64_t>(size);
+    } catch (const ServiceError& e) {
+        d = FileDescription{};
+        d.name = argument;
+        d.failure = FailureText(e, file.name);
+    }
+    return d;
+}
+
+std::string DescriptionText(const FileDescription& d) {
+    std::string line = PrintableName(d.name) + ": " + d.type;
+    if (d.measured) {
+        line += ", " + std::to_string(d.width) + " x " + std::to_string(d.height);
+        line += ", " + std::to_string(d.bits) + (d.bits == 1 ? " bit" : " bits");
+        if (d.colours) line += ", " + std::to_string(*d.colours) + " colours";
+    }
+    line += ", " + std::to_string(d.size) + " bytes";
+    if (!d.refusal.empty()) line += "; " + d.refusal;
+    return line;
+}
+
+std::string DescriptionJson(const FileDescription& d) {
+    nlohmann::ordered_json j;
+    j["name"] = d.name;
+    j["type"] = d.type;
+    if (d.measured) {
+        j["width"] = d.width;
+        j["height"] = d.height;
+        j["bits"] = d.bits;
+        j["colours"] = d.colours ? nlohmann::ordered_json(*d.colours) : nlohmann::ordered_json(nullptr);
+    }
+    j["size"] = d.size;
+    j["supported"] = d.refusal.empty();
+    if (!d.refusal.empty()) j["reason"] = d.refusal;
+    // A name that is not UTF-8 (file names are bytes) gets U+FFFD for each bad byte,
+    // so that the line is always valid JSON.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace zv
