@@ -1,0 +1,112 @@
+// What `zorvane convert` leaves when files fail or a signal ends it: the good outputs
+// whole, one line per failure on standard error, exit status 1, and nothing partial
+// (no temporary file, no half of a snapshot pair).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "image/image_fixtures.h"
+#include "run_zorvane.h"
+#include "support/test_session.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ByteVec BmpOf(const Picture& p) {
+    BmpSpec spec;
+    spec.width = p.width;
+    spec.height = p.height;
+    spec.pixelData = StoredRows(p, 4, false);
+    return BuildBmpFixture(spec);
+}
+
+// The lines of a text, in order.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsLeft) {
+    TempFolder folder;
+    const ByteVec good = BmpOf(Pattern(40, 30, 1));
+    WriteFileBytes(folder.path(), "ONE.BMP", good);
+    WriteFileBytes(folder.path(), "TWO.BMP", BmpOf(Pattern(320, 200, 2)));
+    // Damaged: the file ends inside its palette.
+    WriteFileBytes(folder.path(), "CUT.BMP", ByteVec(good.begin(), good.begin() + 300));
+    // Cannot be written: a folder stands where its output goes.
+    WriteFileBytes(folder.path(), "BLOCKED.BMP", good);
+    fs::create_directory(folder.path() / "BLOCKED.tga");
+
+    const ProgramRun run =
+        RunZorvane(folder.path(), {"convert", "--to", "tga", "ONE.BMP", "CUT.BMP", "BLOCKED.BMP", "TWO.BMP"});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    std::vector<std::string> failures = Lines(run.err);
+    std::sort(failures.begin(), failures.end());
+    ASSERT_EQ(failures.size(), 2u) << run.err;
+    EXPECT_TRUE(failures[0].starts_with("zorvane: BLOCKED.BMP: ")) << failures[0];
+    EXPECT_TRUE(failures[1].starts_with("zorvane: CUT.BMP: Unsupported File Format")) << failures[1];
+    EXPECT_EQ(FolderEntries(folder.path()),
+              (std::vector<std::string>{"BLOCKED.BMP", "BLOCKED.tga", "CUT.BMP", "ONE.BMP", "ONE.tga",
+                                        "TWO.BMP", "TWO.tga"}));
+    EXPECT_TRUE(fs::is_empty(folder.path() / "BLOCKED.tga"));
+    // The outputs are whole: 18 header bytes, 768 of colour map, one byte a pixel.
+    EXPECT_EQ(fs::file_size(folder.path() / "ONE.tga"), 786u + 40 * 30);
+    EXPECT_EQ(fs::file_size(folder.path() / "TWO.tga"), 786u + 320 * 200);
+}
+
+// Many files converted to snapshot pairs, the slowest target (each is drawn on the
+// machine's screen and grabbed): a signal lands while workers are writing.
+TEST(ConvertFailures, AnEndingSignalDuringAParallelConvertLeavesOnlyWholeOutputs) {
+    constexpr int kFiles = 400;
+    const ByteVec picture = BmpOf(Pattern(320, 200, 4));
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempFolder folder;
+        std::vector<std::string> arguments{"convert", "--to", "bsv"};
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "P" + std::to_string(1000 + i) + ".BMP";
+            WriteFileBytes(folder.path(), name, picture);
+            arguments.push_back(name);
+        }
+        const pid_t pid = StartZorvane(folder.path(), arguments);
+        // As soon as the first pair is in place, the others are under way.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!fs::exists(folder.path() / "P1000.pal") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(pid, sig);
+        const ProgramRun run = WaitForZorvane(pid);
+        EXPECT_EQ(run.signal, sig) << "it ended with status " << run.exitStatus;
+
+        int pairs = 0;
+        for (const std::string& name : FolderEntries(folder.path())) {
+            EXPECT_FALSE(name.starts_with(".")) << "left behind: " << name;
+            if (!name.ends_with(".bsv")) continue;
+            ++pairs;
+            const std::string base = name.substr(0, name.size() - 4);
+            EXPECT_EQ(fs::file_size(folder.path() / name), 7u + 4 + 320 * 200) << name;
+            ASSERT_TRUE(fs::exists(folder.path() / (base + ".pal"))) << base;
+            const std::string pal = ReadFileText(folder.path(), base + ".pal");
+            EXPECT_EQ(std::count(pal.begin(), pal.end(), '\n'), 257) << base;
+        }
+        EXPECT_EQ(static_cast<int>(FolderEntries(folder.path()).size()), kFiles + 2 * pairs);
+        EXPECT_LT(pairs, kFiles) << "the signal came after the last file";
+    }
+}
+
+}  // namespace
+}  // namespace zv::test
