@@ -5,16 +5,17 @@
 
 #include "app/cursor.h"
 #include "app/delete_command.h"
+#include "app/file_type_dialog.h"
 #include "app/quit_prompt.h"
 #include "records/session.h"
 #include "app/tagging.h"
 #include "image/file_info.h"
+#include "image/formats.h"
 #include "ops/convert.h"
 #include "ops/gray_scale.h"
 #include "ops/scale.h"
 #include "platform/keys.h"
 #include "ui/file_page.h"
-#include "ui/file_type_dialog.h"
 #include "view/full_view.h"
 #include "view/quick_view.h"
 #include "view/scaled_preview.h"
@@ -63,7 +64,7 @@ AfterCommand ChooseType(Session& s) {
     b.page = 1;
     b.slot = 1;
     ChooseFileType(s);
-    SearchFiles(s);
+    SearchFiles(s, Listed(b).extension);
     MoveHighlight(s);
     // The Enter that closed the dialog must not start the full view as well.
     b.lastKey.clear();
@@ -81,7 +82,7 @@ const CommandRow kTable[] = {
     {"PgDn", [](const Session& s) { return Extended(s, 'Q') && FullPage(s); }, Then<NextPage>},
     {"F2 file info",
      [](const Session& s) {
-         return Extended(s, '<') && (B(s).fileType == "BMP" || B(s).fileType == "TGA") && OnName(s);
+         return Extended(s, '<') && Listed(B(s)).decode != nullptr && OnName(s);
      },
      FileInfo},
     {"F3 file type", [](const Session& s) { return Extended(s, '='); }, ChooseType},
@@ -93,9 +94,9 @@ const CommandRow kTable[] = {
     {"F7 gray scale", [](const Session& s) { return Extended(s, 'A') && OnName(s); }, Then<GrayScaleCommand>},
     {"F8 scale", [](const Session& s) { return Extended(s, 'B') && OnName(s); }, Then<ScaleCommand>},
     {"Enter full view", [](const Session& s) { return Character(s, 13) && OnName(s); }, Then<EnterCommand>},
-    {"T/U, full page", [](const Session& s) { return TagKey(s) && FullPage(s) && B(s).fileType != "BSV"; },
+    {"T/U, full page", [](const Session& s) { return TagKey(s) && FullPage(s) && Listed(B(s)).taggable; },
      Then<TagOnFullPage>},
-    {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && B(s).fileType != "BSV"; },
+    {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && Listed(B(s)).taggable; },
      Then<TagOnLastPage>},
     {"D delete", [](const Session& s) { return Letter(s, 'D') && OnName(s); }, Delete},
     {"Esc quit", [](const Session& s) { return Character(s, 27); }, Quit},

@@ -2,6 +2,7 @@
 // current folder, runs the browser and gives the terminal back on every way out.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "cli/commands.h"
 #include "records/session.h"
 #include "platform/service_error.h"
+#include "platform/unfinished_files.h"
 #include "platform/terminal/terminal_display.h"
 
 namespace {
@@ -37,7 +39,14 @@ constexpr const char* kUsage =
     "  F8                   scaled-down copy\n"
     "  T, U                 tag, untag\n"
     "  D                    delete (after a Y)\n"
-    "  Esc                  quit (after a Y)\n";
+    "  Esc                  quit (after a Y)\n"
+    "\n"
+    "In the dialogs and the scale prompt: Up and Down choose, Enter takes it.\n"
+    "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
+    "second corner or the whole frame; the arrows move it, + and - change the step,\n"
+    "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
+    "\n"
+    "The manual page zorvane(1) tells the rest.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
@@ -51,6 +60,7 @@ std::string Describe(const zv::ServiceError& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::time_t runStart = std::time(nullptr);
     if (argc > 1) {
         std::string_view arg = argv[1];
         if (zv::IsScriptCommand(arg)) return zv::RunScriptCommand(arg, {argv + 2, argv + argc});
@@ -73,6 +83,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
+    // What an earlier run that crashed left half-written; never a file of this run.
+    zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
 
     std::string error;
     auto display = zv::TerminalDisplay::Start({}, &error);

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "image/formats.h"
+#include "platform/file_names.h"
+
 namespace zv {
 namespace {
 
@@ -60,10 +63,11 @@ class ArgumentWalk {
     bool optionsEnded_ = false;
 };
 
+// The type code of a target named by its extension, in any letter case.
 std::string TargetType(std::string_view text) {
-    if (text == "bmp" || text == "BMP") return "BMP";
-    if (text == "tga" || text == "TGA") return "TGA";
-    if (text == "bsv" || text == "BSV") return "BSV";
+    for (const ImageFormat& format : ImageFormats()) {
+        if (EqualIgnoringCase(text, format.extension)) return format.type;
+    }
     return "";
 }
 

@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "cli/convert_one.h"
 #include "cli/file_description.h"
+#include "cli/file_groups.h"
 #include "cli/parallel_files.h"
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
@@ -88,15 +89,20 @@ int RunConvert(const ConvertArguments& a) {
     ProgressBar progress(count, stderr, isatty(STDERR_FILENO) == 1);
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
+    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(a);
     StopSignals signals(stop);
-    ForEachFile(count, WorkerCount(count), stop, [&](Session& s, std::size_t i) {
-        std::string failure;
-        Guarded(s, failure, [&] { failure = ConvertOne(s, a.files[i], a); });
-        if (!failure.empty()) {
-            failed.store(true);
-            progress.Failure(a.files[i], failure);
+    ForEachFile(groups.size(), WorkerCount(groups.size()), stop, [&](Session& s, std::size_t g) {
+        // What a worker's machine remembers of the names it made concerns its group alone.
+        s.machine.createdNames.clear();
+        for (std::size_t i : groups[g]) {
+            std::string failure;
+            Guarded(s, failure, [&] { failure = ConvertOne(s, a.files[i], a); });
+            if (!failure.empty()) {
+                failed.store(true);
+                progress.Failure(a.files[i], failure);
+            }
+            progress.Done();
         }
-        progress.Done();
     });
     progress.Finish();
     signals.EndRun();

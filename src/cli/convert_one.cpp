@@ -4,10 +4,10 @@
 
 #include "cli/file_session.h"
 #include "cli/session_text.h"
-#include "image/bmp_reader.h"
+#include "cli/snapshot_size.h"
+#include "image/formats.h"
+#include "image/image_file.h"
 #include "image/output_name.h"
-#include "image/snapshot.h"
-#include "image/tga_reader.h"
 #include "ops/convert.h"
 #include "ops/crop.h"
 #include "ops/gray_scale.h"
@@ -20,32 +20,21 @@
 namespace zv {
 namespace {
 
-int GrabWord(const ImageStore& im, std::size_t at) { return im.grabBuffer[at] | im.grabBuffer[at + 1] << 8; }
-
 // A snapshot is taken whole, as far as the crop editor's 320 x 200 area reaches: the
 // rectangle the editor would keep with its corners on the snapshot's own corners.
 bool LoadWholeSnapshot(Session& s) {
-    if (!LoadBsv(s) || !ShowBsvView(s)) return false;
-    const ImageStore& im = s.image;
-    const int bits = GrabWord(im, 0);
-    const int width = std::min(im.colourMode == 1 ? bits / 8 : bits, 320);
-    const int height = std::min(GrabWord(im, 2), 200);
+    if (!ShowBsvView(s)) return false;
+    const SnapshotSize size = SizeOfSnapshot(s.image);
+    const int width = std::min(size.width, 320);
+    const int height = std::min(size.height, 200);
     if (width < 1 || height < 1) return false;
     KeepRectangle(s, 0, 0, width - 1, height - 1);
     return true;
 }
 
 bool LoadSource(Session& s) {
-    const std::string& type = s.browser.fileType;
-    if (type == "BMP") return LoadBmp(s);
-    if (type == "TGA") return LoadTga(s);
-    return LoadWholeSnapshot(s);
-}
-
-std::string Extension(const std::string& type) {
-    if (type == "BMP") return ".bmp";
-    if (type == "TGA") return ".tga";
-    return ".bsv";
+    const ImageFormat& source = Listed(s.browser);
+    return source.load(s) && (!source.snapshot || LoadWholeSnapshot(s));
 }
 
 }  // namespace
@@ -59,11 +48,11 @@ std::string ConvertOne(Session& s, const std::string& argument, const ConvertArg
     try {
         if (!LoadSource(s)) {
             const std::string reason = StatusText(s);
-            return reason.empty() ? "Unsupported File Format" : reason;
+            return reason.empty() ? kUnsupportedMessage : reason;
         }
         // Named as F7 and F8 name their copies, the gray one first: the same name as
         // F8 on the copy F7 wrote.
-        const std::string extension = Extension(request.target);
+        const std::string extension = std::string(".") + FormatOf(request.target).extension;
         if (request.gray) {
             GrayPalette(s);
             MakeOutputName(s, "g_", extension);

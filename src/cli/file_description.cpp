@@ -6,10 +6,9 @@
 
 #include "cli/file_session.h"
 #include "cli/session_text.h"
-#include "image/bmp_reader.h"
+#include "cli/snapshot_size.h"
 #include "image/file_info.h"
-#include "image/snapshot.h"
-#include "image/tga_reader.h"
+#include "image/formats.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
 #include "records/session.h"
@@ -19,7 +18,7 @@ namespace zv {
 namespace {
 
 void DescribePicture(Session& s, FileDescription& d) {
-    const bool loaded = d.type == "BMP" ? LoadBmp(s) : LoadTga(s);
+    const bool loaded = Listed(s.browser).load(s);
     // A refused file still has the header fields its reader found, as F2 shows them.
     const ImageStore& im = s.image;
     d.measured = true;
@@ -31,20 +30,16 @@ void DescribePicture(Session& s, FileDescription& d) {
     if (!loaded) d.refusal = StatusText(s);
 }
 
-int GrabWord(const ImageStore& im, std::size_t at) { return im.grabBuffer[at] | im.grabBuffer[at + 1] << 8; }
-
 void DescribeSnapshot(Session& s, FileDescription& d) {
-    if (!LoadBsv(s)) {
+    if (!Listed(s.browser).load(s)) {
         d.refusal = StatusText(s);
         return;
     }
-    // The grab's first word is the bit width of a row in one plane: 8 per pixel in
-    // the 256-colour mode, 1 per pixel in each of the 16-colour mode's four planes.
-    const ImageStore& im = s.image;
-    const bool full = im.colourMode == 1;
+    const SnapshotSize size = SizeOfSnapshot(s.image);
+    const bool full = s.image.colourMode == 1;
     d.measured = true;
-    d.width = full ? GrabWord(im, 0) / 8 : GrabWord(im, 0);
-    d.height = GrabWord(im, 2);
+    d.width = size.width;
+    d.height = size.height;
     d.bits = full ? 8 : 4;
     d.colours = full ? 256 : 16;
     if (!ShowBsvView(s)) d.refusal = StatusText(s);

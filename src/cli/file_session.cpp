@@ -1,8 +1,7 @@
 #include "cli/file_session.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "image/formats.h"
+#include "platform/file_names.h"
 #include "records/session.h"
 
 namespace zv {
@@ -13,11 +12,8 @@ namespace {
 std::string TypeOfName(std::string_view name) {
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos) return "";
-    std::string extension(name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (const char* type : {"BMP", "TGA", "BSV"}) {
-        if (extension == type) return type;
+    for (const ImageFormat& format : ImageFormats()) {
+        if (EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
     }
     return "";
 }

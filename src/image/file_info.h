@@ -2,7 +2,7 @@
 namespace zv {
 struct Session;
 struct ImageStore;
-void ShowFileInfo(Session& s);  // the F2 box for the BMP or TGA file under the cursor
+void ShowFileInfo(Session& s);  // the F2 box for the file under the cursor, of a type with a header
 // The colour count the box shows for the store's depth; false for a depth no image
 // format has, for which the line stays empty.
 bool ColoursShown(const ImageStore& s, double& value);

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "run_zorvane.h"
 #include "support/test_session.h"
+#include "ui/file_page.h"
 
 namespace zv::test {
 namespace {
@@ -267,6 +268,39 @@ TEST(ConvertCommand, WritesWhatTheBrowsersCommandsWrite) {
         std::sort(expected.begin(), expected.end());
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         EXPECT_EQ(FolderEntries(cli.path()), expected);
+    }
+}
+
+// Pairs of names that differ only in letter case get outputs that differ only in
+// letter case; the browser's batch writes both, and so does the program, though the
+// pair's two files go to different workers' queues. Snapshot pairs, two files each,
+// show a pair's outputs crossed (a.bsv with A.pal) as well as one lost.
+TEST(ConvertCommand, NamesDifferingOnlyInCaseGetTheOutputsTheBrowsersBatchGives) {
+    TempFolder cli;
+    TestSession browser;
+    std::vector<std::string> arguments{"convert", "--to", "bsv"};
+    for (int i = 0; i < 24; ++i) {
+        for (const std::string& name : {"F" + std::to_string(i) + ".BMP", "f" + std::to_string(i) + ".bmp"}) {
+            const ByteVec bytes = BmpOf(Pattern(10 + i + (name[0] == 'f' ? 30 : 0), 7, i));
+            WriteFileBytes(cli.path(), name, bytes);
+            browser.WriteFile(name, bytes);
+            arguments.push_back(name);
+        }
+    }
+    const ProgramRun run = RunZorvane(cli.path(), arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+
+    BrowserState& b = browser.s.browser;
+    b.fileType = "BMP";
+    SearchFiles(browser.s, "bmp");
+    for (int slot = 1; slot <= 48; ++slot) TagAt(b, 1, slot) = 1;
+    b.taggedCount = 48;
+    for (const std::string& k : DialogKeys("BSV")) browser.display.AddKey(k);
+    ConvertCommand(browser.s);
+
+    ASSERT_EQ(FolderEntries(cli.path()), browser.Entries());
+    for (const std::string& name : browser.Entries()) {
+        EXPECT_EQ(ReadFileBytes(cli.path(), name), browser.ReadFile(name)) << name;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "records/session.h"
 #include "image/bmp_reader.h"
+#include "image/formats.h"
 #include "image/tga_reader.h"
 #include "platform/headless_display.h"
 #include "platform/keys.h"
@@ -159,7 +160,7 @@ protected:
     void Browse(const std::string& type) {
         s.browser.fileType = type;
         DrawMainScreen(s);
-        SearchFiles(s);
+        SearchFiles(s, Listed(s.browser).extension);
         DrawMainScreen(s);
         DrawFilePage(s);
         MoveHighlight(s);

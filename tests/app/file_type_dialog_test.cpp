@@ -1,4 +1,4 @@
-#include "ui/file_type_dialog.h"
+#include "app/file_type_dialog.h"
 
 #include <gtest/gtest.h>
 
