@@ -91,7 +91,7 @@ int RunConvert(const ConvertArguments& a) {
     std::atomic<bool> failed{false};
     const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(a);
     StopSignals signals(stop);
-    ForEachFile(groups.size(), WorkerCount(groups.size()), stop, [&](Session& s, std::size_t g) {
+    ForEachFile(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop, [&](Session& s, std::size_t g) {
         // What a worker's machine remembers of the names it made concerns its group alone.
         s.machine.createdNames.clear();
         for (std::size_t i : groups[g]) {

@@ -37,8 +37,9 @@ void Work(std::atomic<std::size_t>& next, std::size_t count, const std::atomic<b
 
 }  // namespace
 
-unsigned WorkerCount(std::size_t files) {
-    return static_cast<unsigned>(std::clamp<std::size_t>(files, 1, UsableProcessors()));
+unsigned WorkerCount(std::size_t files, unsigned limit) {
+    const std::size_t most = std::min<std::size_t>({files, limit, UsableProcessors()});
+    return static_cast<unsigned>(std::max<std::size_t>(most, 1));
 }
 
 void ForEachFile(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
