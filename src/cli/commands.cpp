@@ -23,7 +23,7 @@
 namespace zv {
 
 const char* const kScriptCommandsHelp =
-    "Commands for scripts (no screen; every core; failures as \"zorvane: NAME: reason\"):\n"
+    "Commands for scripts (no screen, files in parallel, failures as \"zorvane: NAME: reason\"):\n"
     "  zorvane info [--json] FILE...\n"
     "      one line per file: type, width x height, bits, colours, size, and why a\n"
     "      file is refused; --json: one JSON object per line\n"
