@@ -56,6 +56,7 @@ int RunInfo(const InfoArguments& a) {
     std::vector<FileDescription> found(count);
     const std::atomic<bool> never{false};
     ForEachFile(count, WorkerCount(count), never, [&](Session& s, std::size_t i) {
+        found[i].name = a.files[i];
         Guarded(s, found[i].failure, [&] { found[i] = DescribeFile(s, a.files[i]); });
     });
     std::string out;
@@ -91,19 +92,20 @@ int RunConvert(const ConvertArguments& a) {
     std::atomic<bool> failed{false};
     const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(a);
     StopSignals signals(stop);
-    ForEachFile(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop, [&](Session& s, std::size_t g) {
-        // What a worker's machine remembers of the names it made concerns its group alone.
-        s.machine.createdNames.clear();
-        for (std::size_t i : groups[g]) {
-            std::string failure;
-            Guarded(s, failure, [&] { failure = ConvertOne(s, a.files[i], a); });
-            if (!failure.empty()) {
-                failed.store(true);
-                progress.Failure(a.files[i], failure);
-            }
-            progress.Done();
-        }
-    });
+    ForEachFile(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
+                [&](Session& s, std::size_t g) {
+                    // What a worker's machine remembers of the names it made concerns its group alone.
+                    s.machine.createdNames.clear();
+                    for (std::size_t i : groups[g]) {
+                        std::string failure;
+                        Guarded(s, failure, [&] { failure = ConvertOne(s, a.files[i], a); });
+                        if (!failure.empty()) {
+                            failed.store(true);
+                            progress.Failure(a.files[i], failure);
+                        }
+                        progress.Done();
+                    }
+                });
     progress.Finish();
     signals.EndRun();
     return failed.load() ? 1 : 0;

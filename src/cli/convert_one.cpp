@@ -27,7 +27,10 @@ bool LoadWholeSnapshot(Session& s) {
     const SnapshotSize size = SizeOfSnapshot(s.image);
     const int width = std::min(size.width, 320);
     const int height = std::min(size.height, 200);
-    if (width < 1 || height < 1) return false;
+    if (width < 1 || height < 1) {
+        SetStatusMessage(s.browser, kUnsupportedMessage);
+        return false;
+    }
     KeepRectangle(s, 0, 0, width - 1, height - 1);
     return true;
 }

@@ -58,7 +58,7 @@ FileDescription DescribeFile(Session& s, const std::string& argument) {
     d.type = file.type;
     BeginFile(s, file);
     try {
-        if (d.type == "BSV")
+        if (Listed(s.browser).snapshot)
             DescribeSnapshot(s, d);
         else
             DescribePicture(s, d);
