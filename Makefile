@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test sanitize fuzz bench run demo install deb clean
+.PHONY: all setup configure build test sanitize fuzz bench run demo install deb screenshots clean
 
 all: build
 
@@ -28,6 +28,14 @@ install: build
 # A Debian package of the programs, in $(BUILD)/packages/.
 deb: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The README's pictures (docs/screenshots/), drawn from the screen model on the sample
+# pictures by a scripted user.
+screenshots: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zorvane-samples zorvane-screenshots
+	@rm -rf $(BUILD)/screenshot-samples
+	@$(BUILD)/tools/zorvane-samples $(BUILD)/screenshot-samples >/dev/null
+	@$(BUILD)/tools/zorvane-screenshots $(BUILD)/screenshot-samples docs/screenshots
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: setup

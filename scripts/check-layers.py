@@ -4,8 +4,9 @@
 Code depends one way: app -> ops -> view -> image -> ui -> platform, and the commands
 for scripts (cli) sit beside app, which starts them. The records are
 plain data every layer above the platform may include; the pure codecs include only
-themselves and the image record they write from; each display includes only the machine model and itself, and only the
-programs' entry points include a display."""
+themselves, the image record they write from and the VGA's mode facts (a header with
+nothing to link); each display includes only the machine model and itself, and only
+the programs' entry points include a display."""
 import pathlib
 import re
 import sys
@@ -29,6 +30,8 @@ ALLOWED = {
     # The commands for scripts: beside app/, over the same procedures.
     "cli": LOWER + ["ui", "image", "view", "ops", "cli"],
 }
+# Single headers a folder may include beyond its layers.
+ALLOWED_HEADERS = {"image/codecs": ["platform/vga_modes.h"]}
 # The programs' entry points choose a display, so they may include one.
 ENTRY_POINTS = {"app/main.cpp": ["platform/terminal", "platform/window"]}
 
@@ -51,7 +54,7 @@ def main() -> int:
         allowed = ALLOWED[folder] + ENTRY_POINTS.get(rel, [])
         for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
             target = folder_of(header)
-            if target not in allowed:
+            if target not in allowed and header not in ALLOWED_HEADERS.get(folder, []):
                 faults.append(f"{rel}: includes {header}, a layer {folder}/ may not call")
     for fault in faults:
         print(fault)

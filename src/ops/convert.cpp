@@ -11,11 +11,10 @@
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/vga_modes.h"
 #include "platform/keys.h"
+#include "platform/vga_modes.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -60,16 +59,25 @@ void RedrawBrowser(Session& s) {
 
 // A file service failure inside a batch ends that file only: its unfinished output is
 // discarded, the text screen comes back, and the message waits for a key before the
-// walk goes on with the next tagged file.
-void ReportBatchFailure(Session& s, const ServiceError& e) {
+// walk goes on with the next tagged file. Returns the key.
+std::string ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    std::string text = e.message();
-    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
-    while (PollKey(s.machine).empty()) {
+    ShowFailure(s, e);
+    std::string k;
+    while ((k = PollKey(s.machine)).empty()) {
     }
+    return k;
+}
+
+// The tagged positions that hold a name: a tag left on a position whose name has
+// gone marks nothing to convert.
+int TaggedNames(BrowserState& b) {
+    int count = 0;
+    for (int page = 1; page <= kPages; ++page)
+        for (int slot = 1; slot <= kSlots; ++slot)
+            if (TagAt(b, page, slot) == 1 && !FileNameAt(b, page, slot).empty()) ++count;
+    return count;
 }
 
 void ConvertSingle(Session& s) {
@@ -118,8 +126,13 @@ void ConvertTagged(Session& s) {
     BatchFrames frames;
     int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
-    for (int page = 1; page <= kPages; ++page) {
-        for (int slot = 1; slot <= kSlots; ++slot) {
+    // Esc at a refusal's or a failure's key wait ends the batch; the files written
+    // so far stay.
+    const int tagged = TaggedNames(b);
+    int converted = 0;
+    bool stopped = false;
+    for (int page = 1; page <= kPages && !stopped; ++page) {
+        for (int slot = 1; slot <= kSlots && !stopped; ++slot) {
             b.page = page;
             b.slot = slot;
             b.currentName = FileNameAt(b, page, slot);
@@ -127,10 +140,14 @@ void ConvertTagged(Session& s) {
             // position holds no file to convert.
             if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
             PointAtNext(s, shownPage, shownSlot);
+            b.messageKey.clear();
             try {
-                ConvertFile(s);
+                if (ConvertFile(s))
+                    ++converted;
+                else
+                    stopped = b.messageKey == key::Esc;
             } catch (const ServiceError& e) {
-                ReportBatchFailure(s, e);
+                stopped = ReportBatchFailure(s, e) == key::Esc;
             }
             RedrawBrowser(s);
             frames.AfterFile(s.machine);
@@ -139,6 +156,11 @@ void ConvertTagged(Session& s) {
     b.page = 1;
     b.slot = 1;
     RedrawBrowser(s);
+    if (stopped) {
+        SetStatusMessage(b, "Batch stopped: " + std::to_string(converted) + " of " + std::to_string(tagged) +
+                                " converted, the rest skipped");
+        ShowStatus(s);
+    }
 }
 
 }  // namespace
@@ -159,8 +181,17 @@ bool ConvertFile(Session& s) {
 void SaveConverted(Session& s) { SaveTarget(s); }
 
 void ConvertCommand(Session& s) {
-    if (s.browser.taggedCount == 0) ConvertSingle(s);
-    else ConvertTagged(s);
+    BrowserState& b = s.browser;
+    // F6 never does nothing without a word: with no tag on a name it converts the
+    // file under the cursor, and with no file there either it says so.
+    if (b.taggedCount > 0 && TaggedNames(b) > 0) {
+        ConvertTagged(s);
+    } else if (!b.currentName.empty()) {
+        ConvertSingle(s);
+    } else {
+        SetStatusMessage(b, "No file to convert");
+        ShowStatus(s);
+    }
     // The Enter that closed the dialog must not start the full view this turn.
     s.browser.lastKey = "";
 }

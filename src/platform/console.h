@@ -28,7 +28,7 @@ void ClearScreen(Machine& m);
 void Beep(Machine& m);
 
 // How long a poll may wait for input when the screen has not changed since the
-// previous poll. A key ends the wait as soon as it arrives, so the length only sets
+// previous poll (only a write that gives a cell or pixel another value is a change). A key ends the wait as soon as it arrives, so the length only sets
 // how often an idle loop turns: long enough that idling costs nothing, short enough
 // that a display with work of its own (a resize, a continue after a stop) is served
 // within a frame or two.
@@ -37,6 +37,9 @@ inline constexpr int kIdlePollMs = 20;
 // "" when no key is waiting, one character for an ordinary key (Enter 13, Esc 27),
 // or character 0 followed by the scan-code character of an extended key.
 std::string PollKey(Machine& m);
+// As PollKey, but never waits: for loops that draw between their polls, which are
+// busy whether or not a step changes the screen.
+std::string PollKeyWhileDrawing(Machine& m);
 
 // The text PrintNumber and PrintUsing produce, for tests and for callers that need it.
 std::string FormatNumber(double value);

@@ -28,7 +28,7 @@ struct Machine {
     // variant (see ResolveOutputName).
     std::unordered_set<std::string> createdNames;
     Display* display = nullptr;          // not owned; must be set before PollKey
-    std::uint64_t changes = 0;           // raised by every change of text or vga
+    std::uint64_t changes = 0;           // raised when a cell, pixel, palette entry or mode takes another value
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
 };
 

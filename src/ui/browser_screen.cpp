@@ -4,7 +4,9 @@
 
 #include "records/session.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/service_error.h"
 
 namespace zv {
 namespace {
@@ -66,16 +68,23 @@ void DrawMainScreen(Session& s) {
 
 void ShowStatus(Session& s) {
     Machine& m = s.machine;
+    // The message is a 60-character field from column 2; whatever was stored into it,
+    // exactly 60 characters are painted, so the line never runs into the progress
+    // figure, which the rest of the row blanks. The row is written in one piece, so
+    // showing the same message again leaves every cell as it was.
+    std::string row = " " + s.browser.statusMessage.substr(0, kStatusWidth);
+    row.resize(kTextColumns, ' ');
     SetColour(m, 15, 4);
     Locate(m, 25, 1);
-    Print(m, std::string(kTextColumns, ' '));
-    Locate(m, 25, 2);
-    // The message is a 60-character field; whatever was stored into it, exactly 60
-    // characters are painted, so the line never runs into the progress figure.
-    std::string text = s.browser.statusMessage.substr(0, kStatusWidth);
-    text.resize(kStatusWidth, ' ');
-    Print(m, text);
+    Print(m, row);
     Locate(m, 1, 1);
+}
+
+void ShowFailure(Session& s, const ServiceError& error) {
+    std::string text = error.message();
+    if (!error.fileName().empty()) text += ": " + Utf8ToCp437(error.fileName());
+    SetStatusMessage(s.browser, text);
+    ShowStatus(s);
 }
 
 void ShowProgress(Session& s) {

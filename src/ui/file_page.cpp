@@ -71,6 +71,10 @@ void SearchFiles(Session& s, std::string_view extension) {
         b.pageCount = total / kSlots + 1;
         b.lastPageCount = total % kSlots;
     }
+    // Files may have gone from outside since the last search: the page and the cursor
+    // stay within the list as it is now.
+    b.page = std::clamp(b.page, 1, b.pageCount);
+    if (b.page == b.pageCount) b.slot = std::clamp(b.slot, 1, std::max(1, b.lastPageCount));
 
     CloseAll(s.machine);
     SetStatusMessage(b, "");

@@ -4,7 +4,8 @@
 namespace zv {
 struct Session;
 // Lists the files with `extension` (without the dot, any letter case) into
-// fileNames, and draws the page.
+// fileNames, and draws the page. The page and slot are kept within the new list
+// (the last page, its last name) when it has become shorter.
 void SearchFiles(Session& s, std::string_view extension);
 void DrawFilePage(Session& s);    // the 80 cells of `page` and the page indicator
 void MoveHighlight(Session& s);   // un-highlights previousSlot, highlights slot

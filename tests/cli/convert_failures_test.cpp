@@ -11,22 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "image/image_fixtures.h"
 #include "run_zorvane.h"
+#include "support/picture_files.h"
 #include "support/test_session.h"
 
 namespace zv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-ByteVec BmpOf(const Picture& p) {
-    BmpSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.pixelData = StoredRows(p, 4, false);
-    return BuildBmpFixture(spec);
-}
 
 // The lines of a text, in order.
 std::vector<std::string> Lines(const std::string& text) {
@@ -40,9 +32,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsLeft) {
     TempFolder folder;
-    const ByteVec good = BmpOf(Pattern(40, 30, 1));
+    const ByteVec good = BmpBytes(Pattern(40, 30, 1));
     WriteFileBytes(folder.path(), "ONE.BMP", good);
-    WriteFileBytes(folder.path(), "TWO.BMP", BmpOf(Pattern(320, 200, 2)));
+    WriteFileBytes(folder.path(), "TWO.BMP", BmpBytes(Pattern(320, 200, 2)));
     // Damaged: the file ends inside its palette.
     WriteFileBytes(folder.path(), "CUT.BMP", ByteVec(good.begin(), good.begin() + 300));
     // Cannot be written: a folder stands where its output goes.
@@ -72,7 +64,7 @@ TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsL
 // machine's screen and grabbed): a signal lands while workers are writing.
 TEST(ConvertFailures, AnEndingSignalDuringAParallelConvertLeavesOnlyWholeOutputs) {
     constexpr int kFiles = 400;
-    const ByteVec picture = BmpOf(Pattern(320, 200, 4));
+    const ByteVec picture = BmpBytes(Pattern(320, 200, 4));
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         TempFolder folder;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "image/image_fixtures.h"
 #include "ops/convert.h"
 #include "ops/gray_scale.h"
 #include "ops/scale.h"
 #include "platform/keys.h"
 #include "run_zorvane.h"
+#include "support/picture_files.h"
 #include "support/test_session.h"
 #include "ui/file_page.h"
 
@@ -23,47 +23,30 @@ struct SourceFile {
     ByteVec bytes;
 };
 
-ByteVec BmpOf(const Picture& p) {
-    BmpSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.pixelData = StoredRows(p, 4, false);
-    return BuildBmpFixture(spec);
-}
-
-ByteVec TgaOf(const Picture& p) {
-    TgaSpec spec;
-    spec.width = static_cast<std::uint16_t>(p.width);
-    spec.height = static_cast<std::uint16_t>(p.height);
-    spec.pixelData = p.pixels;
-    return BuildTgaFixture(spec);
+// A pattern with the pictures' palette, whose every entry differs in all three
+// components, so that a lost or gray palette shows.
+Picture Painted(int w, int h, int salt) {
+    Picture p = Pattern(w, h, salt);
+    p.palette = PicturePalette();
+    return p;
 }
 
 // Colours 0-15 only: a TGA of it is shown, and grabbed, in the 16-colour mode.
 Picture SixteenColours(int w, int h) {
-    Picture p = Pattern(w, h, 3);
+    Picture p = Painted(w, h, 3);
     for (std::uint8_t& v : p.pixels) v &= 0x0F;
     return p;
 }
 
-// A 256-colour snapshot pair: the memory-image head (mark 253, segment, offset,
-// length), the grab's words (8 x width, height), the pixels; the palette file with
-// its colour mode 1 and the fixture colours as 6-bit components.
+// A 256-colour snapshot pair: the grab's words (8 x width, height) and pixels, and
+// the palette file of colour mode 1 with the pictures' palette.
 std::vector<SourceFile> SnapshotPair(const std::string& base, const Picture& p) {
     ByteVec grab;
     Put16(grab, static_cast<std::uint32_t>(8 * p.width));
     Put16(grab, static_cast<std::uint32_t>(p.height));
     grab.insert(grab.end(), p.pixels.begin(), p.pixels.end());
-    ByteVec bsv{253, 0, 0xA0, 0, 0};
-    Put16(bsv, static_cast<std::uint32_t>(grab.size()));
-    bsv.insert(bsv.end(), grab.begin(), grab.end());
-    std::string pal = "1\r\n";
-    for (int i = 0; i < 256; ++i) {
-        const Bgr c = FixtureColour(i);
-        pal +=
-            std::to_string(c.b / 4) + "," + std::to_string(c.g / 4) + "," + std::to_string(c.r / 4) + "\r\n";
-    }
-    return {{base + ".bsv", bsv}, {base + ".pal", ByteVec(pal.begin(), pal.end())}};
+    const std::string pal = MakePal(1);
+    return {{base + ".bsv", MakeBsv(grab)}, {base + ".pal", ByteVec(pal.begin(), pal.end())}};
 }
 
 // What the browser does, as a user does it: a command on a file of a list type.
@@ -125,7 +108,7 @@ void RunBrowserStep(TestSession& t, const BrowserStep& step) {
 // The snapshot pair of the 16-colour mode, as F6 writes it from a 16-colour TGA.
 std::vector<SourceFile> SixteenColourSnapshot(const std::string& base, int w, int h) {
     TestSession t;
-    t.WriteFile(base + ".TGA", TgaOf(SixteenColours(w, h)));
+    t.WriteFile(base + ".TGA", TgaBytes(SixteenColours(w, h)));
     RunBrowserStep(t, {Command::F6, base + ".TGA", "TGA", "BSV"});
     return {{base + ".bsv", t.ReadFile(base + ".bsv")}, {base + ".pal", t.ReadFile(base + ".pal")}};
 }
@@ -144,14 +127,14 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-    const SourceFile bmp{"PIC.BMP", BmpOf(Pattern(37, 11, 5))};
-    const SourceFile wide{"Wide one.bmp", BmpOf(Pattern(320, 200, 1))};
-    const SourceFile tga{"PIC.TGA", TgaOf(Pattern(50, 30, 9))};
-    const SourceFile low{"LOW.TGA", TgaOf(SixteenColours(61, 23))};
-    const auto snap = SnapshotPair("SNAP", Pattern(100, 50, 7));
-    const SourceFile snapTwin{"SNAP.TGA", TgaOf(Pattern(100, 50, 7))};
+    const SourceFile bmp{"PIC.BMP", BmpBytes(Painted(37, 11, 5))};
+    const SourceFile wide{"Wide one.bmp", BmpBytes(Painted(320, 200, 1))};
+    const SourceFile tga{"PIC.TGA", TgaBytes(Painted(50, 30, 9))};
+    const SourceFile low{"LOW.TGA", TgaBytes(SixteenColours(61, 23))};
+    const auto snap = SnapshotPair("SNAP", Painted(100, 50, 7));
+    const SourceFile snapTwin{"SNAP.TGA", TgaBytes(Painted(100, 50, 7))};
     const auto snap16 = SixteenColourSnapshot("S16", 45, 20);
-    const SourceFile snap16Twin{"S16.TGA", TgaOf(SixteenColours(45, 20))};
+    const SourceFile snap16Twin{"S16.TGA", TgaBytes(SixteenColours(45, 20))};
     return {
         {"BMP to TGA", {bmp}, {"--to", "tga"}, {{Command::F6, "PIC.BMP", "BMP", "TGA"}}, {"PIC.tga"}},
         {"TGA to BMP", {tga}, {"--to", "bmp"}, {{Command::F6, "PIC.TGA", "TGA", "BMP"}}, {"PIC.bmp"}},
@@ -281,7 +264,7 @@ TEST(ConvertCommand, NamesDifferingOnlyInCaseGetTheOutputsTheBrowsersBatchGives)
     std::vector<std::string> arguments{"convert", "--to", "bsv"};
     for (int i = 0; i < 24; ++i) {
         for (const std::string& name : {"F" + std::to_string(i) + ".BMP", "f" + std::to_string(i) + ".bmp"}) {
-            const ByteVec bytes = BmpOf(Pattern(10 + i + (name[0] == 'f' ? 30 : 0), 7, i));
+            const ByteVec bytes = BmpBytes(Painted(10 + i + (name[0] == 'f' ? 30 : 0), 7, i));
             WriteFileBytes(cli.path(), name, bytes);
             browser.WriteFile(name, bytes);
             arguments.push_back(name);

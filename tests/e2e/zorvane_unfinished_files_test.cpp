@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "image/image_fixtures.h"
+#include "support/picture_files.h"
 #include "platform/unfinished_files.h"
 #include "zorvane_fixture.h"
 
@@ -73,7 +73,7 @@ TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
     term->Key(VTERM_KEY_ENTER);
 
     bool caught = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!caught && std::chrono::steady_clock::now() < until) {
         term->Pump();
         if (TemporaryFiles(folder.path()).empty()) continue;

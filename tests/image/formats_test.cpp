@@ -5,11 +5,11 @@
 #include <string>
 
 #include "image/bmp_reader.h"
-#include "image_fixtures.h"
+#include "support/picture_files.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/vga_modes.h"
-#include "store_view.h"
+#include "support/picture_store.h"
 #include "support/test_session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"

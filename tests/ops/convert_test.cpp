@@ -173,11 +173,11 @@ TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {
     };
     PointAt(1, 2);
     PressF6({key::Enter, "x"});
-    EXPECT_EQ(statusAtWait, "Unsupported File Format");
+    EXPECT_EQ(statusAtWait, "Unsupported File Format: 24-bit BMP");
     EXPECT_EQ(ReadFile(folder / "DEEP.BMP"), before);
     EXPECT_EQ(Names(), (std::set<std::string>{"A.BMP", "A.tga", "DEEP.BMP"}));
     ExpectBrowserBackOn(1, 2);
-    EXPECT_EQ(StatusText(), "Unsupported File Format");
+    EXPECT_EQ(StatusText(), "Unsupported File Format: 24-bit BMP");
 }
 
 TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
@@ -350,7 +350,7 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
 
     PressF6({key::Enter, "x"});  // BMP over BMP: a refused source must stay as it is
 
-    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format"});
+    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format: 24-bit BMP"});
     EXPECT_EQ(ReadFile(folder / "F001.BMP"), refused);
     EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F001.BMP", "F002.BMP"}));
     EXPECT_TRUE(SamePixels(Decode("F002.BMP"), MakePicture(6, 4, [](int x, int y) { return (2 + x + 6 * y) % 256; })));
@@ -380,6 +380,55 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
     EXPECT_TRUE(fs::is_directory(folder / "F002.tga"));
     ExpectBrowserBackOn(1, 1);
     EXPECT_EQ(StatusText(), "Zorvane");
+}
+
+// Esc at a failure's or a refusal's key wait ends the batch: what was written stays,
+// nothing more is tried, and the status line says how far it got.
+TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& folder);
+        std::set<std::string> tga;  // the names ending in .tga afterwards
+    };
+    const Case kCases[] = {
+        // The third file's output name is taken by a folder.
+        {"a failure", [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
+         {"F000.tga", "F001.tga", "F002.tga"}},
+        {"a refusal", [](const fs::path& folder) { WriteFile(folder / "F002.BMP", {'X', 'X'}); },
+         {"F000.tga", "F001.tga"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        MakeFiles(6);
+        for (int slot = 1; slot <= 6; ++slot) Tag(1, slot);
+        c.spoil(folder);
+        PressF6({key::Down, key::Enter, key::Esc});
+        EXPECT_EQ(Outputs(".tga"), c.tga);
+        EXPECT_EQ(display.pendingKeys(), 0u);
+        ExpectBrowserBackOn(1, 1);
+        EXPECT_EQ(StatusText(), "Batch stopped: 2 of 6 converted, the rest skipped");
+    }
+}
+
+// A tag left on a position whose name has gone (the list was searched again) tags
+// nothing: F6 converts the file under the cursor rather than doing nothing.
+TEST_F(BatchTest, F6WithOnlyStaleTagsConvertsTheFileUnderTheCursor) {
+    MakeFiles(3);
+    Tag(1, 3);
+    fs::remove(folder / "F000.BMP");
+    Browse("BMP");  // two names now; the tag stays on the empty position 3
+    PointAt(1, 2);
+    PressF6(toTga);
+    EXPECT_EQ(Outputs(".tga"), std::set<std::string>{"F002.tga"});
+    ExpectBrowserBackOn(1, 2);
+    // With the cursor on an empty entry as well, it says there is nothing to convert.
+    fs::remove(folder / "F001.BMP");
+    fs::remove(folder / "F002.BMP");
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6({});
+    EXPECT_EQ(StatusText(), "No file to convert");
 }
 
 }  // namespace

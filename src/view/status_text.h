@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the three view commands.
+// The status text the view commands end with.
 namespace zv {
 struct Session;
 // Ends a view command with the given status text shown on the status line.

@@ -1,9 +1,9 @@
 #pragma once
-// Looking at the image store in tests: its picture, its palette, a filled store.
+// The image store in tests: its picture, its palette, a store holding a picture.
 #include <span>
 
 #include "records/image_store.h"
-#include "image_fixtures.h"
+#include "support/picture_files.h"
 
 namespace zv::test {
 
@@ -26,6 +26,13 @@ inline void FillStore(ImageStore& s, const Picture& p) {
         const Bgr c = FixtureColour(i);
         SetPaletteEntry(s, i, PaletteEntry6::FromBytes(c.b, c.g, c.r));
     }
+}
+
+// A store holding the picture with the fixture palette in all 256 entries.
+inline ImageStore StoreWith(const Picture& p) {
+    ImageStore s;
+    FillStore(s, p);
+    return s;
 }
 
 // The palette of the fixtures as 6-bit components, entries [0, count) and black after.

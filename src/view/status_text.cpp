@@ -1,4 +1,4 @@
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 #include "records/session.h"
 #include "ui/main_screen.h"
