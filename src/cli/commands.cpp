@@ -13,6 +13,7 @@
 #include "cli/convert_one.h"
 #include "cli/file_description.h"
 #include "cli/file_groups.h"
+#include "cli/file_session.h"
 #include "cli/parallel_files.h"
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
@@ -52,12 +53,13 @@ void Guarded(Session& s, std::string& failure, Task task) {
 }
 
 int RunInfo(const InfoArguments& a) {
-    const std::size_t count = a.files.size();
+    const std::vector<NamedFile> files = NameFiles(a.files);
+    const std::size_t count = files.size();
     std::vector<FileDescription> found(count);
     const std::atomic<bool> never{false};
     ForEachFile(count, WorkerCount(count), never, [&](Session& s, std::size_t i) {
-        found[i].name = a.files[i];
-        Guarded(s, found[i].failure, [&] { found[i] = DescribeFile(s, a.files[i]); });
+        found[i].name = files[i].argument;
+        Guarded(s, found[i].failure, [&] { found[i] = DescribeFile(s, files[i]); });
     });
     std::string out;
     bool failed = false;
@@ -80,17 +82,20 @@ int RunInfo(const InfoArguments& a) {
     return failed ? 1 : 0;
 }
 
-int RunConvert(const ConvertArguments& a) {
+int RunConvert(ConvertArguments a) {
     if (a.outFolder) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*a.outFolder, ec))
             return UsageError("convert", *a.outFolder + ": not a folder");
+        const std::filesystem::path full = std::filesystem::absolute(*a.outFolder, ec);
+        if (!ec) a.outFolder = full.string();
     }
     const std::size_t count = a.files.size();
     ProgressBar progress(count, stderr, isatty(STDERR_FILENO) == 1);
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
-    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(a);
+    const std::vector<NamedFile> files = NameFiles(a.files);
+    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, a);
     StopSignals signals(stop);
     ForEachFile(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
                 [&](Session& s, std::size_t g) {
@@ -98,7 +103,7 @@ int RunConvert(const ConvertArguments& a) {
                     s.machine.createdNames.clear();
                     for (std::size_t i : groups[g]) {
                         std::string failure;
-                        Guarded(s, failure, [&] { failure = ConvertOne(s, a.files[i], a); });
+                        Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
                         if (!failure.empty()) {
                             failed.store(true);
                             progress.Failure(a.files[i], failure);

@@ -42,8 +42,7 @@ bool LoadSource(Session& s) {
 
 }  // namespace
 
-std::string ConvertOne(Session& s, const std::string& argument, const ConvertArguments& request) {
-    const NamedFile file = SplitFileArgument(argument);
+std::string ConvertOne(Session& s, const NamedFile& file, const ConvertArguments& request) {
     if (file.type.empty()) return kNotAPictureName;
     BeginFile(s, file);
     BrowserState& b = s.browser;

@@ -9,8 +9,10 @@ namespace zv {
 
 struct Session;
 
-// Converts the file named by `argument`; returns "" when its output is written, else
-// the reason it is not (then nothing of it is left on disk).
-std::string ConvertOne(Session& s, const std::string& argument, const ConvertArguments& request);
+struct NamedFile;
+
+// Converts the file; returns "" when its output is written, else the reason it is not
+// (then nothing of it is left on disk).
+std::string ConvertOne(Session& s, const NamedFile& file, const ConvertArguments& request);
 
 }  // namespace zv

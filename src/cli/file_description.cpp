@@ -47,10 +47,9 @@ void DescribeSnapshot(Session& s, FileDescription& d) {
 
 }  // namespace
 
-FileDescription DescribeFile(Session& s, const std::string& argument) {
+FileDescription DescribeFile(Session& s, const NamedFile& file) {
     FileDescription d;
-    d.name = argument;
-    const NamedFile file = SplitFileArgument(argument);
+    d.name = file.argument;
     if (file.type.empty()) {
         d.failure = kNotAPictureName;
         return d;
@@ -67,7 +66,7 @@ FileDescription DescribeFile(Session& s, const std::string& argument) {
         d.size = ec ? 0 : static_cast<std::int64_t>(size);
     } catch (const ServiceError& e) {
         d = FileDescription{};
-        d.name = argument;
+        d.name = file.argument;
         d.failure = FailureText(e, file.name);
     }
     return d;

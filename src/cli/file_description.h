@@ -22,7 +22,9 @@ struct FileDescription {
     std::string failure;                  // the file could not be read at all: nothing else is known
 };
 
-FileDescription DescribeFile(Session& s, const std::string& argument);
+struct NamedFile;
+
+FileDescription DescribeFile(Session& s, const NamedFile& file);
 
 // One line, without its line end: "NAME: TYPE, W x H, B bits, C colours, S bytes",
 // and "; REASON" for a refused file.

@@ -16,11 +16,10 @@
 namespace zv {
 namespace {
 
-// A path as a key that ignores letter case, as the file services resolve names.
+// A path as a key that ignores letter case, as the file services resolve names. The
+// folders are absolute (NameFiles, and --out made so).
 std::string Key(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(folder, ec);
-    std::string key = (full.lexically_normal() / name).string();
+    std::string key = (folder.lexically_normal() / name).string();
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
     return key;
 }
@@ -32,8 +31,9 @@ std::size_t Root(std::vector<std::size_t>& parent, std::size_t i) {
 
 }  // namespace
 
-std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const ConvertArguments& request) {
-    const std::size_t count = request.files.size();
+std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
+                                                             const ConvertArguments& request) {
+    const std::size_t count = files.size();
     std::vector<std::size_t> parent(count);
     std::iota(parent.begin(), parent.end(), 0);
     std::unordered_map<std::string, std::size_t> firstWith;
@@ -41,7 +41,7 @@ std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const ConvertArgume
     auto scratch = std::make_unique<Session>();
     const std::string extension = std::string(".") + FormatOf(request.target).extension;
     for (std::size_t i = 0; i < count; ++i) {
-        const NamedFile file = SplitFileArgument(request.files[i]);
+        const NamedFile& file = files[i];
         scratch->browser.currentName = file.name;
         if (request.gray) MakeOutputName(*scratch, "g_", extension);
         if (request.step > 0) MakeOutputName(*scratch, "s_", extension);

@@ -14,6 +14,9 @@
 
 namespace zv {
 
-std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const ConvertArguments& request);
+struct NamedFile;
+
+std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
+                                                             const ConvertArguments& request);
 
 }  // namespace zv

@@ -7,18 +7,21 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
 struct Session;
 
 struct NamedFile {
-    std::filesystem::path folder;  // "." for a bare name
+    std::string argument;          // as named on the command line
+    std::filesystem::path folder;  // absolute: the current folder for a bare name
     std::string name;              // the last part of the path
     std::string type;              // "BMP", "TGA", "BSV"; "" for any other extension
 };
 
-NamedFile SplitFileArgument(std::string_view argument);
+// The files named on the command line, in their order.
+std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments);
 
 void BeginFile(Session& s, const NamedFile& file);
 
