@@ -13,6 +13,7 @@
 
 #include "run_zorvane.h"
 #include "support/picture_files.h"
+#include "support/small_disk.h"
 #include "support/test_session.h"
 
 namespace zv::test {
@@ -58,6 +59,33 @@ TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsL
     // The outputs are whole: 18 header bytes, 768 of colour map, one byte a pixel.
     EXPECT_EQ(fs::file_size(folder.path() / "ONE.tga"), 786u + 40 * 30);
     EXPECT_EQ(fs::file_size(folder.path() / "TWO.tga"), 786u + 320 * 200);
+}
+
+// Workers filling a small disk at once: each file is written whole or not at all.
+TEST(ConvertFailures, AFullDiskFailsTheFilesThatDoNotFitAndLeavesTheOthersWhole) {
+    TempFolder folder;
+    SmallDisk disk(folder.path() / "out", "1m");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    constexpr int kFiles = 40;  // 40 outputs of 64,786 bytes do not fit in 1 MiB
+    std::vector<std::string> arguments{"convert", "--to", "tga", "--out", "out"};
+    const ByteVec picture = BmpBytes(Pattern(320, 200, 6));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "F" + std::to_string(10 + i) + ".BMP";
+        WriteFileBytes(folder.path(), name, picture);
+        arguments.push_back(name);
+    }
+    const ProgramRun run = RunZorvane(folder.path(), arguments);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> failures = Lines(run.err);
+    for (const std::string& line : failures)
+        EXPECT_NE(line.find(": Disk full: F"), std::string::npos) << line;
+    const std::vector<std::string> written = FolderEntries(disk.path());
+    EXPECT_EQ(written.size() + failures.size(), static_cast<std::size_t>(kFiles));
+    EXPECT_GT(written.size(), 0u);
+    for (const std::string& name : written) {
+        EXPECT_TRUE(name.ends_with(".tga")) << "left behind: " << name;
+        EXPECT_EQ(fs::file_size(disk.path() / name), 786u + 320 * 200) << name;
+    }
 }
 
 // Many files converted to snapshot pairs, the slowest target (each is drawn on the
