@@ -51,6 +51,31 @@ std::string NameField(const std::string& name) {
     return upper;
 }
 
+}  // namespace
+
+// The colour count for the box. The store's count follows the colour count rule,
+// which knows only 1, 4 and 8 bits; for other depths the box shows the number of
+// colours the depth can hold (2^bits, 32 bits holding 24 of colour) rather than the
+// count a previous file left, and nothing for a depth no image format has.
+bool ColoursShown(const ImageStore& s, double& value) {
+    const int bits = s.bitsPerPixel;
+    if (bits == 1 || bits == 4 || bits == 8) {
+        value = s.colourCount;
+        return true;
+    }
+    if (bits >= 1 && bits <= 24) {
+        value = static_cast<double>(std::int64_t{1} << bits);
+        return true;
+    }
+    if (bits == 32) {
+        value = static_cast<double>(std::int64_t{1} << 24);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
 // Prints a value from `column` of `row`; whatever would reach column `end` (the right
 // border, unless given) is cut off, so no value ever runs over the box.
 void PrintField(Machine& m, int row, int column, std::string text, int end = kRightBorder) {
@@ -77,27 +102,6 @@ std::string DimensionsField(std::int64_t width, std::int64_t height) {
 }
 
 }  // namespace
-
-// The colour count for the box. The store's count follows the colour count rule,
-// which knows only 1, 4 and 8 bits; for other depths the box shows the number of
-// colours the depth can hold (2^bits, 32 bits holding 24 of colour) rather than the
-// count a previous file left, and nothing for a depth no image format has.
-bool ColoursShown(const ImageStore& s, double& value) {
-    const int bits = s.bitsPerPixel;
-    if (bits == 1 || bits == 4 || bits == 8) {
-        value = s.colourCount;
-        return true;
-    }
-    if (bits >= 1 && bits <= 24) {
-        value = static_cast<double>(std::int64_t{1} << bits);
-        return true;
-    }
-    if (bits == 32) {
-        value = static_cast<double>(std::int64_t{1} << 24);
-        return true;
-    }
-    return false;
-}
 
 void ShowFileInfo(Session& s) {
     Machine& m = s.machine;
