@@ -1,10 +1,9 @@
 #include "cli/convert_one.h"
 
-#include <algorithm>
-
 #include "cli/file_session.h"
 #include "cli/session_text.h"
 #include "cli/snapshot_size.h"
+#include "image/codecs/decoded_image.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "image/output_name.h"
@@ -20,18 +19,19 @@
 namespace zv {
 namespace {
 
-// A snapshot is taken whole, as far as the crop editor's 320 x 200 area reaches: the
-// rectangle the editor would keep with its corners on the snapshot's own corners.
+// A snapshot is taken whole: the rectangle the crop editor keeps with its corners on
+// the snapshot's own corners. One that does not fit the editor's 320 x 200 area (a
+// 16-colour grab can be wider) is refused as the readers refuse such a picture, rather
+// than cut.
 bool LoadWholeSnapshot(Session& s) {
     if (!ShowBsvView(s)) return false;
     const SnapshotSize size = SizeOfSnapshot(s.image);
-    const int width = std::min(size.width, 320);
-    const int height = std::min(size.height, 200);
-    if (width < 1 || height < 1) {
-        SetStatusMessage(s.browser, kUnsupportedMessage);
+    // In the store, as from any reader, each pixel is one palette index.
+    if (const auto refused = SupportRuleRefusal({size.width, size.height, 8}, "BSV")) {
+        SetStatusMessage(s.browser, UnsupportedText(refused->reason));
         return false;
     }
-    KeepRectangle(s, 0, 0, width - 1, height - 1);
+    KeepRectangle(s, 0, 0, size.width - 1, size.height - 1);
     return true;
 }
 

@@ -38,23 +38,31 @@ TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsL
     WriteFileBytes(folder.path(), "TWO.BMP", BmpBytes(Pattern(320, 200, 2)));
     // Damaged: the file ends inside its palette.
     WriteFileBytes(folder.path(), "CUT.BMP", ByteVec(good.begin(), good.begin() + 300));
+    // Cannot be taken whole: a 16-colour snapshot wider than the 320 x 200 area.
+    ByteVec grab;
+    Put16(grab, 400);
+    Put16(grab, 100);
+    grab.resize(grab.size() + 100 * 4 * 50, 0x33);
+    WriteFileBytes(folder.path(), "WIDE.bsv", MakeBsv(grab));
+    WriteFileText(folder.path(), "WIDE.pal", MakePal(0));
     // Cannot be written: a folder stands where its output goes.
     WriteFileBytes(folder.path(), "BLOCKED.BMP", good);
     fs::create_directory(folder.path() / "BLOCKED.tga");
 
-    const ProgramRun run =
-        RunZorvane(folder.path(), {"convert", "--to", "tga", "ONE.BMP", "CUT.BMP", "BLOCKED.BMP", "TWO.BMP"});
+    const ProgramRun run = RunZorvane(folder.path(), {"convert", "--to", "tga", "ONE.BMP", "CUT.BMP",
+                                                      "BLOCKED.BMP", "WIDE.bsv", "TWO.BMP"});
 
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
     std::vector<std::string> failures = Lines(run.err);
     std::sort(failures.begin(), failures.end());
-    ASSERT_EQ(failures.size(), 2u) << run.err;
+    ASSERT_EQ(failures.size(), 3u) << run.err;
     EXPECT_TRUE(failures[0].starts_with("zorvane: BLOCKED.BMP: ")) << failures[0];
     EXPECT_TRUE(failures[1].starts_with("zorvane: CUT.BMP: Unsupported File Format")) << failures[1];
+    EXPECT_EQ(failures[2], "zorvane: WIDE.bsv: Unsupported File Format: 400 x 100 is larger than 320 x 200");
     EXPECT_EQ(FolderEntries(folder.path()),
               (std::vector<std::string>{"BLOCKED.BMP", "BLOCKED.tga", "CUT.BMP", "ONE.BMP", "ONE.tga",
-                                        "TWO.BMP", "TWO.tga"}));
+                                        "TWO.BMP", "TWO.tga", "WIDE.bsv", "WIDE.pal"}));
     EXPECT_TRUE(fs::is_empty(folder.path() / "BLOCKED.tga"));
     // The outputs are whole: 18 header bytes, 768 of colour map, one byte a pixel.
     EXPECT_EQ(fs::file_size(folder.path() / "ONE.tga"), 786u + 40 * 30);
