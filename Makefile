@@ -55,6 +55,7 @@ fuzz: setup
 # with cp and ImageMagick's mogrify in the same run.
 bench: build
 	@/usr/bin/python3 bench/batch_convert.py --build $(BUILD) --runs 5
+	@/usr/bin/python3 bench/cli_convert.py --build $(BUILD) --runs 5
 
 demo: build
 	@scripts/make-demo.sh $(BUILD) demo

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -14,12 +15,17 @@ namespace {
 // A signal handler can reach nothing but static storage, so the registry is one of
 // the program's few pieces of state outside the session. At most a binary and a text
 // output are open at once; a few spare entries cost nothing.
+// The commands for scripts write from several threads at once, so an entry is
+// claimed with an atomic exchange (lock-free, hence safe in a handler too): free, then
+// being filled, then holding a path the handler may remove.
 constexpr int kEntries = 8;
 constexpr std::size_t kPathBytes = 4096;
+enum : int { kFree = 0, kFilling = 1, kHeld = 2 };
 struct Entry {
-    volatile sig_atomic_t used = 0;
+    std::atomic<int> state{kFree};
     char path[kPathBytes]{};
 };
+static_assert(std::atomic<int>::is_always_lock_free);
 Entry registry[kEntries];
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -47,9 +53,10 @@ int RegisterUnfinishedFile(const std::filesystem::path& path) {
     if (ec || full.size() >= kPathBytes) return -1;
     for (int i = 0; i < kEntries; ++i) {
         Entry& e = registry[i];
-        if (e.used) continue;
+        int expected = kFree;
+        if (!e.state.compare_exchange_strong(expected, kFilling)) continue;
         std::memcpy(e.path, full.c_str(), full.size() + 1);
-        e.used = 1;
+        e.state.store(kHeld);
         return i;
     }
     return -1;
@@ -57,14 +64,14 @@ int RegisterUnfinishedFile(const std::filesystem::path& path) {
 
 void ForgetUnfinishedFile(int entry) {
     if (entry < 0 || entry >= kEntries) return;
-    registry[entry].used = 0;
+    registry[entry].state.store(kFree);
 }
 
 void RemoveUnfinishedFiles() noexcept {
     for (Entry& e : registry) {
-        if (!e.used) continue;
+        if (e.state.load() != kHeld) continue;
         unlink(e.path);
-        e.used = 0;
+        e.state.store(kFree);
     }
 }
 
