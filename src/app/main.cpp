@@ -92,8 +92,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
-    // What an earlier run that crashed left half-written; never a file of this run.
-    zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
 
     std::string error;
     auto display = zv::TerminalDisplay::Start({}, &error);
@@ -101,7 +99,15 @@ int main(int argc, char** argv) {
     s.machine.display = display.get();
 
     try {
-        zv::RunBrowser(s);
+        zv::StartBrowser(s);
+        // What an earlier run that crashed left half-written; never a file of this run.
+        // Swept once the first screen is shown: the sweep reads the whole folder, as
+        // the listing just did, and the listing never shows such hidden names.
+        display->Flush(s.machine);
+        zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
+        while (zv::RunTurn(s)) {
+        }
+        zv::ExitBrowser(s);
     } catch (const zv::ServiceError& e) {
         display->Shutdown();
         return Fail(Describe(e));
