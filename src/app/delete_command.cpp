@@ -43,8 +43,6 @@ bool DeleteCommand(Session& s) {
     DrawMainScreen(s);
     SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
-    SetStatusMessage(b, "");
-    ShowStatus(s);
     return true;
 }
 

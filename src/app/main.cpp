@@ -46,6 +46,15 @@ constexpr const char* kUsage =
     "second corner or the whole frame; the arrows move it, + and - change the step,\n"
     "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
+    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt and the digit, is F1-F8.\n"
+    "The mouse, where the terminal reports it: a click on a legend item presses its\n"
+    "key, a click on a name moves the cursor there, a double click shows it, and the\n"
+    "wheel changes the page.\n"
+    "\n"
+    "The terminal needs 80 x 24 cells at least; a smaller one shows a request to\n"
+    "enlarge it (Esc then Y quits from there). TERM=dumb and other terminals that\n"
+    "cannot move the cursor are refused.\n"
+    "\n"
     "The manual page zorvane(1) tells the rest.\n";
 
 int Fail(const std::string& message) {
@@ -83,8 +92,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
-    // What an earlier run that crashed left half-written; never a file of this run.
-    zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
 
     std::string error;
     auto display = zv::TerminalDisplay::Start({}, &error);
@@ -92,7 +99,15 @@ int main(int argc, char** argv) {
     s.machine.display = display.get();
 
     try {
-        zv::RunBrowser(s);
+        zv::StartBrowser(s);
+        // What an earlier run that crashed left half-written; never a file of this run.
+        // Swept once the first screen is shown: the sweep reads the whole folder, as
+        // the listing just did, and the listing never shows such hidden names.
+        display->Flush(s.machine);
+        zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
+        while (zv::RunTurn(s)) {
+        }
+        zv::ExitBrowser(s);
     } catch (const zv::ServiceError& e) {
         display->Shutdown();
         return Fail(Describe(e));

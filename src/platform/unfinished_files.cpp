@@ -14,11 +14,13 @@ namespace {
 
 // A signal handler can reach nothing but static storage, so the registry is one of
 // the program's few pieces of state outside the session. At most a binary and a text
-// output are open at once; a few spare entries cost nothing.
-// The commands for scripts write from several threads at once, so an entry is
-// claimed with an atomic exchange (lock-free, hence safe in a handler too): free, then
-// being filled, then holding a path the handler may remove.
-constexpr int kEntries = 8;
+// output are open at once in a session, beside a group of replaces waiting to be put
+// in place, and the commands for scripts run a session on every core. The table is
+// sized for many cores: untouched entries cost no memory.
+// Several threads write at once, so an entry is claimed with an atomic exchange
+// (lock-free, hence safe in a handler too): free, then being filled, then holding a
+// path the handler may remove.
+constexpr int kEntries = 64 * (2 + kReplaceGroup);
 constexpr std::size_t kPathBytes = 4096;
 enum : int { kFree = 0, kFilling = 1, kHeld = 2 };
 struct Entry {

@@ -5,6 +5,7 @@
 #include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/frames.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
 
@@ -97,10 +98,14 @@ void ShowProgress(Session& s) {
 }
 
 void ShowRowProgress(Session& s, int row, int rows) {
-    const auto percent = static_cast<std::int16_t>(100 * row / rows);
-    if (row == 0 || percent != s.browser.progressPercent) {
-        s.browser.progressPercent = percent;
+    s.browser.progressPercent = static_cast<std::int16_t>(100 * row / rows);
+    // Nothing polls while a file's rows are read or written, so nothing would present
+    // a figure drawn at every row: it is drawn and presented when a frame is due. The
+    // clock is looked at every few rows only.
+    constexpr int kRowsBetweenLooks = 16;
+    if (row % kRowsBetweenLooks == 0 && FrameDue(s.machine)) {
         ShowProgress(s);
+        PresentFrame(s.machine);
     }
 }
 

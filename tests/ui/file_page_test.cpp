@@ -26,9 +26,12 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
         int names;
         int pageCount;
         int lastPageCount;
+        const char* status = "";  // what the status line says after the search
     };
     const Case kCases[] = {
-        {0, 1, 0}, {1, 1, 1}, {17, 1, 17}, {79, 1, 79}, {80, 2, 0}, {81, 2, 1}, {799, 10, 79}, {800, 10, 80}, {850, 10, 80},
+        {0, 1, 0},   {1, 1, 1},    {17, 1, 17},   {79, 1, 79},
+        {80, 2, 0},  {81, 2, 1},   {799, 10, 79}, {800, 10, 80},
+        {850, 10, 80, "800 of 850 BMP files listed"},
     };
     for (const Case& c : kCases) {
         test::TestSession t;
@@ -37,6 +40,9 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
         const BrowserState& b = t.s.browser;
         EXPECT_EQ(b.pageCount, c.pageCount) << c.names << " names";
         EXPECT_EQ(b.lastPageCount, c.lastPageCount) << c.names << " names";
+        std::string status = std::string(" ") + c.status;
+        status.resize(80, ' ');
+        EXPECT_EQ(test::RowUtf8(t.machine.text, 25), status) << c.names << " names";
         // The k-th name stands at page ceil(k / 80), the remaining entries are empty.
         int listed = 0;
         for (int p = 1; p <= kPages; ++p) {

@@ -60,7 +60,18 @@ Stream DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& pl
     };
     if (!rle) {
         if (!HasBytes(file, pos, total)) return Stream::CutShort;
-        for (std::uint64_t i = 0; i < total; ++i) put(i, file[pos + i]);
+        // Row by row: each stored row is a run of bytes copied whole to its place.
+        for (std::uint64_t r = 0; r < place.h; ++r) {
+            const Bytes stored = file.subspan(static_cast<std::size_t>(pos + r * place.w), static_cast<std::size_t>(place.w));
+            const auto row =
+                img.pixels.begin() + static_cast<std::ptrdiff_t>((place.topFirst ? r : place.h - 1 - r) * place.w);
+            if (place.rightToLeft)
+                std::copy(stored.begin(), stored.end(), std::make_reverse_iterator(row + static_cast<std::ptrdiff_t>(place.w)));
+            else
+                std::copy(stored.begin(), stored.end(), row);
+        }
+        above15 = std::any_of(file.begin() + static_cast<std::ptrdiff_t>(pos),
+                              file.begin() + static_cast<std::ptrdiff_t>(pos + total), [](std::uint8_t v) { return v > 15; });
         return Stream::Complete;
     }
     std::uint64_t i = 0;
