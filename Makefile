@@ -57,8 +57,14 @@ fuzz: setup
 bench: build
 	@scripts/bench-setup.sh
 	@/usr/bin/python3 bench/bench.py --build $(BUILD) --runs 5 --record docs/PERFORMANCE.md
+	@/usr/bin/python3 bench/cli_convert.py --build $(BUILD) --runs 5
 
-demo: build
+# Only the program and the sample writer, quietly: the build's own lines go to a log
+# that is shown when the build fails. Once built, a second run starts at once.
+demo: configure
+	@echo "Building zorvane (log: $(BUILD)/run-build.log)"
+	@cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane-samples >$(BUILD)/run-build.log 2>&1 \
+	  || { tail -n 40 $(BUILD)/run-build.log; exit 1; }
 	@scripts/make-demo.sh $(BUILD) demo
 
 run: demo

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/browser.h"
+#include "cli/commands.h"
 #include "records/session.h"
 #include "platform/service_error.h"
 #include "platform/unfinished_files.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: zorvane [--help | --version]\n"
+    "       zorvane info|convert ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
     "8-bit BMP files, colour-mapped TGA files and BSV screen snapshots. It works on the\n"
@@ -44,6 +46,15 @@ constexpr const char* kUsage =
     "second corner or the whole frame; the arrows move it, + and - change the step,\n"
     "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
+    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt and the digit, is F1-F8.\n"
+    "The mouse, where the terminal reports it: a click on a legend item presses its\n"
+    "key, a click on a name moves the cursor there, a double click shows it, and the\n"
+    "wheel changes the page.\n"
+    "\n"
+    "The terminal needs 80 x 24 cells at least; a smaller one shows a request to\n"
+    "enlarge it (Esc then Y quits from there). TERM=dumb and other terminals that\n"
+    "cannot move the cursor are refused.\n"
+    "\n"
     "The manual page zorvane(1) tells the rest.\n";
 
 int Fail(const std::string& message) {
@@ -61,8 +72,9 @@ int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
     if (argc > 1) {
         std::string_view arg = argv[1];
+        if (zv::IsScriptCommand(arg)) return zv::RunScriptCommand(arg, {argv + 2, argv + argc});
         if (argc == 2 && arg == "--help") {
-            std::fputs(kUsage, stdout);
+            std::printf("%s\n%s", kUsage, zv::kScriptCommandsHelp);
             return 0;
         }
         if (argc == 2 && arg == "--version") {

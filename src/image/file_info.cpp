@@ -51,6 +51,8 @@ std::string NameField(const std::string& name) {
     return upper;
 }
 
+}  // namespace
+
 // The colour count for the box. The store's count follows the colour count rule,
 // which knows only 1, 4 and 8 bits; for other depths the box shows the number of
 // colours the depth can hold (2^bits, 32 bits holding 24 of colour) rather than the
@@ -71,6 +73,8 @@ bool ColoursShown(const ImageStore& s, double& value) {
     }
     return false;
 }
+
+namespace {
 
 // Prints a value from `column` of `row`; whatever would reach column `end` (the right
 // border, unless given) is cut off, so no value ever runs over the box.

@@ -202,6 +202,8 @@ bool ConvertFile(Session& s) {
     return true;
 }
 
+void SaveConverted(Session& s) { SaveTarget(s); }
+
 void ConvertCommand(Session& s) {
     BrowserState& b = s.browser;
     // F6 never does nothing without a word: with no tag on a name it converts the

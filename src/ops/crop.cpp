@@ -103,8 +103,13 @@ void EditCrop(Session& s) {
 
     // The corners may have crossed in modes 1 and 2; the crop is the rectangle between
     // them whichever is which, so its size is always positive.
-    const int x1 = std::min(f.left, f.right), x2 = std::max(f.left, f.right);
-    const int y1 = std::min(f.top, f.bottom), y2 = std::max(f.top, f.bottom);
+    KeepRectangle(s, std::min(f.left, f.right), std::min(f.top, f.bottom), std::max(f.left, f.right),
+                  std::max(f.top, f.bottom));
+}
+
+void KeepRectangle(Session& s, int x1, int y1, int x2, int y2) {
+    Machine& m = s.machine;
+    ImageStore& im = s.image;
     im.width = x2 - x1 + 1;
     im.height = y2 - y1 + 1;
     GrabRect(m, x1, y1, x2, y2, std::span<std::uint8_t>(im.grabBuffer));

@@ -116,9 +116,13 @@ std::string Poll(Machine& m, bool mayWait) {
         std::fputs("zorvane: PollKey without a display\n", stderr);
         std::abort();
     }
-    const bool changed = m.changes != m.polledChanges;
+    // A poll waits for input only when nothing has changed since the previous poll
+    // and that poll found no key: an idle loop sleeps.
+    const bool busy = m.changes != m.polledChanges || m.polledKey || !mayWait;
     m.polledChanges = m.changes;
-    return m.display->Poll(m, changed || !mayWait ? 0 : kIdlePollMs);
+    std::string key = m.display->Poll(m, busy ? 0 : kWaitForInput);
+    m.polledKey = !key.empty();
+    return key;
 }
 
 }  // namespace

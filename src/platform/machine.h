@@ -31,6 +31,7 @@ struct Machine {
     Display* display = nullptr;          // not owned; must be set before PollKey
     std::uint64_t changes = 0;           // raised when a cell, pixel, palette entry or mode takes another value
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
+    bool polledKey = false;              // the previous PollKey returned a key
     FramePace frames;                    // when work that reads no keys next presents
 };
 

@@ -123,7 +123,7 @@ TEST(ScreenChanges, ADrawingPollNeverWaitsEvenWhenItsStepChangedNothing) {
         EXPECT_EQ(t.display.lastWaitMs, 0) << x;
     }
     PollKey(t.machine);
-    EXPECT_GT(t.display.lastWaitMs, 0);  // a key wait after the drawing may wait
+    EXPECT_EQ(t.display.lastWaitMs, kWaitForInput);  // a key wait after the drawing may wait
 }
 
 }  // namespace
