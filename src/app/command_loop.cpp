@@ -5,6 +5,7 @@
 #include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
@@ -37,6 +38,9 @@ bool RunTurn(Session& s) {
         // fail (a full disk), and is then reported like a failed command.
         CloseAll(s.machine);
         b.lastKey = PollKey(s.machine);
+        // A closed window ends the program between commands as Esc and Y would,
+        // without asking.
+        if (s.machine.display != nullptr && s.machine.display->CloseRequested()) return false;
         b.previousSlot = b.slot;
         b.currentName = FileNameAt(b, b.page, b.slot);
         for (const CommandRow& row : CommandTable()) {

@@ -157,8 +157,10 @@ void ConvertTagged(Session& s) {
     BatchFrames frames;
     int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
-    for (int page = 1; page <= kPages; ++page) {
-        for (int slot = 1; slot <= kSlots; ++slot) {
+    // A closed window ends the batch after the file it is on; the program then ends.
+    auto closed = [&] { return s.machine.display != nullptr && s.machine.display->CloseRequested(); };
+    for (int page = 1; page <= kPages && !closed(); ++page) {
+        for (int slot = 1; slot <= kSlots && !closed(); ++slot) {
             b.page = page;
             b.slot = slot;
             b.currentName = FileNameAt(b, page, slot);
