@@ -59,8 +59,9 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
     if (!font) return false;
     font_ = *font;
 
-    // The program ends through its own quit; SDL's handlers of INT and TERM turn those
-    // into a close of the window, which ends it the same way.
+    // INT and TERM end the program at once, as they do with the terminal display; SDL
+    // would otherwise turn them into a close, which a dialog can keep waiting.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open a window: ") + SDL_GetError());
     active_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -229,8 +230,7 @@ void WindowDisplay::WaitForEvents(int ms) {
         if (!keys_.Empty()) return;
     }
     pollfd fd{connection_, POLLIN, 0};
-    // A signal ends the wait too: SDL turns INT and TERM into a close when it reads.
-    if (poll(&fd, 1, ms) != 0) ReadEvents();
+    if (poll(&fd, 1, ms) > 0) ReadEvents();
 }
 
 std::string WindowDisplay::TakeKey(bool mayWait) {
