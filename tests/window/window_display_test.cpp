@@ -170,6 +170,30 @@ TEST_F(WindowDisplayTest, ClosingHandsOutEscThenYOnlyToPollsThatMayWait) {
     EXPECT_EQ(window->Poll(t.machine, 20), "");
 }
 
+// The bell through SDL's file-writing audio driver, which stands in for a sound card.
+TEST_F(WindowDisplayTest, TheBellIsAShortTone) {
+    ZV_NEED_X_SERVER(server);
+    TempFolder out;
+    const auto sound = out.path() / "bell.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
+    Open(server);
+    window->Beep();
+    for (const auto end = std::chrono::steady_clock::now() + 600ms; std::chrono::steady_clock::now() < end;)
+        window->Poll(t.machine, 20);
+    window->Shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+    const auto bytes = ReadFileBytes(out.path(), "bell.raw");
+    std::size_t loud = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int sample = static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (std::abs(sample) > 1000) ++loud;
+    }
+    // Mono 22050 samples a second: about 0.15 s of tone.
+    EXPECT_GT(loud, 22050u / 10) << bytes.size() << " bytes";
+    EXPECT_LT(loud, 22050u / 4);
+}
+
 TEST(WindowDisplayStart, WithoutTheFontNoWindowOpensAndTheReasonIsGiven) {
     TempFolder folder;
     std::string error;

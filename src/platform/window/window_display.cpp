@@ -25,6 +25,7 @@ constexpr auto kInputEvery = 1ms;  // while the model changes
 constexpr int kToneRate = 22050;
 constexpr int kToneHz = 800;
 constexpr int kToneMs = 150;
+constexpr auto kKeepAudio = 3s;  // the device stays open this long after a tone
 
 std::vector<std::int16_t> Tone() {
     const int count = kToneRate * kToneMs / 1000, ramp = kToneRate / 200;
@@ -106,8 +107,9 @@ std::uint32_t WindowDisplay::windowId() const { return window_ ? SDL_GetWindowID
 
 void WindowDisplay::Beep() {
     if (!active_ || audioFailed_) return;
-    // The device is opened for each tone and closed after it, so no audio thread runs
-    // while the program idles.
+    // The device is opened for the first tone and closed a little after the last, so
+    // no audio thread runs while the program idles, and a batch that rings after every
+    // file opens it once.
     if (audioDevice_ == 0) {
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             audioFailed_ = true;
@@ -120,6 +122,7 @@ void WindowDisplay::Beep() {
         want.samples = 512;
         audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (audioDevice_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             audioFailed_ = true;
             return;
         }
@@ -134,9 +137,10 @@ void WindowDisplay::Beep() {
 
 void WindowDisplay::EndTone(bool now) {
     if (audioDevice_ == 0) return;
-    if (!now && (Clock::now() < toneEnd_ || SDL_GetQueuedAudioSize(audioDevice_) > 0)) return;
+    if (!now && (Clock::now() < toneEnd_ + kKeepAudio || SDL_GetQueuedAudioSize(audioDevice_) > 0)) return;
     SDL_CloseAudioDevice(audioDevice_);
     audioDevice_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void WindowDisplay::Flush(const Machine& machine) {
