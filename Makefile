@@ -1,11 +1,11 @@
 # A thin layer over CMake: `make` builds, `make test` tests, `make run` starts
 # Zorvane on a folder of sample pictures, `make bench` the batch conversion benchmark (never
-# part of `make test`).
+# part of `make test`), `make install PREFIX=P` installs under P, `make deb` packs a .deb.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test sanitize fuzz bench run demo clean
+.PHONY: all setup configure build test sanitize fuzz bench run demo install deb screenshots clean
 
 all: build
 
@@ -21,18 +21,35 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the programs, in $(BUILD)/packages/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+
+# The README's pictures (docs/screenshots/), drawn from the screen model on the sample
+# pictures by a scripted user.
+screenshots: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zorvane-samples zorvane-screenshots
+	@rm -rf $(BUILD)/screenshot-samples
+	@$(BUILD)/tools/zorvane-samples $(BUILD)/screenshot-samples >/dev/null
+	@$(BUILD)/tools/zorvane-screenshots $(BUILD)/screenshot-samples docs/screenshots
+
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: setup
 	@cmake -S . -B $(BUILD)-sanitize -DZV_SANITIZE=ON -DZV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
-# Each decoder's fuzz target for FUZZ_SECONDS, from the corpus files (needs clang).
-FUZZ_SECONDS ?= 20
+# Each decoder's fuzz target for FUZZ_SECONDS on JOBS cores, from its kept corpus in
+# fuzz/corpus/, which it then grows and minimises (needs clang).
+FUZZ_SECONDS ?= 120
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab
-	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The batch conversion of 800 BMP files to TGA through the real program, side by side
 # with cp and ImageMagick's mogrify in the same run.

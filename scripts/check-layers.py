@@ -3,8 +3,9 @@
 
 Code depends one way: app -> ops -> view -> image -> ui -> platform. The records are
 plain data every layer above the platform may include; the pure codecs include only
-themselves and the image record they write from; each display includes only the machine model and itself, and only the
-programs' entry points include a display."""
+themselves, the image record they write from and the VGA's mode facts (a header with
+nothing to link); each display includes only the machine model and itself, and only
+the programs' entry points include a display."""
 import pathlib
 import re
 import sys
@@ -26,6 +27,8 @@ ALLOWED = {
     "ops": LOWER + ["ui", "image", "view", "ops"],
     "app": LOWER + ["ui", "image", "view", "ops", "app"],
 }
+# Single headers a folder may include beyond its layers.
+ALLOWED_HEADERS = {"image/codecs": ["platform/vga_modes.h"]}
 # The programs' entry points choose a display, so they may include one.
 ENTRY_POINTS = {"app/main.cpp": ["platform/terminal", "platform/window"]}
 
@@ -48,7 +51,7 @@ def main() -> int:
         allowed = ALLOWED[folder] + ENTRY_POINTS.get(rel, [])
         for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
             target = folder_of(header)
-            if target not in allowed:
+            if target not in allowed and header not in ALLOWED_HEADERS.get(folder, []):
                 faults.append(f"{rel}: includes {header}, a layer {folder}/ may not call")
     for fault in faults:
         print(fault)

@@ -1,5 +1,6 @@
 #include "app/browser.h"
 
+#include "image/formats.h"
 #include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -13,7 +14,7 @@ void StartBrowser(Session& s) {
     s.browser = BrowserState{};
     s.image = ImageStore{};
     DrawMainScreen(s);
-    SearchFiles(s);
+    SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
     // Drawn once more so the status line shows the title again, which the search
     // emptied.

@@ -4,7 +4,6 @@
 #include "app/command_table.h"
 #include "records/session.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
@@ -22,10 +21,7 @@ void RecoverFrom(Session& s, const ServiceError& error) {
     DrawMainScreen(s);
     DrawFilePage(s);
     MoveHighlight(s);
-    std::string text = error.message();
-    if (!error.fileName().empty()) text += ": " + Utf8ToCp437(error.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
+    ShowFailure(s, error);
     s.browser.lastKey.clear();
 }
 

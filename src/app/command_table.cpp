@@ -5,16 +5,17 @@
 
 #include "app/cursor.h"
 #include "app/delete_command.h"
+#include "app/file_type_dialog.h"
 #include "app/quit_prompt.h"
 #include "records/session.h"
 #include "app/tagging.h"
 #include "image/file_info.h"
+#include "image/formats.h"
 #include "ops/convert.h"
 #include "ops/gray_scale.h"
 #include "ops/scale.h"
 #include "platform/keys.h"
 #include "ui/file_page.h"
-#include "ui/file_type_dialog.h"
 #include "view/full_view.h"
 #include "view/quick_view.h"
 #include "view/scaled_preview.h"
@@ -24,17 +25,13 @@ namespace {
 
 const BrowserState& B(const Session& s) { return s.browser; }
 
-bool Extended(const Session& s, char scanCode) { return IsExtended(B(s).lastKey, scanCode); }
+bool Key(const Session& s, const std::string& k) { return B(s).lastKey == k; }
 bool Letter(const Session& s, char upper) {
     const std::string& k = B(s).lastKey;
     return k.size() == 1 && std::toupper(static_cast<unsigned char>(k[0])) == upper;
 }
-bool Character(const Session& s, int code) {
-    const std::string& k = B(s).lastKey;
-    return k.size() == 1 && static_cast<unsigned char>(k[0]) == code;
-}
 bool Arrow(const Session& s) {
-    return Extended(s, 'H') || Extended(s, 'P') || Extended(s, 'K') || Extended(s, 'M');
+    return Key(s, key::Up) || Key(s, key::Down) || Key(s, key::Left) || Key(s, key::Right);
 }
 bool TagKey(const Session& s) { return Letter(s, 'T') || Letter(s, 'U'); }
 bool FullPage(const Session& s) { return B(s).page < B(s).pageCount; }
@@ -63,7 +60,7 @@ AfterCommand ChooseType(Session& s) {
     b.page = 1;
     b.slot = 1;
     ChooseFileType(s);
-    SearchFiles(s);
+    SearchFiles(s, Listed(b).extension);
     MoveHighlight(s);
     // The Enter that closed the dialog must not start the full view as well.
     b.lastKey.clear();
@@ -77,28 +74,28 @@ AfterCommand Quit(Session& s) { return AskQuit(s) ? AfterCommand::Quit : AfterCo
 const CommandRow kTable[] = {
     {"arrows, full page", [](const Session& s) { return Arrow(s) && FullPage(s); }, Then<MoveOnFullPage>},
     {"arrows, last page", [](const Session& s) { return Arrow(s) && LastPage(s); }, Then<MoveOnLastPage>},
-    {"PgUp", [](const Session& s) { return Extended(s, 'I') && B(s).page > 1; }, Then<PreviousPage>},
-    {"PgDn", [](const Session& s) { return Extended(s, 'Q') && FullPage(s); }, Then<NextPage>},
+    {"PgUp", [](const Session& s) { return Key(s, key::PgUp) && B(s).page > 1; }, Then<PreviousPage>},
+    {"PgDn", [](const Session& s) { return Key(s, key::PgDn) && FullPage(s); }, Then<NextPage>},
     {"F2 file info",
      [](const Session& s) {
-         return Extended(s, '<') && (B(s).fileType == "BMP" || B(s).fileType == "TGA") && OnName(s);
+         return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s);
      },
      FileInfo},
-    {"F3 file type", [](const Session& s) { return Extended(s, '='); }, ChooseType},
-    {"F4 preview", [](const Session& s) { return Extended(s, '>') && OnName(s); }, Then<PreviewCommand>},
-    {"F5 quick view", [](const Session& s) { return Extended(s, '?') && OnName(s); }, Then<QuickViewCommand>},
+    {"F3 file type", [](const Session& s) { return Key(s, key::F3); }, ChooseType},
+    {"F4 preview", [](const Session& s) { return Key(s, key::F4) && OnName(s); }, Then<PreviewCommand>},
+    {"F5 quick view", [](const Session& s) { return Key(s, key::F5) && OnName(s); }, Then<QuickViewCommand>},
     // The convert command tells the single conversion (no marks) from the batch.
-    {"F6 convert", [](const Session& s) { return Extended(s, '@') && (B(s).taggedCount > 0 || OnName(s)); },
+    {"F6 convert", [](const Session& s) { return Key(s, key::F6) && (B(s).taggedCount > 0 || OnName(s)); },
      Then<ConvertCommand>},
-    {"F7 gray scale", [](const Session& s) { return Extended(s, 'A') && OnName(s); }, Then<GrayScaleCommand>},
-    {"F8 scale", [](const Session& s) { return Extended(s, 'B') && OnName(s); }, Then<ScaleCommand>},
-    {"Enter full view", [](const Session& s) { return Character(s, 13) && OnName(s); }, Then<EnterCommand>},
-    {"T/U, full page", [](const Session& s) { return TagKey(s) && FullPage(s) && B(s).fileType != "BSV"; },
+    {"F7 gray scale", [](const Session& s) { return Key(s, key::F7) && OnName(s); }, Then<GrayScaleCommand>},
+    {"F8 scale", [](const Session& s) { return Key(s, key::F8) && OnName(s); }, Then<ScaleCommand>},
+    {"Enter full view", [](const Session& s) { return Key(s, key::Enter) && OnName(s); }, Then<EnterCommand>},
+    {"T/U, full page", [](const Session& s) { return TagKey(s) && FullPage(s) && Listed(B(s)).taggable; },
      Then<TagOnFullPage>},
-    {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && B(s).fileType != "BSV"; },
+    {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && Listed(B(s)).taggable; },
      Then<TagOnLastPage>},
     {"D delete", [](const Session& s) { return Letter(s, 'D') && OnName(s); }, Delete},
-    {"Esc quit", [](const Session& s) { return Character(s, 27); }, Quit},
+    {"Esc quit", [](const Session& s) { return Key(s, key::Esc); }, Quit},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/delete_command.h"
 
 #include "app/prompt_key.h"
+#include "image/formats.h"
 #include "records/session.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -31,7 +32,7 @@ bool DeleteCommand(Session& s) {
     SetStatusMessage(b, "");
     ShowStatus(s);
     DrawMainScreen(s);
-    SearchFiles(s);
+    SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
     SetStatusMessage(b, "");
     ShowStatus(s);

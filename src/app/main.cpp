@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/display_choice.h"
 #include "records/session.h"
 #include "platform/service_error.h"
+#include "platform/unfinished_files.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/window/window_display.h"
 
@@ -44,7 +46,14 @@ constexpr const char* kUsage =
     "  F8                   scaled-down copy\n"
     "  T, U                 tag, untag\n"
     "  D                    delete (after a Y)\n"
-    "  Esc                  quit (after a Y)\n";
+    "  Esc                  quit (after a Y)\n"
+    "\n"
+    "In the dialogs and the scale prompt: Up and Down choose, Enter takes it.\n"
+    "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
+    "second corner or the whole frame; the arrows move it, + and - change the step,\n"
+    "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
+    "\n"
+    "The manual page zorvane(1) tells the rest.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
@@ -92,6 +101,7 @@ std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::time_t runStart = std::time(nullptr);
     std::string_view option;
     if (argc > 2) {
         std::fputs(kUsage, stderr);
@@ -120,6 +130,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
+    // What an earlier run that crashed left half-written; never a file of this run.
+    zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
 
     std::unique_ptr<zv::Display> display = StartDisplay(option);
     if (!display) return 1;

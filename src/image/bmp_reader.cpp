@@ -3,8 +3,8 @@
 
 #include "records/session.h"
 #include "image/codecs/bmp_format.h"
+#include "image/formats.h"
 #include "image/image_file.h"
-#include "image/codecs/tga_format.h"
 
 namespace zv {
 
@@ -13,12 +13,11 @@ namespace zv {
 // header and palette that are complete. It keeps only the header fields.
 void ProbeHeader(Session& s) {
     s.browser.unsupported = 1;
-    const std::string& type = s.browser.fileType;
-    if (type != "BMP" && type != "TGA") return;  // a snapshot has no header to probe
+    const ImageFormat& format = Listed(s.browser);
+    if (format.decode == nullptr) return;  // a snapshot has no header to probe
     const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
-    const bool bmp = type == "BMP";
-    const DecodeResult r = bmp ? DecodeBmp(f.bytes) : DecodeTga(f.bytes);
-    StoreHeaderCells(s.image, f.bytes, bmp ? bmp::kHeaderCells : tga::kHeaderSize);
+    const DecodeResult r = format.decode(f.bytes);
+    StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, r.fields);
     if (r.accepted()) s.browser.unsupported = 0;
 }

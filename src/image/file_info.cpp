@@ -7,9 +7,8 @@
 #include <string>
 
 #include "records/session.h"
-#include "image/codecs/bmp_format.h"
+#include "image/formats.h"
 #include "image/image_file.h"
-#include "image/codecs/tga_format.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 
@@ -85,15 +84,10 @@ void ShowFileInfo(Session& s) {
     }
 
     // The header alone, and the file's real size for "Packed".
-    const bool bmp = s.browser.fileType == "BMP";
-    const std::size_t cells = bmp ? bmp::kHeaderCells : tga::kHeaderSize;
-    const ImageFile f = ReadImageFile(m, s.browser.currentName, cells);
-    HeaderFields fields;
-    if (bmp)
-        fields = ParseBmpHeader(HeaderCells<bmp::kHeaderCells>(f.bytes)).fields;
-    else
-        fields = ParseTgaHeader(HeaderCells<tga::kHeaderSize>(f.bytes)).fields;
-    StoreHeaderCells(s.image, f.bytes, cells);
+    const ImageFormat& format = Listed(s.browser);
+    const ImageFile f = ReadImageFile(m, s.browser.currentName, format.headerCells);
+    const HeaderFields fields = format.headerFields != nullptr ? format.headerFields(f.bytes) : HeaderFields{};
+    StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, fields);
     s.image.packedSize = SaturatedSize(f.size);
     s.image.unpackedSize = SaturatedProduct(fields.width, fields.height);

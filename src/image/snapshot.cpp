@@ -71,7 +71,7 @@ bool LoadBsv(Session& s) {
         valid = entry.has_value();
     }
     const int colourMode = mode == 1 ? 1 : 0;
-    valid = valid && GrabFitsScreen(Bytes(data).first(length), SnapshotMode(colourMode), kGrabBufferBytes);
+    valid = valid && GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes);
     if (!valid) {
         ShowUnsupported(s);
         return false;

@@ -3,92 +3,51 @@
 // reader fills it, a writer empties it.
 #include "ops/convert.h"
 
-#include <array>
 #include <chrono>
 #include <string>
 
 #include "records/session.h"
-#include "image/bmp_reader.h"
-#include "image/bmp_writer.h"
-#include "image/snapshot.h"
-#include "image/tga_reader.h"
-#include "image/tga_writer.h"
+#include "image/formats.h"
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/keys.h"
+#include "platform/vga_modes.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
+#include "ui/menu_dialog.h"
 #include "view/full_view.h"
 
 namespace zv {
 
 namespace {
 
-constexpr std::array<const char*, 3> kItems = {"BMP - Bitmap", "TGA - Targa", "BSV - BSave"};
-constexpr std::array<const char*, 3> kTypes = {"BMP", "TGA", "BSV"};
-constexpr int kFirstItemRow = 10;
-constexpr int kItemColumn = 30;
-
-void DrawSaveTypeFrame(Machine& m) {
-    const std::string horizontal(40, '\xCD');
-    SetColour(m, 14, 11);
-    Locate(m, 7, 20);
-    Print(m, "\xC9" + horizontal + "\xBB", true);
-    Locate(m, 8, 20);
-    Print(m, "\xBA  Save File Type" + std::string(24, ' ') + "\xBA", true);
-    for (int row = 9; row <= 14; ++row) {
-        Locate(m, row, 20);
-        Print(m, "\xBA" + std::string(40, ' ') + "\xBA", true);
-    }
-    Locate(m, 15, 20);
-    Print(m, "\xC8" + horizontal + "\xBC", false);
-}
-
-void DrawSaveTypeItems(Machine& m, int menuRow) {
-    SetColour(m, 14, 11);
-    for (int row = 1; row <= 3; ++row) {
-        if (row == menuRow) continue;
-        Locate(m, kFirstItemRow + row - 1, kItemColumn);
-        Print(m, kItems[static_cast<std::size_t>(row - 1)]);
-    }
-    SetColour(m, 0, 7);
-    Locate(m, kFirstItemRow + menuRow - 1, kItemColumn);
-    Print(m, kItems[static_cast<std::size_t>(menuRow - 1)]);
-}
-
+// A snapshot source passes through the crop editor on its way into the store.
 bool LoadSource(Session& s) {
-    const std::string& type = s.browser.fileType;
-    if (type == "BMP") return LoadBmp(s);
-    if (type == "TGA") return LoadTga(s);
-    if (type == "BSV") {
-        if (!LoadBsv(s)) return false;
+    const ImageFormat& source = Listed(s.browser);
+    if (!source.load(s)) return false;
+    if (source.snapshot) {
         ShowBsvView(s);
         EditCrop(s);
-        return true;
     }
-    return false;
+    return true;
 }
 
 void SaveTarget(Session& s) {
-    const std::string& type = s.browser.saveType;
-    if (type == "BMP") {
-        SaveBmp(s);
-    } else if (type == "TGA") {
-        SaveTga(s);
-    } else if (type == "BSV") {
-        // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
-        // source gets its mode from the full view; a cropped snapshot the mode its
-        // viewer uses for its colour mode.
-        if (s.browser.fileType == "BSV") SetScreenMode(s.machine, s.image.colourMode == 1 ? 13 : 12);
-        ShowFullView(s);
-        SaveBsv(s);
-        DrawMainScreen(s);
+    const ImageFormat& target = FormatOf(s.browser.saveType);
+    if (!target.snapshot) {
+        target.save(s);
+        return;
     }
+    // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
+    // source gets its mode from the full view; a cropped snapshot the mode its viewer
+    // uses for its colour mode.
+    if (Listed(s.browser).snapshot) SetScreenMode(s.machine, ModeForColourMode(s.image.colourMode));
+    ShowFullView(s);
+    target.save(s);
+    DrawMainScreen(s);
 }
 
 void RedrawBrowser(Session& s) {
@@ -103,10 +62,7 @@ void RedrawBrowser(Session& s) {
 void ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
-    std::string text = e.message();
-    if (!e.fileName().empty()) text += ": " + Utf8ToCp437(e.fileName());
-    SetStatusMessage(s.browser, text);
-    ShowStatus(s);
+    ShowFailure(s, e);
     while (PollKey(s.machine).empty()) {
     }
 }
@@ -185,25 +141,8 @@ void ConvertTagged(Session& s) {
 }  // namespace
 
 void ChooseSaveType(Session& s) {
-    Machine& m = s.machine;
-    BrowserState& b = s.browser;
-    b.menuRow = 1;
-    DrawSaveTypeFrame(m);
-    b.lastKey = "";
-    // The items show menuRow as it stood before the key just read. They are drawn
-    // again only when that changes: a redraw of the same cells would count as a
-    // change of the screen and keep the idle dialog from waiting in its polls.
-    int shownRow = 0;
-    while (b.lastKey != key::Enter) {
-        b.lastKey = PollKey(m);
-        if (b.menuRow != shownRow) {
-            DrawSaveTypeItems(m, b.menuRow);
-            shownRow = b.menuRow;
-        }
-        if (IsExtended(b.lastKey, 'H') && b.menuRow > 1) --b.menuRow;
-        if (IsExtended(b.lastKey, 'P') && b.menuRow < 3) ++b.menuRow;
-    }
-    b.saveType = kTypes[static_cast<std::size_t>(b.menuRow - 1)];
+    RunMenuDialog(s, "Save File Type", MenuTexts(), 1);
+    s.browser.saveType = ImageFormats()[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
 }
 
 bool ConvertFile(Session& s) {

@@ -1,7 +1,8 @@
 #pragma once
 namespace zv {
 struct Session;
-// The "Save File Type" dialog: sets saveType to "BMP", "TGA" or "BSV"; ends only with Enter.
+// The "Save File Type" dialog: sets saveType to the type code of the item chosen;
+// ends only with Enter.
 void ChooseSaveType(Session& s);
 // Converts currentName from fileType to saveType through the store; a snapshot source
 // passes through the crop editor. Returns false when the source was refused by its

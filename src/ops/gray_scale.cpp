@@ -3,10 +3,9 @@
 #include "ops/gray_scale.h"
 
 #include "records/session.h"
-#include "image/bmp_writer.h"
+#include "image/bmp_reader.h"
+#include "image/formats.h"
 #include "image/output_name.h"
-#include "image/tga_writer.h"
-#include "ops/load_step.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 
@@ -26,25 +25,20 @@ void GrayScaleImage(Session& s) {
         b.progressPercent = static_cast<std::int16_t>(20 * static_cast<int>(i) / 51);
         ShowProgress(s);
     }
-    if (b.fileType == "BMP") {
-        im.packedSize = im.unpackedSize + 1078;
-        MakeOutputName(s, "g_", ".bmp");
-        SaveBmp(s);
-    } else {
-        MakeOutputName(s, "g_", ".tga");
-        SaveTga(s);
-    }
+    const ImageFormat& format = Listed(b);
+    MakeOutputName(s, "g_", std::string(".") + format.extension);
+    format.save(s);
 }
 
 void GrayScaleCommand(Session& s) {
     ProbeHeader(s);
-    if (s.browser.unsupported != 0 || s.browser.fileType == "BSV") return;
+    if (s.browser.unsupported != 0) return;
     // A file its reader refuses leaves the store without it: writing a copy then would
     // put the previous image on disk under this file's name.
-    if (!LoadStep(s)) return;
+    if (!LoadListed(s)) return;
     GrayScaleImage(s);
     DrawMainScreen(s);
-    SearchFiles(s);
+    SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
 }
 

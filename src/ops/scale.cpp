@@ -5,10 +5,9 @@
 #include <string>
 
 #include "records/session.h"
-#include "image/bmp_writer.h"
+#include "image/bmp_reader.h"
+#include "image/formats.h"
 #include "image/output_name.h"
-#include "image/tga_writer.h"
-#include "ops/load_step.h"
 #include "platform/console.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -43,14 +42,9 @@ void ScaleImage(Session& s) {
     im.width = (w + step - 1) / step;
     im.height = (h + step - 1) / step;
     im.unpackedSize = im.width * im.height;
-    if (b.fileType == "BMP") {
-        im.packedSize = im.unpackedSize + 1078;
-        MakeOutputName(s, "s_", ".bmp");
-        SaveBmp(s);
-    } else {
-        MakeOutputName(s, "s_", ".tga");
-        SaveTga(s);
-    }
+    const ImageFormat& format = Listed(b);
+    MakeOutputName(s, "s_", std::string(".") + format.extension);
+    format.save(s);
 }
 
 void ScaleCommand(Session& s) {
@@ -62,10 +56,10 @@ void ScaleCommand(Session& s) {
     AskScaleFactor(s);
     b.scaleFactor = 100 / b.scaleFactor;
     // A file its reader refuses is not scaled: the store does not hold it.
-    if (LoadStep(s)) {
+    if (LoadListed(s)) {
         ScaleImage(s);
         DrawMainScreen(s);
-        SearchFiles(s);
+        SearchFiles(s, Listed(s.browser).extension);
         MoveHighlight(s);
     }
     // The Enter that ended the prompt must not start another command this turn.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/service_error.h"
+#include "platform/unfinished_files.h"
 
 namespace zv {
 namespace {
@@ -52,6 +53,10 @@ std::string RandomTemporaryName(int) {
 }
 
 }  // namespace
+
+bool IsWriteProtected(const std::filesystem::path& path, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 
 void UniqueFd::Reset() {
     if (fd_ >= 0) ::close(fd_);
@@ -144,7 +149,7 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
         if (S_ISREG(existing.st_mode)) {
             // A file its owner made read-only is not replaced behind their back, just as
             // opening it for writing would have been refused.
-            if (::access(target.c_str(), W_OK) != 0) throw ServiceError(kPermissionDenied, name_);
+            if (IsWriteProtected(target, existing)) throw ServiceError(kPermissionDenied, name_);
             keepMode = existing.st_mode & 0777;
         }
         // A link of the target's name is replaced by the new file; whatever it
@@ -154,10 +159,13 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = folder / namer(attempt);
         // O_EXCL with O_CREAT refuses any existing entry, a link included, so nothing
-        // planted under the temporary name is ever written through.
+        // planted under the temporary name is ever written through. The file is
+        // registered for the signal handlers in the same breath as it is made.
+        EndingSignalsHeld held;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             fd_ = UniqueFd(fd);
+            unfinishedEntry_ = RegisterUnfinishedFile(candidate);
             temporary_ = std::move(candidate);
             if (keepMode != 0) ::fchmod(fd, keepMode);
             return;
@@ -177,8 +185,10 @@ FileWriter::FileWriter(FileWriter&& other) noexcept
       replaces_(other.replaces_),
       size_(other.size_),
       pending_(std::move(other.pending_)),
-      pendingStart_(other.pendingStart_) {
+      pendingStart_(other.pendingStart_),
+      unfinishedEntry_(other.unfinishedEntry_) {
     other.temporary_.clear();
+    other.unfinishedEntry_ = -1;
 }
 
 FileWriter& FileWriter::operator=(FileWriter&& other) noexcept {
@@ -193,6 +203,8 @@ FileWriter& FileWriter::operator=(FileWriter&& other) noexcept {
         size_ = other.size_;
         pending_ = std::move(other.pending_);
         pendingStart_ = other.pendingStart_;
+        unfinishedEntry_ = other.unfinishedEntry_;
+        other.unfinishedEntry_ = -1;
     }
     return *this;
 }
@@ -233,26 +245,82 @@ void FileWriter::Flush() {
     pending_.clear();
 }
 
-void FileWriter::Commit() {
+void FileWriter::Complete() {
     if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
     Flush();
     // Replacing an existing file: its new content must be on the disk before the
     // rename makes it the only copy.
     if (replaces_ && ::fsync(fd_.get()) != 0) Fail(kDiskFull);
     if (!fd_.Close()) Fail(kDiskFull);
+}
+
+void FileWriter::Place() {
+    EndingSignalsHeld held;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         Abandon();
         throw ServiceError(error == EISDIR ? kPathFileAccessError : OpenFailure(error), name_);
     }
+    ForgetUnfinishedFile(unfinishedEntry_);
+    unfinishedEntry_ = -1;
     temporary_.clear();
 }
 
+void FileWriter::Commit() {
+    Complete();
+    Place();
+}
+
 void FileWriter::Abandon() noexcept {
+    EndingSignalsHeld held;
     fd_.Reset();
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    ForgetUnfinishedFile(unfinishedEntry_);
+    unfinishedEntry_ = -1;
     temporary_.clear();
     pending_.clear();
+}
+
+void CommitTogether(FileWriter& first, FileWriter& last) {
+    try {
+        first.Complete();
+        last.Complete();
+    } catch (const ServiceError&) {
+        first.Abandon();
+        last.Abandon();
+        throw;
+    }
+    EndingSignalsHeld held;
+    // The old file of `first` stays reachable under a temporary name of its own until
+    // `last` is in place, so that a failure of the second rename can undo the first.
+    // (Where the file system has no links there is nothing to keep it by; the second
+    // rename of a completed file in the same folder practically never fails.)
+    std::filesystem::path kept;
+    if (first.replaces_) {
+        std::filesystem::path candidate = first.temporary_;
+        candidate += ".old";
+        if (::link(first.target_.c_str(), candidate.c_str()) == 0) kept = candidate;
+    }
+    auto dropKept = [&] {
+        if (!kept.empty()) ::unlink(kept.c_str());
+    };
+    try {
+        first.Place();
+    } catch (const ServiceError&) {
+        dropKept();
+        last.Abandon();
+        throw;
+    }
+    try {
+        last.Place();
+    } catch (const ServiceError&) {
+        if (!kept.empty())
+            ::rename(kept.c_str(), first.target_.c_str());
+        else if (!first.replaces_)
+            ::unlink(first.target_.c_str());
+        throw;
+    }
+    dropKept();
 }
 
 }  // namespace zv

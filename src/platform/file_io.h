@@ -2,6 +2,8 @@
 // The two kinds of open file under the file services: a buffered reader of an
 // existing file, and a writer that builds a file in an exclusive temporary beside
 // its target and puts it in place only when complete.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -9,6 +11,11 @@
 #include <vector>
 
 namespace zv {
+
+// True when the file's owner made it read-only: the caller may not write it, or no
+// write permission is set for anyone. The second test is what keeps a read-only
+// file read-only for a caller whom the system lets write anything (root).
+bool IsWriteProtected(const std::filesystem::path& path, const struct stat& st);
 
 // A file descriptor closed when it ends.
 class UniqueFd {
@@ -95,8 +102,16 @@ class FileWriter {
     // Removes the temporary file; the target is as it was.
     void Abandon() noexcept;
 
+    // Puts two files in place as one, `first` then `last`: both are completed before
+    // either target changes, and when one fails both targets are left as they were
+    // (the old file of `first` is kept aside until `last` is in place). The ending
+    // signals are held back meanwhile, so a signal finds both old files or both new.
+    friend void CommitTogether(FileWriter& first, FileWriter& last);
+
    private:
     void Flush();
+    void Complete();  // everything written, on the disk when it replaces a file, closed
+    void Place();     // renames the completed file over the target
     [[noreturn]] void Fail(const char* message);
 
     UniqueFd fd_;
@@ -107,6 +122,9 @@ class FileWriter {
     std::int64_t size_ = 0;
     std::vector<std::uint8_t> pending_;  // bytes not yet written, from pendingStart_
     std::int64_t pendingStart_ = 0;
+    int unfinishedEntry_ = -1;  // the temporary file's entry for the signal handlers
 };
+
+void CommitTogether(FileWriter& first, FileWriter& last);
 
 }  // namespace zv

@@ -39,4 +39,17 @@ std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     return matches.size() == 1 ? m.folder / matches.front() : exact;
 }
 
+std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) {
+    const std::string bare = StripName(name);
+    const std::filesystem::path exact = m.folder / bare;
+    struct stat st {};
+    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
+    // A file this run made is never another output's case variant: in a folder that
+    // holds a.BMP and A.bmp, their outputs a.tga and A.tga are two files.
+    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
+    if (matches.size() == 1 && !m.createdNames.contains(matches.front())) return m.folder / matches.front();
+    m.createdNames.insert(bare);
+    return exact;
+}
+
 }  // namespace zv

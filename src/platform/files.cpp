@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <exception>
 
 #include "platform/console.h"
 #include "platform/file_names.h"
@@ -111,7 +110,7 @@ std::int64_t BinarySize(Machine& m) {
 void OpenBinaryOut(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CloseBinary(f);
-    f.binaryOut.emplace(ResolveName(m, name), StripName(name));
+    f.binaryOut.emplace(ResolveOutputName(m, name), StripName(name));
 }
 
 void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> bytes) {
@@ -187,7 +186,7 @@ std::int16_t ReadItemInteger(Machine& m) {
 void OpenTextOut(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CommitIfOpen(f.textOut);
-    f.textOut.emplace(ResolveName(m, name), StripName(name));
+    f.textOut.emplace(ResolveOutputName(m, name), StripName(name));
 }
 
 void WriteItems(Machine& m, std::span<const double> values) {
@@ -215,10 +214,14 @@ void WriteItems(Machine& m, std::span<const double> values) {
 
 void DeleteFile(Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
-    const std::filesystem::path path = ResolveName(m, name);
+    // Exactly the name given, never a name of another letter case: the name comes from
+    // the listing, and a file of that name that has gone since is not to be replaced by
+    // its case twin.
+    const std::filesystem::path path = m.folder / bare;
     struct stat st {};
     if (bare.empty() || ::lstat(path.c_str(), &st) != 0) throw ServiceError(kFileNotFound, bare);
     if (S_ISDIR(st.st_mode)) throw ServiceError(kPathFileAccessError, bare);
+    if (S_ISREG(st.st_mode) && IsWriteProtected(path, st)) throw ServiceError(kPermissionDenied, bare);
     if (::unlink(path.c_str()) != 0) {
         throw ServiceError(errno == ENOENT                                         ? kFileNotFound
                            : (errno == EACCES || errno == EPERM || errno == EROFS) ? kPermissionDenied
@@ -232,16 +235,17 @@ void CloseAll(Machine& m) {
     f.binaryIn.reset();
     f.textIn.reset();
     f.lastPosition = 0;
-    // Both outputs are finished even if the first fails; the first failure is reported.
-    std::exception_ptr failure;
-    for (std::optional<FileWriter>* writer : {&f.binaryOut, &f.textOut}) {
-        try {
-            CommitIfOpen(*writer);
-        } catch (const ServiceError&) {
-            if (!failure) failure = std::current_exception();
-        }
+    if (f.binaryOut && f.textOut) {
+        // Written together (a snapshot and its palette): replaced together or not at
+        // all, the text file first and the binary file last.
+        FileWriter text = std::move(*f.textOut), binary = std::move(*f.binaryOut);
+        f.textOut.reset();
+        f.binaryOut.reset();
+        CommitTogether(text, binary);
+        return;
     }
-    if (failure) std::rethrow_exception(failure);
+    CommitIfOpen(f.binaryOut);
+    CommitIfOpen(f.textOut);
 }
 
 void AbandonAll(Machine& m) {

@@ -38,6 +38,11 @@ struct OpenFiles {
 // The path a name stands for in the machine's folder: trailing blanks removed, letter
 // case resolved against existing files. Does not check that the file exists.
 std::filesystem::path ResolveName(const Machine& m, std::string_view name);
+// The path a name to be written stands for: the exact name when it exists; else the
+// one file whose name differs only in letter case, unless this run made that file;
+// else the exact name, which is then remembered as made by this run. Several case
+// variants never stand for the name: the exact name is written.
+std::filesystem::path ResolveOutputName(Machine& m, std::string_view name);
 
 // Binary input: positions are numbered from 1.
 // Opening a binary file (either way) closes the binary file open before, as CloseAll
@@ -67,8 +72,9 @@ void WriteItems(Machine& m,
                 std::span<const double> values);  // "1,2,3" + CR LF, numbers as PrintNumber's digits
 
 // Memory-image files: the 7-byte head (mark 253, segment, offset, length L) then L bytes.
-// Saving writes and puts the file in place at once (more than 65,535 bytes is
-// "Illegal function call").
+// Saving builds the file as the binary output, which CloseAll puts in place, together
+// with a text output written beside it: a snapshot and its palette are replaced as a
+// pair (more than 65,535 bytes is "Illegal function call").
 void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uint8_t> data);
 // Reads L bytes into the start of buffer and returns L; the mark and the segment and
 // offset words are not looked at, nor anything after the L bytes. A file shorter than
@@ -77,11 +83,16 @@ void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uin
 // leaves the buffer as it was.
 std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer);
 
-// Removes a file or a link (never what a link points at); a folder is refused.
+// Removes the file or link (never what a link points at) of exactly this name, never
+// one of another letter case: "File not found" when it is gone. A folder is refused,
+// and so is a read-only file ("Permission denied": no write permission for the
+// caller, or none set at all).
 void DeleteFile(Machine& m, std::string_view name);
 // Closes every file; writes are put in place. A write that fails here ("Disk full")
 // leaves the old file whole and its temporary file removed; the other files are
-// still closed and the first failure is reported.
+// still closed and the failure is reported. A binary and a text output open together
+// are put in place as a pair, the text file first: when either fails, both old files
+// stay as they were.
 void CloseAll(Machine& m);
 void AbandonAll(Machine& m);  // closes every file; unfinished writes are discarded
 

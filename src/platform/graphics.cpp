@@ -7,11 +7,10 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/service_error.h"
+#include "platform/vga_modes.h"
 
 namespace zv {
 namespace {
-
-constexpr std::size_t kGrabHeadBytes = 4;  // bit width word, row count word
 
 void RequireGraphics(const Machine& m) {
     if (m.vga.mode != 12 && m.vga.mode != 13) throw ServiceError(kIllegalFunctionCall);
@@ -59,8 +58,8 @@ void SetScreenMode(Machine& m, int mode) {
         return;
     }
     m.vga.mode = mode;
-    m.vga.width = mode == 12 ? 640 : 320;
-    m.vga.height = mode == 12 ? 480 : 200;
+    m.vga.width = SizeOfMode(mode).width;
+    m.vga.height = SizeOfMode(mode).height;
     m.vga.pixels.assign(static_cast<std::size_t>(m.vga.width) * static_cast<std::size_t>(m.vga.height), 0);
     m.vga.palette = DefaultPalette();
     MarkChanged(m);
@@ -117,14 +116,6 @@ void DrawBox(Machine& m, double x1, double y1, double x2, double y2, int colour,
     MarkChanged(m);
 }
 
-std::size_t GrabSize(int mode, int w, int h) {
-    const auto width = static_cast<std::size_t>(std::max(w, 0));
-    const auto height = static_cast<std::size_t>(std::max(h, 0));
-    if (mode == 13) return kGrabHeadBytes + height * width;
-    if (mode == 12) return kGrabHeadBytes + height * 4 * StripBytes(width);
-    return 0;
-}
-
 std::size_t GrabRect(Machine& m, double x1, double y1, double x2, double y2, std::span<std::uint8_t> buffer) {
     RequireGraphics(m);
     const long ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
@@ -134,7 +125,7 @@ std::size_t GrabRect(Machine& m, double x1, double y1, double x2, double y2, std
         throw ServiceError(kIllegalFunctionCall);
     const auto w = static_cast<std::size_t>(right - left + 1);
     const auto h = static_cast<std::size_t>(bottom - top + 1);
-    const std::size_t size = GrabSize(m.vga.mode, static_cast<int>(w), static_cast<int>(h));
+    const std::uint64_t size = GrabBytes(m.vga.mode, w, h);
     if (size > buffer.size()) throw ServiceError(kIllegalFunctionCall);
 
     std::uint8_t* out = buffer.data();
@@ -170,7 +161,7 @@ void PutGrab(Machine& m, double x, double y, std::span<const std::uint8_t> buffe
     const std::uint8_t* in = buffer.data();
     const std::size_t w = m.vga.mode == 13 ? GetWord(in) / 8 : GetWord(in);
     const std::size_t h = GetWord(in + 2);
-    if (GrabSize(m.vga.mode, static_cast<int>(w), static_cast<int>(h)) > buffer.size()) {
+    if (GrabBytes(m.vga.mode, w, h) > buffer.size()) {
         throw ServiceError(kIllegalFunctionCall);
     }
     const long left = ToPixel(x), top = ToPixel(y);

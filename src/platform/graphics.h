@@ -34,7 +34,6 @@ std::size_t GrabRect(Machine& m, double x1, double y1, double x2, double y2, std
 // four bytes (in mode 13 the bit width divided by 8). Fails, drawing nothing, when it
 // does not fit on the screen or the buffer is shorter than its size says.
 void PutGrab(Machine& m, double x, double y, std::span<const std::uint8_t> buffer);
-// Bytes a grab of w x h takes in a mode (4 + h*w in 13, 4 + h*4*ceil(w/8) in 12).
-std::size_t GrabSize(int mode, int w, int h);
+// The bytes a grab takes are GrabBytes (platform/vga_modes.h).
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/folder_names.h"
@@ -22,6 +24,9 @@ struct Machine {
     // The folder's names by letter case, for names that do not exist as given. A
     // cache that looking a name up keeps current, hence mutable.
     mutable FolderNames names;
+    // Names of the files this run created: never taken for another output's case
+    // variant (see ResolveOutputName).
+    std::unordered_set<std::string> createdNames;
     Display* display = nullptr;          // not owned; must be set before PollKey
     std::uint64_t changes = 0;           // raised by every change of text or vga
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it

@@ -35,12 +35,12 @@ void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uin
     PutWord(&head[kSegmentOffset], kSegment);
     PutWord(&head[kOffsetOffset], kOffset);
     PutWord(&head[kLengthOffset], static_cast<std::uint16_t>(data.size()));
-    // Written in one piece and put in place at once: an existing file of the name is
-    // replaced only by a complete one.
-    FileWriter out(ResolveName(m, name), StripName(name));
-    out.Append(head);
-    out.Append(data);
-    out.Commit();
+    // Written in one piece as the binary output: CloseAll puts it in place, with the
+    // palette written beside it, and an existing file of the name is replaced only by
+    // a complete one.
+    OpenBinaryOut(m, name);
+    WriteAt(m, 1, head);
+    WriteAt(m, LastPosition(m) + 1, data);
 }
 
 std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer) {

@@ -12,7 +12,7 @@ inline constexpr int kNameWidth = 14;       // characters of a name the grid sho
 inline constexpr int kStatusWidth = 60;
 
 struct BrowserState {
-    std::string fileType = "BMP";           // the type listed: "BMP", "TGA", "BSV"
+    std::string fileType = "BMP";           // the type listed: a type code of image/formats
     std::string saveType;                   // the target of a conversion
     std::string currentName;                // the name under the cursor (whole name)
     int page = 1;                           // 1-10

@@ -4,7 +4,9 @@
 
 #include "records/session.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/service_error.h"
 
 namespace zv {
 namespace {
@@ -76,6 +78,13 @@ void ShowStatus(Session& s) {
     text.resize(kStatusWidth, ' ');
     Print(m, text);
     Locate(m, 1, 1);
+}
+
+void ShowFailure(Session& s, const ServiceError& error) {
+    std::string text = error.message();
+    if (!error.fileName().empty()) text += ": " + Utf8ToCp437(error.fileName());
+    SetStatusMessage(s.browser, text);
+    ShowStatus(s);
 }
 
 void ShowProgress(Session& s) {

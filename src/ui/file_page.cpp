@@ -1,7 +1,6 @@
 #include "ui/file_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,6 @@ namespace zv {
 namespace {
 
 constexpr char kTagMarker = static_cast<char>(16);
-
-// The extension a list type stands for, as the file services match it (any case).
-std::string ExtensionOf(const std::string& fileType) {
-    std::string ext = fileType;
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
 
 // Screen position of a slot's cell: slots run down each grid column of 16 rows,
 // columns left to right, cells starting at screen columns 4, 19, 34, 49, 64.
@@ -59,14 +51,14 @@ std::string GridName(const std::string& name) {
     return shown;
 }
 
-void SearchFiles(Session& s) {
+void SearchFiles(Session& s, std::string_view extension) {
     BrowserState& b = s.browser;
     SetStatusMessage(b, "Searching for files...");
     ShowStatus(s);
     for (auto& page : b.fileNames) page.fill(std::string());
 
     // The listing comes straight from the folder; nothing is written into it.
-    const std::vector<std::string> names = ListFiles(s.machine, ExtensionOf(b.fileType));
+    const std::vector<std::string> names = ListFiles(s.machine, extension);
     const int total = static_cast<int>(std::min<std::size_t>(names.size(), kPages * kSlots));
     for (int k = 0; k < total; ++k) {
         FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = names[static_cast<std::size_t>(k)];

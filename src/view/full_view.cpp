@@ -2,7 +2,8 @@
 
 #include "records/session.h"
 #include "image/bmp_reader.h"
-#include "image/snapshot.h"
+#include "image/formats.h"
+#include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/file_page.h"
@@ -13,9 +14,7 @@
 namespace zv {
 
 void SelectViewMode(Session& s) {
-    const std::string& type = s.browser.fileType;
-    if ((type == "BMP" || type == "TGA") && s.image.colourMode == 1) SetScreenMode(s.machine, 13);
-    if (type == "TGA" && s.image.colourMode == 0) SetScreenMode(s.machine, 12);
+    if (const int mode = Listed(s.browser).viewMode(s.image.colourMode)) SetScreenMode(s.machine, mode);
 }
 
 void ShowFullView(Session& s) {
@@ -56,17 +55,18 @@ void EnterCommand(Session& s) {
     ProbeHeader(s);
     if (s.browser.unsupported == 0) {
         // A reader that refuses the file has shown its message; the status line keeps it.
-        if (LoadImageForView(s)) {
+        if (LoadListed(s)) {
             ShowFullView(s);
             FinishView(s);
             ShowStatusText(s, "");
         }
     } else {
-        ShowStatusText(s, "Unsupported File Format");
+        ShowStatusText(s, kUnsupportedMessage);
     }
     // The probe refuses every snapshot, so a BSV list always comes here.
-    if (s.browser.fileType == "BSV") {
-        if (LoadBsv(s) && ShowBsvView(s)) {
+    const ImageFormat& format = Listed(s.browser);
+    if (format.snapshot) {
+        if (format.load(s) && ShowBsvView(s)) {
             FinishView(s);
             ShowStatusText(s, "");
         }

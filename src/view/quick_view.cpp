@@ -2,6 +2,8 @@
 
 #include "records/session.h"
 #include "image/bmp_reader.h"
+#include "image/formats.h"
+#include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "view/draw_poll.h"
@@ -60,13 +62,13 @@ void QuickViewCommand(Session& s) {
     if (s.browser.unsupported == 0) {
         // A refused file keeps the reader's message; FinishView clears lastKey only
         // after a completed view, and an F5 left there matches no later command.
-        if (LoadImageForView(s)) {
+        if (LoadListed(s)) {
             ShowQuickView(s);
             FinishView(s);
             ShowStatusText(s, "");
         }
     } else {
-        ShowStatusText(s, "Unsupported File Format");
+        ShowStatusText(s, kUnsupportedMessage);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "records/session.h"
 #include "image/bmp_reader.h"
+#include "image/formats.h"
+#include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -71,7 +73,7 @@ void PreviewCommand(Session& s) {
     BrowserState& b = s.browser;
     ProbeHeader(s);
     if (b.unsupported != 0) {
-        ShowStatusText(s, "Unsupported File Format");
+        ShowStatusText(s, kUnsupportedMessage);
         return;
     }
     b.scaleFactor = 25;
@@ -79,7 +81,7 @@ void PreviewCommand(Session& s) {
     b.scaleFactor = 100 / b.scaleFactor;
     // The file is loaded only once the scale is chosen; a refused file keeps the
     // reader's message and gets no preview.
-    if (LoadImageForView(s)) {
+    if (LoadListed(s)) {
         ShowScaledPreview(s);
         FinishView(s);
         ShowStatusText(s, "");

@@ -135,5 +135,32 @@ TEST(Delete, AFileGoneBehindTheBrowsersBackIsReportedAndBrowsingGoesOn) {
     EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
 }
 
+// The confirmed name and no other: with x.BMP gone from another shell, its case twin
+// X.bmp stays; a read-only file is refused and stays too.
+TEST(Delete, OnlyTheConfirmedFileGoesNeverATwinOrAReadOnlyFile) {
+    struct Case {
+        const char* what;
+        const char* message;
+    };
+    const Case kCases[] = {{"gone", "File not found: x.BMP"}, {"read-only", "Permission denied: x.BMP"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        test::BrowserFixture f;
+        f.t.WriteFile("x.BMP", "listed");
+        f.t.WriteFile("X.bmp", "twin");
+        f.Start();
+        f.b.slot = FileNameAt(f.b, 1, 1) == "x.BMP" ? 1 : 2;
+        f.b.previousSlot = f.b.slot;
+        ASSERT_EQ(FileNameAt(f.b, 1, f.b.slot), "x.BMP");
+        if (std::string(c.what) == "gone")
+            std::filesystem::remove(f.t.Path("x.BMP"));
+        else
+            std::filesystem::permissions(f.t.Path("x.BMP"), std::filesystem::perms::owner_read);
+        f.Turn({"D", "Y"});
+        EXPECT_EQ(f.StatusLine(), test::StatusRow(c.message));
+        EXPECT_EQ(f.t.ReadText("X.bmp"), "twin");
+    }
+}
+
 }  // namespace
 }  // namespace zv

@@ -7,7 +7,7 @@
 #include "app/browser_fixture.h"
 #include "platform/keys.h"
 #include "platform/service_error.h"
-#include "view/image_files.h"
+#include "support/picture_files.h"
 
 namespace zv {
 namespace {
@@ -31,7 +31,7 @@ TEST(ViewFailure, AFailureWhileDrawingBringsTheBrowserBack) {
     FailingDisplay display;
     display.idleLimit = 200'000;
     t.machine.display = &display;
-    t.WriteFile("PIC.BMP", test::MakeBmp(100, 50, [](int x, int y) { return 1 + (x + y) % 200; }));
+    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(100, 50, [](int x, int y) { return 1 + (x + y) % 200; })));
     StartBrowser(t.s);
     display.AddKey(key::Enter);
     display.failAt = display.polls + 1 + 300;  // the 300th pixel of the full view

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "image/image_fixtures.h"
+#include "support/picture_files.h"
 #include "pty_terminal.h"
 #include "support/independent_decoder.h"
 #include "support/test_session.h"

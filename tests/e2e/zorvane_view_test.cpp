@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/image_files.h"
+#include "support/picture_files.h"
 #include "zorvane_fixture.h"
 
 namespace zv::test {
@@ -48,7 +48,7 @@ protected:
 const auto kHalves = [](int x, int) { return x < 160 ? 0 : 63; };
 
 TEST_F(ZorvaneView, EnterShowsABmpThenAKeyBringsTheBrowserBack) {
-    WriteFileBytes(folder.path(), "PIC.BMP", MakeBmp(320, 200, kHalves));
+    WriteFileBytes(folder.path(), "PIC.BMP", BmpBytes(MakePicture(320, 200, kHalves)));
     StartTrueColour();
     term->Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(PictureShown()) << term->Screen();
@@ -83,7 +83,7 @@ TEST_F(ZorvaneView, EnterInTheBsvListShowsTheSnapshot) {
 }
 
 TEST_F(ZorvaneView, F4OnAFileTooWideIsUnsupported) {
-    WriteFileBytes(folder.path(), "WIDE.BMP", MakeBmp(321, 1, [](int, int) { return 1; }));
+    WriteFileBytes(folder.path(), "WIDE.BMP", BmpBytes(MakePicture(321, 1, [](int, int) { return 1; })));
     StartBrowser();
     term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)));
     ASSERT_TRUE(StatusShows("Unsupported File Format")) << term->Screen();

@@ -5,7 +5,7 @@
 
 #include "records/image_store.h"
 #include "expect_picture.h"
-#include "image_fixtures.h"
+#include "support/picture_files.h"
 
 namespace zv {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image_fixtures.h"
+#include "support/picture_files.h"
 #include "support/screen_dump.h"
 #include "support/test_session.h"
 

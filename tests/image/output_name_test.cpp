@@ -24,6 +24,8 @@ TEST(MakeOutputName, KeepsTheWholeBaseUpToTheLastDot) {
         {"my.photo.bmp", "", ".tga", "my.photo.tga"},
         {"ABCDEFGHIJ.BMP", "", ".bsv", "ABCDEFGHIJ.bsv"},
         {"PHOTO.bsv", "", ".pal", "PHOTO.pal"},
+        {"a.BMP     ", "", ".bmp", "a.BMP"},  // the same type: the source's own name
+        {"a.Bsv", "", ".bsv", "a.Bsv"},
         {"README", "", ".bmp", "README.bmp"},
         {"holiday 2024, beach.bmp", "s_", ".bmp", "s_holiday 2024, beach.bmp"},
     };

@@ -5,7 +5,7 @@
 #include "image/bmp_reader.h"
 #include "image/tga_reader.h"
 #include "platform/service_error.h"
-#include "store_view.h"
+#include "support/picture_store.h"
 #include "support/test_session.h"
 
 namespace zv {

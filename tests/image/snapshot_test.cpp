@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
 #include "image/codecs/snapshot_format.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
-#include "store_view.h"
+#include "support/picture_store.h"
+#include "platform/files.h"
+#include "support/service_errors.h"
+#include "support/small_disk.h"
 #include "support/test_session.h"
 
 namespace zv {
@@ -92,6 +99,50 @@ TEST(SaveBsv, Mode12GrabOfA16ColourImage) {
         }
     }
     EXPECT_EQ(Lines(t.ReadText("SIXTEEN.pal"))[0], "0");
+}
+
+// The pair is replaced whole or not at all: a palette that cannot be replaced (made
+// read-only), or a disk with room for the new snapshot but not for both files, leaves
+// the old files as they were, and no temporary file behind.
+TEST(SaveBsv, AFailureLeavesTheOldFilesAsTheyWere) {
+    struct Case {
+        const char* what;
+        bool readOnlyPalette;
+        const char* diskSize;  // a small file system of its own, or none
+        std::vector<std::string> old;
+        const char* message;
+        const char* file;
+    };
+    const Case kCases[] = {
+        {"read-only palette", true, nullptr, {"PHOTO.bsv", "PHOTO.pal"}, kPermissionDenied, "PHOTO.pal"},
+        // 17 pages: the old palette and the new snapshot's 16, none for the new palette.
+        {"full disk", false, "68k", {"PHOTO.pal"}, kDiskFull, "PHOTO.bsv"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        test::TestSession t;
+        std::optional<test::SmallDisk> disk;
+        if (c.diskSize != nullptr) {
+            disk.emplace(t.Path("small"), c.diskSize);
+            if (!disk->mounted()) {
+                std::cout << "skipped: " << c.what << ": " << disk->reason() << "\n";
+                continue;
+            }
+            t.machine.folder = disk->path();
+        }
+        const auto folder = t.machine.folder;
+        for (const std::string& name : c.old) test::WriteFileText(folder, name, "old " + name);
+        if (c.readOnlyPalette) std::filesystem::permissions(folder / "PHOTO.pal", std::filesystem::perms::owner_read);
+        test::FillStore(t.s.image, test::Pattern(320, 200));
+        t.s.image.colourMode = 1;
+        DrawPicture(t.machine, 13, 320, 200);
+        t.s.browser.currentName = "PHOTO.BMP";
+
+        EXPECT_TRUE(test::FailsWith([&] { SaveBsv(t.s); }, c.message, c.file));
+        AbandonAll(t.machine);  // as the command loop does after a failure
+        EXPECT_EQ(test::FolderEntries(folder), c.old);
+        for (const std::string& name : c.old) EXPECT_EQ(test::ReadFileText(folder, name), "old " + name);
+    }
 }
 
 TEST(LoadBsv, ReadsThePairBackAndLeavesTheSizeAlone) {

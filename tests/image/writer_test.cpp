@@ -16,7 +16,7 @@
 #include "image/tga_writer.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
-#include "store_view.h"
+#include "support/picture_store.h"
 #include "support/independent_decoder.h"
 #include "support/test_session.h"
 

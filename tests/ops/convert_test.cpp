@@ -129,6 +129,34 @@ TEST_F(ConvertTest, SameTypeRewritesTheSourceInPlace) {
     EXPECT_TRUE(SamePixels(Decode("PIC.BMP"), source));
 }
 
+// Where names differ only in letter case, every file keeps its own: a same-type
+// conversion writes over the source itself, and outputs never take a twin's name.
+TEST_F(ConvertTest, TwinNamesEachKeepTheirOwnFile) {
+    const char* kTwins[] = {"a.BMP", "A.bmp", "a.bmp"};
+    for (int i = 0; i < 3; ++i) WriteBmp(kTwins[i], MakePicture(5 + i, 3, [i](int x, int) { return x + 10 * i; }));
+    const auto twinBytes = ReadFile(folder / "a.bmp");
+    const auto otherBytes = ReadFile(folder / "A.bmp");
+    Browse("BMP");
+    int slotOf[3] = {};
+    for (int slot = 1; slot <= 3; ++slot)
+        for (int i = 0; i < 3; ++i)
+            if (FileNameAt(s.browser, 1, slot) == kTwins[i]) slotOf[i] = slot;
+    ASSERT_TRUE(slotOf[0] && slotOf[1] && slotOf[2]);
+
+    PointAt(1, slotOf[0]);
+    PressF6(toBmp);
+    EXPECT_EQ(Names(), (std::set<std::string>{"A.bmp", "a.BMP", "a.bmp"}));
+    EXPECT_EQ(ReadFile(folder / "a.bmp"), twinBytes);
+    EXPECT_EQ(ReadFile(folder / "A.bmp"), otherBytes);
+    EXPECT_EQ(Decode("a.BMP").width, 5);
+
+    for (int slot = 1; slot <= 3; ++slot) TagAt(s.browser, 1, slot) = 1;
+    s.browser.taggedCount = 3;
+    PressF6(toTga);
+    EXPECT_EQ(Names(), (std::set<std::string>{"A.bmp", "A.tga", "a.BMP", "a.bmp", "a.tga"}));
+    EXPECT_TRUE(SamePixels(Decode("A.tga"), Decode("A.bmp")));
+}
+
 // A source its reader refuses is not written: a same-type target would otherwise
 // replace it with the image loaded before.
 TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {

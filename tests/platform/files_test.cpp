@@ -1,16 +1,19 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <numeric>
 
 #include "platform/file_io.h"
 #include "platform/machine.h"
+#include "platform/unfinished_files.h"
 #include "support/service_errors.h"
 #include "support/test_session.h"
 
@@ -94,6 +97,32 @@ TEST(FileNames, WritingOverAFileOfAnotherCaseReplacesThatFile) {
     EXPECT_EQ(t.ReadText("Photo.tga"), "new");
 }
 
+// A write takes a case variant for its name only where exactly one exists and this
+// run did not make it; in a folder that tells names apart by case, each output keeps
+// its own name.
+TEST(FileNames, AnOutputNameTakesOnlyAnOldSingleCaseVariant) {
+    test::TestSession t;
+    t.WriteFile("Old.tga", "");
+    t.WriteFile("twin.TGA", "");
+    t.WriteFile("TWIN.tga", "");
+    struct Case {
+        const char* asked;
+        const char* resolved;
+    };
+    const Case kCases[] = {
+        {"OLD.TGA", "Old.tga"},    // one variant that was there before: written over
+        {"Twin.tga", "Twin.tga"},  // several variants: the exact name, never one of them
+        {"twin.TGA", "twin.TGA"},  // the exact name exists
+        {"a.tga", "a.tga"},        // new, and now made by this run
+        {"A.tga", "A.tga"},        // its only variant was made by this run
+    };
+    for (const Case& c : kCases) {
+        const auto path = ResolveOutputName(t.machine, c.asked);
+        EXPECT_EQ(path, t.Path(c.resolved)) << c.asked;
+        test::WriteFileText(t.folder(), path.filename().string(), "");
+    }
+}
+
 TEST(Files, ReadingAMissingFileFailsAndNeverCreatesIt) {
     test::TestSession t;
     std::array<std::uint8_t, 16> buffer{};
@@ -166,6 +195,61 @@ TEST(Files, AbandonAllKeepsTheOriginalAndLeavesNoTemporaryFile) {
     EXPECT_EQ(t.ReadText("KEEP.BMP"), "original");
 }
 
+// A snapshot and its palette are replaced as a pair: when the second cannot be put in
+// place (here its name became a folder meanwhile), the first is put back as it was.
+TEST(Files, APairWhoseSecondFileFailsLeavesBothOldFiles) {
+    for (bool oldPalette : {true, false}) {
+        SCOPED_TRACE(oldPalette ? "old palette" : "no palette before");
+        test::TestSession t;
+        if (oldPalette) t.WriteFile("S.PAL", "old palette");
+        SaveMemoryImage(t.machine, "S.BSV", Sequence(8));
+        OpenTextOut(t.machine, "S.PAL");
+        WriteItems(t.machine, std::array{1.0});
+        std::filesystem::create_directory(t.Path("S.BSV"));
+        EXPECT_TRUE(FailsWith([&] { CloseAll(t.machine); }, kPathFileAccessError, "S.BSV"));
+        EXPECT_EQ(t.Entries(), oldPalette ? (Names{"S.BSV", "S.PAL"}) : (Names{"S.BSV"}));
+        if (oldPalette) {
+            EXPECT_EQ(t.ReadText("S.PAL"), "old palette");
+        }
+    }
+}
+
+// What the signal handlers call: every temporary file still being written goes.
+TEST(UnfinishedFiles, TheSignalPathRemovesEveryUnfinishedTemporaryFile) {
+    test::TestSession t;
+    t.WriteFile("KEEP.BMP", "original");
+    OpenBinaryOut(t.machine, "KEEP.BMP");
+    WriteAt(t.machine, 1, Sequence(100'000));
+    OpenTextOut(t.machine, "NEW.PAL");
+    WriteItems(t.machine, std::array{1.0});
+    ASSERT_EQ(t.Entries().size(), 3u);
+    RemoveUnfinishedFiles();
+    EXPECT_EQ(t.Entries(), (Names{"KEEP.BMP"}));
+    AbandonAll(t.machine);
+    EXPECT_EQ(t.ReadText("KEEP.BMP"), "original");
+}
+
+TEST(UnfinishedFiles, StartUpRemovesOnlyOurOwnTemporaryFilesOlderThanTheRun) {
+    test::TestSession t;
+    const std::time_t runStart = std::time(nullptr);
+    auto age = [&](const char* name) {
+        const timespec times[2] = {{runStart - 3600, 0}, {runStart - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, t.Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    };
+    for (const char* old : {".zv0123456789abcdef.tmp", ".zvABCDEF0123456789.tmp", ".zv0123.tmp", "photo.tmp",
+                            ".zv0123456789abcde.tmp.old"}) {
+        t.WriteFile(old, "left by a crash");
+        age(old);
+    }
+    std::filesystem::create_directory(t.Path(".zvffffffffffffffff.tmp"));
+    age(".zvffffffffffffffff.tmp");
+    t.WriteFile(".zvaaaaaaaaaaaaaaaa.tmp", "another run writing now");
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(t.folder(), runStart), 1);
+    EXPECT_EQ(t.Entries(), (Names{".zv0123.tmp", ".zv0123456789abcde.tmp.old", ".zvABCDEF0123456789.tmp",
+                                  ".zvaaaaaaaaaaaaaaaa.tmp", ".zvffffffffffffffff.tmp", "photo.tmp"}));
+}
+
 // The folder is a small file system of its own that a large write fills.
 class FullDisk : public ::testing::Test {
    protected:
@@ -201,8 +285,12 @@ TEST_F(FullDisk, AFailedReplaceIsDiskFullAndLeavesTheOldFileWhole) {
     EXPECT_EQ(test::ReadFileText(small_, "OLD.BMP"), "the old picture");
 
     // A memory image is written in one piece: failing, it leaves nothing behind.
-    EXPECT_TRUE(FailsWith([&] { SaveMemoryImage(t.machine, "SNAP.BSV", std::span(big).first(65000)); },
-                          kDiskFull, "SNAP.BSV"));
+    EXPECT_TRUE(FailsWith(
+        [&] {
+            SaveMemoryImage(t.machine, "SNAP.BSV", std::span(big).first(65000));
+            CloseAll(t.machine);
+        },
+        kDiskFull, "SNAP.BSV"));
     EXPECT_EQ(test::FolderEntries(small_), (Names{"OLD.BMP"}));
 }
 
@@ -278,6 +366,7 @@ TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
     test::TestSession t;
     const Bytes grab = {0x00, 0x0A, 0x02, 0x00, 5, 6, 7, 8};
     SaveMemoryImage(t.machine, "PHOTO.bsv", grab);
+    CloseAll(t.machine);
     const Bytes file = t.ReadFile("PHOTO.bsv");
     ASSERT_EQ(file.size(), 7u + grab.size());
     EXPECT_EQ(file[0], 253);                 // mark
@@ -326,16 +415,25 @@ TEST(MemoryImages, BadFilesAreRefusedAndTheBufferIsLeftAsItWas) {
     }
 }
 
-TEST(DeleteFile, RemovesTheFileOrTheLinkAndRefusesAFolder) {
+TEST(DeleteFile, RemovesExactlyTheNamedFileOrLinkAndRefusesFoldersAndReadOnlyFiles) {
     test::TestSession t;
-    t.WriteFile("Gone.Bmp", "x");
+    t.WriteFile("gone.bmp", "x");
     t.WriteFile("target.bmp", "kept");
+    t.WriteFile("X.bmp", "twin");
+    t.WriteFile("locked.bmp", "read-only");
+    std::filesystem::permissions(t.Path("locked.bmp"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
     std::filesystem::create_symlink("target.bmp", t.Path("link.bmp"));
     std::filesystem::create_directory(t.Path("dir.bmp"));
-    DeleteFile(t.machine, "GONE.BMP      ");
+    DeleteFile(t.machine, "gone.bmp      ");
     DeleteFile(t.machine, "link.bmp");
+    // x.BMP was listed and has gone since: its case twin is not the file to delete.
+    EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "x.BMP"); }, kFileNotFound, "x.BMP"));
+    // Read-only by its mode bits, even for a user the system lets write anything.
+    EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "locked.bmp"); }, kPermissionDenied, "locked.bmp"));
     EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "dir.bmp"); }, kPathFileAccessError, "dir.bmp"));
-    EXPECT_EQ(t.Entries(), (Names{"dir.bmp", "target.bmp"}));
+    EXPECT_EQ(t.Entries(), (Names{"X.bmp", "dir.bmp", "locked.bmp", "target.bmp"}));
 }
 
 // ---- listing

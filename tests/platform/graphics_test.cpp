@@ -1,4 +1,5 @@
 #include "platform/graphics.h"
+#include "platform/vga_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -200,11 +201,11 @@ TEST(Boxes, OutlineOrFilledCoverBothCornersAndAreClipped) {
 }
 
 TEST(Grabs, SizeDependsOnTheMode) {
-    EXPECT_EQ(GrabSize(13, 320, 200), 4u + 320 * 200);
-    EXPECT_EQ(GrabSize(12, 100, 50), 4u + 50 * 4 * 13);
-    EXPECT_EQ(GrabSize(12, 320, 200), 4u + 200 * 4 * 40);
-    EXPECT_EQ(GrabSize(12, 8, 1), 4u + 4);
-    EXPECT_EQ(GrabSize(12, 9, 1), 4u + 8);
+    EXPECT_EQ(GrabBytes(13, 320, 200), 4u + 320 * 200);
+    EXPECT_EQ(GrabBytes(12, 100, 50), 4u + 50 * 4 * 13);
+    EXPECT_EQ(GrabBytes(12, 320, 200), 4u + 200 * 4 * 40);
+    EXPECT_EQ(GrabBytes(12, 8, 1), 4u + 4);
+    EXPECT_EQ(GrabBytes(12, 9, 1), 4u + 8);
 }
 
 TEST(Grabs, Mode13GrabIsBitWidthRowCountThenOneBytePerPixel) {
@@ -268,7 +269,7 @@ TEST(Grabs, PutGrabDrawsTheGrabBackAtAnyPlace) {
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 13; ++x)
                 SetPixel(t.machine, 30 + x, 40 + y, (x * 3 + y * 5) % (mode == 12 ? 16 : 256));
-        std::vector<std::uint8_t> buffer(GrabSize(mode, 13, 7));
+        std::vector<std::uint8_t> buffer(GrabBytes(mode, 13, 7));
         GrabRect(t.machine, 30, 40, 42, 46, buffer);
         const Bytes before = t.machine.vga.pixels;
         DrawBox(t.machine, 100, 100, 112, 106, 1, true);
@@ -290,7 +291,7 @@ TEST(Grabs, RefusedGrabsAndPutsChangeNothing) {
     EXPECT_EQ(small, Bytes(13, 0xEE));
     EXPECT_TRUE(FailsWith([&] { GrabRect(t.machine, 310, 0, 320, 5, small); }, kIllegalFunctionCall, ""));
 
-    std::vector<std::uint8_t> grab(GrabSize(13, 10, 10));
+    std::vector<std::uint8_t> grab(GrabBytes(13, 10, 10));
     GrabRect(t.machine, 0, 0, 9, 9, grab);
     SetPixel(t.machine, 0, 0, 3);
     const Bytes screen = t.machine.vga.pixels;

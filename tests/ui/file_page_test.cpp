@@ -17,7 +17,7 @@ namespace {
 // The browser drawn with the listing of the test folder, cursor as the records say.
 void ShowList(test::TestSession& t) {
     DrawMainScreen(t.s);
-    SearchFiles(t.s);
+    SearchFiles(t.s, "bmp");
     MoveHighlight(t.s);
 }
 
@@ -33,7 +33,7 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
     for (const Case& c : kCases) {
         test::TestSession t;
         test::WriteNumberedFiles(t, c.names, "BMP");
-        SearchFiles(t.s);
+        SearchFiles(t.s, "bmp");
         const BrowserState& b = t.s.browser;
         EXPECT_EQ(b.pageCount, c.pageCount) << c.names << " names";
         EXPECT_EQ(b.lastPageCount, c.lastPageCount) << c.names << " names";
@@ -64,7 +64,7 @@ TEST(SearchFiles, ListsOnlyTheChosenTypeAndLeavesCursorAndTagsAlone) {
     TagAt(b, 1, 3) = 1;
     b.taggedCount = 1;
     DrawMainScreen(t.s);
-    SearchFiles(t.s);
+    SearchFiles(t.s, "tga");
     EXPECT_EQ(b.fileNames[0][0], "A.TGA");
     EXPECT_EQ(b.fileNames[0][1], "b.tga");
     EXPECT_EQ(b.fileNames[0][2], "");
@@ -83,7 +83,7 @@ TEST(SearchFiles, WritesAndDeletesNothingInTheFolder) {
     // A file that happens to carry the old listing file's name is the user's, and stays.
     t.WriteFile("$$temp$$.$$$", "the user's own file");
     const auto before = t.Entries();
-    SearchFiles(t.s);
+    SearchFiles(t.s, "bmp");
     EXPECT_EQ(t.Entries(), before);
     EXPECT_EQ(t.ReadText("$$temp$$.$$$"), "the user's own file");
     EXPECT_EQ(t.s.browser.fileNames[0][2], test::NumberedName(3, "BMP"));
@@ -125,7 +125,7 @@ TEST(DrawFilePage, LaysTheEightyCellsOfAPageOutColumnByColumn) {
     test::WriteNumberedFiles(t, 850, "BMP");
     BrowserState& b = t.s.browser;
     DrawMainScreen(t.s);
-    SearchFiles(t.s);
+    SearchFiles(t.s, "bmp");
     b.page = 10;
     DrawFilePage(t.s);
     const TextScreen& text = t.machine.text;
@@ -146,7 +146,7 @@ TEST(DrawFilePage, AShorterPageIndicatorLeavesOnlyBlanksBehindALongerOne) {
     test::WriteNumberedFiles(t, 800, "BMP");
     BrowserState& b = t.s.browser;
     DrawMainScreen(t.s);
-    SearchFiles(t.s);
+    SearchFiles(t.s, "bmp");
     b.page = 10;
     DrawFilePage(t.s);
     b.page = 9;

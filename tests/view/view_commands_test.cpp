@@ -10,7 +10,7 @@
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "view/full_view.h"
-#include "view/image_files.h"
+#include "support/picture_files.h"
 #include "view/quick_view.h"
 #include "view/scaled_preview.h"
 #include "view/view_fixture.h"
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(ViewCommand, EnterShowsABmpThenAKeyBringsTheBrowserBack) {
-    t.WriteFile("PIC.BMP", test::MakeBmp(100, 50, PatternColour));
+    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(100, 50, PatternColour)));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::Enter;
     // The drawing polls once per pixel and swallows what it reads, so the closing key
@@ -84,7 +84,7 @@ TEST_F(ViewCommand, EnterShowsABmpThenAKeyBringsTheBrowserBack) {
 }
 
 TEST_F(ViewCommand, EscDuringTheFullViewReturnsAtOnceKeepingEnter) {
-    t.WriteFile("PIC.BMP", test::MakeBmp(100, 50, PatternColour));
+    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(100, 50, PatternColour)));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::Enter;
     test::EscAtPoll(bell, 1000);
@@ -103,8 +103,8 @@ TEST_F(ViewCommand, RefusedFilesGetTheMessageAndNoGraphics) {
     };
     const auto pixel = [](int, int) { return 1; };
     const Case kCases[] = {
-        {"BMP", test::MakeBmp(321, 1, pixel)},
-        {"TGA", test::MakeTga(1, 201, pixel)},
+        {"BMP", test::BmpBytes(test::MakePicture(321, 1, pixel))},
+        {"TGA", test::TgaBytes(test::MakePicture(1, 201, pixel))},
     };
     for (const Case& c : kCases) {
         for (void (*command)(Session&) : {EnterCommand, PreviewCommand, QuickViewCommand}) {
@@ -163,7 +163,7 @@ TEST_F(ViewCommand, EnterInTheBsvListRefusesASnapshotInTheWrongMode) {
 }
 
 TEST_F(ViewCommand, F4ConfirmedWithEnterPreviewsAtAQuarter) {
-    t.WriteFile("PIC.BMP", test::MakeBmp(320, 200, PatternColour));
+    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(320, 200, PatternColour)));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::F4;
     bell.AddKey(key::Enter);
@@ -179,7 +179,7 @@ TEST_F(ViewCommand, F4ConfirmedWithEnterPreviewsAtAQuarter) {
 }
 
 TEST_F(ViewCommand, F4StoppedByEscLeavesNoEnterForTheFullView) {
-    t.WriteFile("PIC.BMP", test::MakeBmp(320, 200, PatternColour));
+    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(320, 200, PatternColour)));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::F4;
     bell.AddKeys({key::Down, key::Down, key::Down, key::Enter});
@@ -198,7 +198,7 @@ TEST_F(ViewCommand, F5ShowsASixteenColourTgaInMode12) {
     // above 15 drawn as 15 are pinned on the store in the full-view tests: the reader
     // gives such a file the 256-colour mode.)
     const auto pixel = [](int x, int y) { return (x + y) % 16; };
-    t.WriteFile("PIC.TGA", test::MakeTga(20, 16, pixel));
+    t.WriteFile("PIC.TGA", test::TgaBytes(test::MakePicture(20, 16, pixel)));
     List("TGA", "PIC.TGA");
     t.s.browser.lastKey = key::F5;
     // One poll per box of the three block passes, then one per pixel.
@@ -216,7 +216,7 @@ TEST_F(ViewCommand, F5ShowsASixteenColourTgaInMode12) {
 }
 
 TEST_F(ViewCommand, F5StoppedByEscKeepsItsKey) {
-    t.WriteFile("PIC.BMP", test::MakeBmp(64, 64, PatternColour));
+    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(64, 64, PatternColour)));
     List("BMP", "PIC.BMP");
     t.s.browser.lastKey = key::F5;
     test::EscAtPoll(bell, 70);

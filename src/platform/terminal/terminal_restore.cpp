@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/unfinished_files.h"
+
 namespace zv {
 
 namespace {
@@ -47,6 +49,7 @@ void Leave() {
 }
 
 void OnEndingSignal(int sig) {
+    RemoveUnfinishedFiles();  // no half-written temporary file outlives the program
     Leave();
     _exit(128 + sig);
 }

@@ -1,0 +1,21 @@
+#include "app/file_type_dialog.h"
+
+#include <span>
+
+#include "image/formats.h"
+#include "records/session.h"
+#include "ui/menu_dialog.h"
+
+namespace zv {
+
+void ChooseFileType(Session& s) {
+    const std::span<const ImageFormat> formats = ImageFormats();
+    int listed = 0;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (s.browser.fileType == formats[i].type) listed = static_cast<int>(i) + 1;
+    }
+    RunMenuDialog(s, "File Type", MenuTexts(), listed);
+    s.browser.fileType = formats[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
+}
+
+}  // namespace zv

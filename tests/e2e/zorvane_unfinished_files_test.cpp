@@ -1,0 +1,100 @@
+// Temporary files through the real program: a signal in the middle of a batch leaves
+// none of them in the folder, and a run starts by removing those an earlier run that
+// crashed left behind.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/picture_files.h"
+#include "platform/unfinished_files.h"
+#include "zorvane_fixture.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (IsTemporaryName(e.path().filename().string())) found.push_back(e.path().filename().string());
+    return found;
+}
+
+class UnfinishedFiles : public Zorvane {};
+
+TEST_F(UnfinishedFiles, StartUpRemovesTheStaleOnesOfAnEarlierRunOnly) {
+    const char* kStale = ".zv00000000deadbeef.tmp";
+    const char* kNotOurs = ".zvnotours.tmp";
+    for (const char* name : {kStale, kNotOurs}) {
+        WriteFileText(folder.path(), name, "left by a crash");
+        const std::time_t old = std::time(nullptr) - 3600;
+        const timespec times[2] = {{old, 0}, {old, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
+    }
+    StartBrowser();
+    EXPECT_FALSE(fs::exists(folder.path() / kStale));
+    EXPECT_TRUE(fs::exists(folder.path() / kNotOurs));
+    term->Key(VTERM_KEY_ESCAPE);
+    term->Char('y');
+    EXPECT_EQ(term->WaitExit(), 0);
+}
+
+// The program is stopped at a moment a temporary file is seen in the folder, then
+// sent TERM and continued: the handler runs before anything else and must remove it.
+TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
+    constexpr int kFiles = 80;
+    BmpSpec spec;
+    spec.width = 320;
+    spec.height = 200;
+    spec.pixelData = StoredRows(Pattern(320, 200, 1), 4, false);
+    const ByteVec bmp = BuildBmpFixture(spec);
+    for (int i = 1; i <= kFiles; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d", i);
+        WriteFileBytes(folder.path(), std::string(name) + ".BMP", bmp);
+        // Outputs that exist already are replaced, each flushed to the disk first:
+        // every file spends a while under its temporary name.
+        WriteFileText(folder.path(), std::string(name) + ".tga", "old");
+    }
+    StartBrowser();
+    for (int i = 0; i < kFiles; ++i) term->Char('t');
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Text(17, 64, 1) == "►"; })) << term->Screen();
+    term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(6)));
+    ASSERT_TRUE(term->WaitForText("Save File Type")) << term->Screen();
+    term->Key(VTERM_KEY_DOWN);
+    term->Key(VTERM_KEY_ENTER);
+
+    bool caught = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!caught && std::chrono::steady_clock::now() < until) {
+        term->Pump();
+        if (TemporaryFiles(folder.path()).empty()) continue;
+        term->Signal(SIGSTOP);
+        ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); }));
+        caught = !TemporaryFiles(folder.path()).empty();
+        if (caught) term->Signal(SIGTERM);
+        term->Signal(SIGCONT);
+        if (!caught && term->WaitExit(std::chrono::milliseconds{1})) break;
+    }
+    if (!caught) {
+        term->Signal(SIGTERM);
+        term->WaitExit();
+        GTEST_SKIP() << "the batch never held a temporary file when looked at";
+    }
+    EXPECT_EQ(term->WaitExit(), 128 + SIGTERM);
+    EXPECT_EQ(TemporaryFiles(folder.path()), std::vector<std::string>{});
+    std::size_t pictures = 0;
+    for (const auto& e : fs::directory_iterator(folder.path())) pictures += e.is_regular_file();
+    EXPECT_EQ(pictures, 2u * kFiles) << "each source and one output per source, old or new";
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,68 @@
+#include "image/formats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "image/bmp_reader.h"
+#include "support/picture_files.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/vga_modes.h"
+#include "support/picture_store.h"
+#include "support/test_session.h"
+#include "ui/file_page.h"
+#include "ui/main_screen.h"
+
+namespace zv {
+namespace {
+
+using test::Pattern;
+using test::Picture;
+
+// The pieces of each row work together: what its writer writes is listed under its
+// extension, passes its probe when it has one, and comes back whole through its
+// reader.
+TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
+    const Picture p = Pattern(5, 3);
+    for (const ImageFormat& f : ImageFormats()) {
+        SCOPED_TRACE(f.type);
+        test::TestSession t;
+        test::FillStore(t.s.image, p);
+        t.s.image.bitsPerPixel = 8;
+        t.s.image.colourMode = 1;
+        t.s.browser.currentName = "PIC.SRC";
+        if (f.snapshot) {
+            // A snapshot is written from the graphics screen.
+            SetScreenMode(t.machine, ModeForColourMode(1));
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) SetPixel(t.machine, x, y, p.at(x, y));
+        }
+        f.save(t.s);
+        CloseAll(t.machine);
+
+        t.s.browser.fileType = f.type;
+        DrawMainScreen(t.s);
+        SearchFiles(t.s, f.extension);
+        const std::string name = FileNameAt(t.s.browser, 1, 1);
+        EXPECT_EQ(name, std::string("PIC.") + f.extension);
+        t.s.browser.currentName = name;
+        ProbeHeader(t.s);
+        EXPECT_EQ(t.s.browser.unsupported, f.decode != nullptr ? 0 : 1);
+
+        t.s.image = ImageStore{};
+        ASSERT_TRUE(f.load(t.s));
+        if (f.snapshot) {
+            SetScreenMode(t.machine, ModeForColourMode(t.s.image.colourMode));
+            PutGrab(t.machine, 0, 0, t.s.image.grabBuffer);
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) EXPECT_EQ(GetPixel(t.machine, x, y), p.at(x, y));
+        } else {
+            EXPECT_EQ(test::StorePicture(t.s.image, p.width, p.height).pixels, p.pixels);
+        }
+        EXPECT_TRUE(test::HasFixturePalette(t.s.image));
+    }
+}
+
+}  // namespace
+}  // namespace zv
