@@ -13,11 +13,16 @@ TEST(DisplayChoice, OptionsChooseElseTheProgramNameElseWhatThereIs) {
         DisplayKind kind;
     };
     const Case kCases[] = {
-        {"", false, true, true, T},           {"", false, true, false, T},
-        {"", false, false, true, W},          {"", false, false, false, T},  // says it needs a terminal
-        {"--window", false, true, true, W},   {"--window", false, true, false, W},
-        {"--terminal", false, false, true, T}, {"--terminal", true, true, true, T},
-        {"", true, true, true, W},            {"", true, true, false, W},
+        {"", false, true, true, T},
+        {"", false, true, false, T},
+        {"", false, false, true, W},
+        {"", false, false, false, T},  // says it needs a terminal
+        {"--window", false, true, true, W},
+        {"--window", false, true, false, W},
+        {"--terminal", false, false, true, T},
+        {"--terminal", true, true, true, T},
+        {"", true, true, true, W},
+        {"", true, true, false, W},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(ChooseDisplay(c.option, {c.windowProgram, c.hasTerminal, c.hasDisplayServer}), c.kind)

@@ -30,7 +30,8 @@ TEST(HexFont, EachCodePageByteGetsTheGlyphOfItsCharacter) {
     EXPECT_EQ(font.glyphs[201][6], 0x1F);
     EXPECT_EQ(font.glyphs[201][15], 0x14) << "the line's CR is no part of it";
     for (int blank : {0, 32, 255}) EXPECT_TRUE(font.present[static_cast<std::size_t>(blank)]) << blank;
-    for (char skipped : {'B', 'C', 'D'}) EXPECT_FALSE(font.present[static_cast<unsigned char>(skipped)]) << skipped;
+    for (char skipped : {'B', 'C', 'D'})
+        EXPECT_FALSE(font.present[static_cast<unsigned char>(skipped)]) << skipped;
 }
 
 TEST(HexFont, AFontWithoutTheScreensGlyphsIsRefusedAndSaysWhich) {

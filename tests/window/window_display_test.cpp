@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class WindowDisplayTest : public ::testing::Test {
-protected:
+   protected:
     void Open(XServer* server) {
         server_ = server;
         std::string error;
@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<WindowDisplay> window;
     unsigned long xWindow = 0;
 
-private:
+   private:
     XServer* server_ = nullptr;
 };
 
@@ -92,14 +92,16 @@ TEST_F(WindowDisplayTest, BrowserMatchesTheModelCellByCell) {
             const bool inked = (font->glyphs[cell.ch][8] & (0x80 >> 4)) != 0;
             const Rgb8 want = StandardColour(inked ? cell.fg : cell.bg);
             if (point(row, column, 4, 8) != PackRgb(want) && wrong++ < 5)
-                ADD_FAILURE() << "cell " << row << ", " << column << " shows " << std::hex << point(row, column, 4, 8);
+                ADD_FAILURE() << "cell " << row << ", " << column << " shows " << std::hex
+                              << point(row, column, 4, 8);
         }
     }
     // The frame: the corner at 1,1 and the double line beside it, in their ink.
     const Cell& corner = CellAt(t.machine.text, 1, 1);
     ASSERT_EQ(corner.ch, 201);
     EXPECT_EQ(point(1, 1, 7, 6), PackRgb(StandardColour(corner.fg))) << "the corner's upper stroke";
-    EXPECT_EQ(point(1, 2, 0, 8), PackRgb(StandardColour(CellAt(t.machine.text, 1, 2).fg))) << "the lower line";
+    EXPECT_EQ(point(1, 2, 0, 8), PackRgb(StandardColour(CellAt(t.machine.text, 1, 2).fg)))
+        << "the lower line";
     RgbFrame frame;
     RenderScreen(t.machine.text, t.machine.vga, *font, frame);
     EXPECT_TRUE(WindowShows(shown, frame));
@@ -140,13 +142,14 @@ TEST_F(WindowDisplayTest, KeysAndMouseFromTheWindowSystem) {
     Focus();
     ASSERT_TRUE(XdoTool(*server, {"key", "F3", "Down", "Return", "Escape", "y", "shift+t", "plus", "alt+3"}));
     ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "0", "Escape", "5"}));
-    EXPECT_EQ(Keys(9), (std::vector<std::string>{key::F3, key::Down, key::Enter, key::Esc, "y", "T", "+", key::F3,
-                                                 key::F5}));
+    EXPECT_EQ(Keys(9), (std::vector<std::string>{key::F3, key::Down, key::Enter, key::Esc, "y", "T", "+",
+                                                 key::F3, key::F5}));
 
     // 640 x 480: a cell is 8 x 19.2 window pixels.
     const std::string id = std::to_string(xWindow);
     ASSERT_TRUE(XdoTool(*server, {"mousemove", "--window", id, "44", "30", "click", "1"}));
-    ASSERT_TRUE(XdoTool(*server, {"mousemove", "--window", id, "636", "476", "click", "--repeat", "2", "--delay", "40", "1"}));
+    ASSERT_TRUE(XdoTool(*server, {"mousemove", "--window", id, "636", "476", "click", "--repeat", "2",
+                                  "--delay", "40", "1"}));
     ASSERT_TRUE(XdoTool(*server, {"click", "3", "click", "4", "click", "5"}));
     EXPECT_EQ(Keys(5), (std::vector<std::string>{MouseKey(kMouseClick, 2, 6), MouseKey(kMouseClick, 25, 80),
                                                  MouseKey(kMouseDoubleClick, 25, 80), key::PgUp, key::PgDn}));

@@ -11,11 +11,18 @@ TEST(WindowFit, WholeMultiplesOf640By480CentredElseTheLargest4By3) {
         PictureArea area;
     };
     const Case kCases[] = {
-        {640, 480, {0, 0, 640, 480}},      {1280, 960, {0, 0, 1280, 960}},   {1300, 1000, {10, 20, 1280, 960}},
-        {1920, 1080, {320, 60, 1280, 960}}, {800, 480, {80, 0, 640, 480}},    {1279, 2000, {319, 760, 640, 480}},
-        {320, 300, {0, 30, 320, 240}},      {600, 200, {167, 0, 266, 200}},   {0, 0, {0, 0, 0, 0}},
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1300, 1000, {10, 20, 1280, 960}},
+        {1920, 1080, {320, 60, 1280, 960}},
+        {800, 480, {80, 0, 640, 480}},
+        {1279, 2000, {319, 760, 640, 480}},
+        {320, 300, {0, 30, 320, 240}},
+        {600, 200, {167, 0, 266, 200}},
+        {0, 0, {0, 0, 0, 0}},
     };
-    for (const Case& c : kCases) EXPECT_EQ(FitPicture(c.width, c.height), c.area) << c.width << " x " << c.height;
+    for (const Case& c : kCases)
+        EXPECT_EQ(FitPicture(c.width, c.height), c.area) << c.width << " x " << c.height;
 }
 
 TEST(WindowFit, OpensAtTheLargestMultipleThatLeavesRoomForTheFrame) {
@@ -34,7 +41,7 @@ TEST(WindowFit, PointsMapToTheTextCellUnderThem) {
         std::optional<TextPosition> cell;
     };
     const Case kCases[] = {
-        {320, 60, TextPosition{1, 1}},      {335, 98, TextPosition{1, 1}},   {336, 99, TextPosition{2, 2}},
+        {320, 60, TextPosition{1, 1}},      {335, 98, TextPosition{1, 1}},    {336, 99, TextPosition{2, 2}},
         {1599, 1019, TextPosition{25, 80}}, {960, 540, TextPosition{13, 41}}, {319, 60, std::nullopt},
         {1600, 500, std::nullopt},          {400, 1020, std::nullopt},        {400, 59, std::nullopt},
     };

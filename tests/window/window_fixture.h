@@ -33,9 +33,9 @@ inline XServer* SharedXServer(std::string* whyNot) {
     return server.get();
 }
 
-#define ZV_NEED_X_SERVER(server)                                                   \
-    std::string whyNoX;                                                            \
-    XServer* server = SharedXServer(&whyNoX);                                      \
+#define ZV_NEED_X_SERVER(server)              \
+    std::string whyNoX;                       \
+    XServer* server = SharedXServer(&whyNoX); \
     if (server == nullptr) GTEST_SKIP() << "no X server for the window: " << whyNoX
 
 // Every pixel of `frame`, looked up in the window at the centre of the place the 4:3
@@ -52,15 +52,15 @@ inline ::testing::AssertionResult WindowShows(const Grab& window, const RgbFrame
             const std::uint32_t got = window.at(wx, wy);
             if (got != want && wrong++ < 5) {
                 char text[96];
-                std::snprintf(text, sizeof text, "\n  picture (%d, %d) at window (%d, %d): %06X, not %06X", x, y, wx,
-                              wy, got, want);
+                std::snprintf(text, sizeof text, "\n  picture (%d, %d) at window (%d, %d): %06X, not %06X", x,
+                              y, wx, wy, got, want);
                 first += text;
             }
         }
     }
     if (wrong == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << wrong << " of " << frame.width * frame.height
-                                         << " pixels differ:" << first;
+    return ::testing::AssertionFailure()
+           << wrong << " of " << frame.width * frame.height << " pixels differ:" << first;
 }
 
 }  // namespace zv::test

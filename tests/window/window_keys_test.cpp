@@ -14,18 +14,37 @@ TEST(WindowKeys, KeyPressesThatTypeNoTextBecomeKeyStrings) {
         std::string key;
     };
     const Case kCases[] = {
-        {SDLK_UP, 0, key::Up},           {SDLK_DOWN, 0, key::Down},       {SDLK_LEFT, 0, key::Left},
-        {SDLK_RIGHT, 0, key::Right},     {SDLK_PAGEUP, 0, key::PgUp},     {SDLK_PAGEDOWN, 0, key::PgDn},
-        {SDLK_F1, 0, key::F1},           {SDLK_F2, 0, key::F2},           {SDLK_F3, 0, key::F3},
-        {SDLK_F4, 0, key::F4},           {SDLK_F5, 0, key::F5},           {SDLK_F6, 0, key::F6},
-        {SDLK_F7, 0, key::F7},           {SDLK_F8, 0, key::F8},           {SDLK_RETURN, 0, key::Enter},
-        {SDLK_KP_ENTER, 0, key::Enter},  {SDLK_ESCAPE, 0, key::Esc},      {SDLK_BACKSPACE, 0, "\b"},
-        {SDLK_1, KMOD_LALT, key::F1},    {SDLK_6, KMOD_RALT, key::F6},    {SDLK_8, KMOD_LALT, key::F8},
-        {SDLK_9, KMOD_LALT, ""},         {SDLK_1, 0, ""},                 {SDLK_t, 0, ""},
-        {SDLK_KP_8, 0, key::Up},         {SDLK_KP_3, 0, key::PgDn},       {SDLK_KP_8, KMOD_NUM, ""},
+        {SDLK_UP, 0, key::Up},
+        {SDLK_DOWN, 0, key::Down},
+        {SDLK_LEFT, 0, key::Left},
+        {SDLK_RIGHT, 0, key::Right},
+        {SDLK_PAGEUP, 0, key::PgUp},
+        {SDLK_PAGEDOWN, 0, key::PgDn},
+        {SDLK_F1, 0, key::F1},
+        {SDLK_F2, 0, key::F2},
+        {SDLK_F3, 0, key::F3},
+        {SDLK_F4, 0, key::F4},
+        {SDLK_F5, 0, key::F5},
+        {SDLK_F6, 0, key::F6},
+        {SDLK_F7, 0, key::F7},
+        {SDLK_F8, 0, key::F8},
+        {SDLK_RETURN, 0, key::Enter},
+        {SDLK_KP_ENTER, 0, key::Enter},
+        {SDLK_ESCAPE, 0, key::Esc},
+        {SDLK_BACKSPACE, 0, "\b"},
+        {SDLK_1, KMOD_LALT, key::F1},
+        {SDLK_6, KMOD_RALT, key::F6},
+        {SDLK_8, KMOD_LALT, key::F8},
+        {SDLK_9, KMOD_LALT, ""},
+        {SDLK_1, 0, ""},
+        {SDLK_t, 0, ""},
+        {SDLK_KP_8, 0, key::Up},
+        {SDLK_KP_3, 0, key::PgDn},
+        {SDLK_KP_8, KMOD_NUM, ""},
         {SDLK_LSHIFT, KMOD_LSHIFT, ""},
     };
-    for (const Case& c : kCases) EXPECT_EQ(KeyFromKeyDown(c.sym, c.mod), c.key) << SDL_GetKeyName(c.sym) << " " << c.mod;
+    for (const Case& c : kCases)
+        EXPECT_EQ(KeyFromKeyDown(c.sym, c.mod), c.key) << SDL_GetKeyName(c.sym) << " " << c.mod;
 }
 
 TEST(WindowKeys, TypedTextBecomesItsCodePageByte) {
@@ -34,9 +53,9 @@ TEST(WindowKeys, TypedTextBecomesItsCodePageByte) {
         std::string key;
     };
     const Case kCases[] = {
-        {"y", "y"}, {"Y", "Y"}, {"+", "+"}, {"?", "?"}, {"\xC3\xA9", "\x82"},  // é
-        {"\xE2\x82\xAC", ""},                                                // the euro sign: none in code page 437
-        {"ab", ""}, {"\t", ""}, {"", ""},
+        {"y", "y"},           {"Y", "Y"}, {"+", "+"}, {"?", "?"}, {"\xC3\xA9", "\x82"},  // é
+        {"\xE2\x82\xAC", ""},  // the euro sign: none in code page 437
+        {"ab", ""},           {"\t", ""}, {"", ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(KeyFromText(c.text), c.key) << c.text;
 }

@@ -35,7 +35,8 @@ bool XServer::Start(int width, int height) {
     // Xvfb writes the display number it found free to -displayfd.
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                     screen, "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -94,7 +95,8 @@ unsigned long FindWindow(::Display* x, const std::string& title, std::chrono::mi
                 char* name = nullptr;
                 XWindowAttributes a;
                 if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(x, children[i], &a) != 0 && a.map_state == IsViewable)
+                    if (title == name && XGetWindowAttributes(x, children[i], &a) != 0 &&
+                        a.map_state == IsViewable)
                         found = children[i];
                     XFree(name);
                 }
@@ -111,8 +113,8 @@ std::optional<Grab> GrabWindow(::Display* x, unsigned long window) {
     XSync(x, False);
     XWindowAttributes a;
     if (XGetWindowAttributes(x, window, &a) == 0) return std::nullopt;
-    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (image == nullptr) return std::nullopt;
     Grab g;
     g.width = a.width;
@@ -120,7 +122,8 @@ std::optional<Grab> GrabWindow(::Display* x, unsigned long window) {
     g.pixels.resize(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
     for (int y = 0; y < a.height; ++y)
         for (int x0 = 0; x0 < a.width; ++x0)
-            g.pixels[static_cast<std::size_t>(y * a.width + x0)] = static_cast<std::uint32_t>(XGetPixel(image, x0, y)) & 0xFFFFFFu;
+            g.pixels[static_cast<std::size_t>(y * a.width + x0)] =
+                static_cast<std::uint32_t>(XGetPixel(image, x0, y)) & 0xFFFFFFu;
     XDestroyImage(image);
     return g;
 }
@@ -144,7 +147,8 @@ bool XdoTool(const XServer& server, const std::vector<std::string>& args) {
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string display = "DISPLAY=" + server.name();
-    std::vector<char*> env = {const_cast<char*>(display.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    std::vector<char*> env = {const_cast<char*>(display.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"),
+                              nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, "/usr/bin/xdotool", nullptr, nullptr, argv.data(), env.data()) != 0) return false;
     int status = 0;

@@ -16,7 +16,7 @@ typedef struct _XDisplay Display;
 namespace zv::test {
 
 class XServer {
-public:
+   public:
     // Starts Xvfb with one screen of the given size; false (with the reason in
     // whyNot()) where it cannot be started.
     bool Start(int width = 1024, int height = 768);
@@ -26,7 +26,7 @@ public:
     const std::string& whyNot() const { return whyNot_; }
     ::Display* connection() const { return x_; }
 
-private:
+   private:
     pid_t pid_ = -1;
     std::string name_, whyNot_;
     ::Display* x_ = nullptr;
@@ -36,7 +36,8 @@ struct Grab {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
     std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
 };
 

@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class ZorvaneWindow : public ::testing::Test {
-protected:
+   protected:
     void Launch(XServer* server, const char* program, std::vector<std::string> args = {}) {
         server_ = server;
         args.insert(args.begin(), program);
@@ -98,14 +98,15 @@ protected:
     TempFolder folder;
     unsigned long window = 0;
 
-private:
+   private:
     XServer* server_ = nullptr;
     pid_t pid_ = -1;
 };
 
 TEST_F(ZorvaneWindow, KeysDriveTheBrowserAndEscThenYEndsIt) {
     ZV_NEED_X_SERVER(server);
-    for (const char* name : {"FIRST.BMP", "ONE.TGA", "TWO.TGA", "THREE.TGA"}) WriteFileText(folder.path(), name, "");
+    for (const char* name : {"FIRST.BMP", "ONE.TGA", "TWO.TGA", "THREE.TGA"})
+        WriteFileText(folder.path(), name, "");
     Launch(server, ZV_BINARY);  // zorvane itself: no terminal, so the window
     EXPECT_TRUE(ShowsSoon(ModelAfter({})));
 

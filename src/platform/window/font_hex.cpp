@@ -91,7 +91,8 @@ std::optional<Font8x16> LoadHexFont(const std::filesystem::path& path, std::stri
     const std::string missing = MissingScreenGlyphs(font);
     if (!missing.empty()) {
         std::string codes;
-        for (char c : missing) codes += (codes.empty() ? "" : ", ") + std::to_string(static_cast<unsigned char>(c));
+        for (char c : missing)
+            codes += (codes.empty() ? "" : ", ") + std::to_string(static_cast<unsigned char>(c));
         return fail("the font " + path.string() + " lacks the 8 x 16 glyphs of code page 437 " + codes);
     }
     return font;

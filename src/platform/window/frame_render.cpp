@@ -37,7 +37,8 @@ void RenderGraphics(const Vga& vga, RgbFrame& out) {
         colours[i] = PackRgb(Rgb8{Expand6To8(c.r), Expand6To8(c.g), Expand6To8(c.b)});
     }
     // A framebuffer shorter than its size (never made by the machine) shows black.
-    for (std::size_t i = 0; i < count; ++i) out.pixels[i] = i < vga.pixels.size() ? colours[vga.pixels[i]] : 0;
+    for (std::size_t i = 0; i < count; ++i)
+        out.pixels[i] = i < vga.pixels.size() ? colours[vga.pixels[i]] : 0;
 }
 
 void RenderScreen(const TextScreen& text, const Vga& vga, const Font8x16& font, RgbFrame& out) {

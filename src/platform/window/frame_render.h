@@ -26,7 +26,8 @@ inline std::uint32_t PackRgb(Rgb8 c) { return (std::uint32_t{c.r} << 16) | (std:
 inline Rgb8 PixelAt(const RgbFrame& f, int x, int y) {
     const std::uint32_t p = f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) +
                                      static_cast<std::size_t>(x)];
-    return Rgb8{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+    return Rgb8{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                static_cast<std::uint8_t>(p)};
 }
 
 // The text screen's picture: 640 x 400.

@@ -63,7 +63,8 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
     // INT and TERM end the program at once, as they do with the terminal display; SDL
     // would otherwise turn them into a close, which a dialog can keep waiting.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("cannot open a window: ") + SDL_GetError());
     active_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -279,8 +280,11 @@ void WindowDisplay::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: repaint_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    repaint_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN: {
@@ -320,7 +324,8 @@ void WindowDisplay::Handle(const SDL_Event& event) {
             for (int i = 0; i < std::abs(notches); ++i) keys_.Push(notches > 0 ? key::PgUp : key::PgDn, now);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -42,7 +42,7 @@ struct WindowOptions {
 };
 
 class WindowDisplay : public Display {
-public:
+   public:
     // Loads the font and opens the window. Returns null, with the reason in *error,
     // when the font is missing or incomplete, or no window can be opened.
     static std::unique_ptr<WindowDisplay> Start(const WindowOptions& options, std::string* error);
@@ -59,7 +59,7 @@ public:
     // The window system's id of the window, for tools that find it.
     std::uint32_t windowId() const;
 
-private:
+   private:
     using Clock = std::chrono::steady_clock;
 
     WindowDisplay() = default;

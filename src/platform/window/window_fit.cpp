@@ -32,8 +32,10 @@ int OpeningScale(int usableWidth, int usableHeight) {
 
 std::optional<TextPosition> CellUnder(const PictureArea& area, int x, int y) {
     if (area.width <= 0 || area.height <= 0) return std::nullopt;
-    if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
-    return TextPosition{(y - area.y) * kTextRows / area.height + 1, (x - area.x) * kTextColumns / area.width + 1};
+    if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height)
+        return std::nullopt;
+    return TextPosition{(y - area.y) * kTextRows / area.height + 1,
+                        (x - area.x) * kTextColumns / area.width + 1};
 }
 
 }  // namespace zv

@@ -28,7 +28,7 @@ std::string KeyFromText(std::string_view utf8);
 // Keys in the order they were pressed, with Esc held back for `kEscDigitDelay` to see
 // whether a digit 1-8 follows it and makes an F-key.
 class KeyQueue {
-public:
+   public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kEscDigitDelay{25};
 
@@ -40,7 +40,7 @@ public:
     Clock::time_point EscapeRelease() const { return escapeAt_ + kEscDigitDelay; }
     bool Empty() const { return keys_.empty() && !escapeHeld_; }
 
-private:
+   private:
     std::deque<std::string> keys_;
     bool escapeHeld_ = false;
     Clock::time_point escapeAt_{};
