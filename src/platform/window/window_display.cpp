@@ -128,9 +128,9 @@ void WindowDisplay::Beep() {
             return;
         }
     }
-    static const std::vector<std::int16_t> tone = Tone();
+    if (tone_.empty()) tone_ = Tone();
     SDL_ClearQueuedAudio(audioDevice_);
-    SDL_QueueAudio(audioDevice_, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
+    SDL_QueueAudio(audioDevice_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof tone_[0]));
     SDL_PauseAudioDevice(audioDevice_, 0);
     toneEnd_ = Clock::now() + std::chrono::milliseconds(kToneMs + 100);
     unread_ = true;

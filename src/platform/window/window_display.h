@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/window/font_hex.h"
@@ -105,6 +106,7 @@ class WindowDisplay : public Display {
 
     bool audioFailed_ = false;
     std::uint32_t audioDevice_ = 0;
+    std::vector<std::int16_t> tone_;  // the bell's samples, made at the first beep
     Clock::time_point toneEnd_{};
 };
 

@@ -41,9 +41,8 @@ std::string KeypadKey(SDL_Keycode sym) {
 bool IsAltDigit(SDL_Keycode sym, Uint16 mod) { return Alt(mod) && sym >= SDLK_1 && sym <= SDLK_8; }
 
 std::string KeyFromKeyDown(SDL_Keycode sym, Uint16 mod) {
-    static const std::string kFunctionKeys[] = {key::F1, key::F2, key::F3, key::F4,
-                                                key::F5, key::F6, key::F7, key::F8};
-    if (IsAltDigit(sym, mod)) return kFunctionKeys[sym - SDLK_1];
+    // F1-F8 have the scan codes 59-66.
+    if (IsAltDigit(sym, mod)) return ExtendedKey(static_cast<char>(';' + (sym - SDLK_1)));
     switch (sym) {
         case SDLK_UP:
             return key::Up;
