@@ -20,6 +20,11 @@ namespace {
 
 bool Executable(const char* path) { return access(path, X_OK) == 0; }
 
+// A window the tests look at can go while they look (SDL makes and drops helper
+// windows as it starts): such a request fails and the search goes on, where Xlib's
+// own handler would end the test program.
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 bool XServer::Start(int width, int height) {
@@ -68,6 +73,7 @@ bool XServer::Start(int width, int height) {
         return false;
     }
     name_ = ":" + number;
+    XSetErrorHandler(IgnoreXError);
     x_ = XOpenDisplay(name_.c_str());
     if (x_ == nullptr) {
         whyNot_ = "Xvfb runs on " + name_ + " but cannot be reached";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -30,8 +31,13 @@ class ZorvaneWindow : public ::testing::Test {
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const std::string display = "DISPLAY=" + server->name();
-        std::vector<char*> env = {const_cast<char*>(display.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"),
-                                  const_cast<char*>("LANG=C.UTF-8"), nullptr};
+        std::vector<std::string> variables = {display, "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        // A sanitizer build's settings reach the program too.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            variables.push_back(std::string("ASAN_OPTIONS=") + asan);
+        std::vector<char*> env;
+        for (auto& v : variables) env.push_back(v.data());
+        env.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());

@@ -74,12 +74,15 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
     const int scale = OpeningScale(usable.w, usable.h);
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    scale * kMonitorWidth, scale * kMonitorHeight,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kMonitorWidth / 4, kMonitorHeight / 4);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    // Shown only now: a renderer may make the window anew for itself, and the user
+    // should see one window, not two.
+    SDL_ShowWindow(window_.get());
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderPresent(renderer_.get());
