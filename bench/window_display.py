@@ -23,13 +23,18 @@ idle_seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
 program = os.path.abspath(os.path.join(build, "src", "zorvane-window"))
 samples = os.path.abspath(os.path.join(build, "tools", "zorvane-samples"))
-ticks = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks
+    """The CPU time of all the process's threads, to the nanosecond (schedstat)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def peak_memory_kib(pid):
