@@ -1,6 +1,6 @@
 # A thin layer over CMake: `make` builds, `make test` tests, `make run` starts
-# Zorvane on a folder of sample pictures, `make bench` the batch conversion benchmark (never
-# part of `make test`), `make install PREFIX=P` installs under P, `make deb` packs a .deb.
+# Zorvane on a folder of sample pictures, `make bench` the benchmarks (never part of
+# `make test`), `make install PREFIX=P` installs under P, `make deb` packs a .deb.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -51,12 +51,20 @@ fuzz: setup
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab
 	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
-# The batch conversion of 800 BMP files to TGA through the real program, side by side
-# with cp and ImageMagick's mogrify in the same run.
+# Zorvane's speed beside its peers in one run, as one table: batches through the real
+# program beside cp, GraphicsMagick, ImageMagick, Pillow and a minimal C loop; start-up
+# at up to 100,000 names; key to picture; idle. The table is kept in docs/PERFORMANCE.md.
 bench: build
-	@/usr/bin/python3 bench/batch_convert.py --build $(BUILD) --runs 5
+	@scripts/bench-setup.sh
+	@/usr/bin/python3 bench/bench.py --build $(BUILD) --runs 5 --record docs/PERFORMANCE.md
+	@/usr/bin/python3 bench/cli_convert.py --build $(BUILD) --runs 5
 
-demo: build
+# Only the program and the sample writer, quietly: the build's own lines go to a log
+# that is shown when the build fails. Once built, a second run starts at once.
+demo: configure
+	@echo "Building zorvane (log: $(BUILD)/run-build.log)"
+	@cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane-samples >$(BUILD)/run-build.log 2>&1 \
+	  || { tail -n 40 $(BUILD)/run-build.log; exit 1; }
 	@scripts/make-demo.sh $(BUILD) demo
 
 run: demo

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer it may not call.
 
-Code depends one way: app -> ops -> view -> image -> ui -> platform. The records are
+Code depends one way: app -> ops -> view -> image -> ui -> platform, and the commands
+for scripts (cli) sit beside app, which starts them. The records are
 plain data every layer above the platform may include; the pure codecs include only
 themselves, the image record they write from and the VGA's mode facts (a header with
 nothing to link); each display includes only the machine model and itself, and only
@@ -25,7 +26,9 @@ ALLOWED = {
     "image": LOWER + ["ui", "image"],
     "view": LOWER + ["ui", "image", "view"],
     "ops": LOWER + ["ui", "image", "view", "ops"],
-    "app": LOWER + ["ui", "image", "view", "ops", "app"],
+    "app": LOWER + ["ui", "image", "view", "ops", "app", "cli"],
+    # The commands for scripts: beside app/, over the same procedures.
+    "cli": LOWER + ["ui", "image", "view", "ops", "cli"],
 }
 # Single headers a folder may include beyond its layers.
 ALLOWED_HEADERS = {"image/codecs": ["platform/vga_modes.h"]}

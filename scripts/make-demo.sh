@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Writes a folder of sample pictures for trying Zorvane out.
+# Writes a folder of sample pictures for trying Zorvane out, saying only where.
 set -euo pipefail
 build=${1:-build}
 folder=${2:-demo}
 mkdir -p "$folder"
 if [ -x "$build/tools/zorvane-samples" ]; then
-  "$build/tools/zorvane-samples" "$folder"
+  if ! log=$("$build/tools/zorvane-samples" "$folder" 2>&1); then
+    echo "$log" >&2
+    exit 1
+  fi
+  echo "Sample pictures in $folder/"
 fi

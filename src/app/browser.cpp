@@ -1,5 +1,7 @@
 #include "app/browser.h"
 
+#include <string>
+
 #include "image/formats.h"
 #include "records/session.h"
 #include "platform/console.h"
@@ -17,10 +19,15 @@ void StartBrowser(Session& s) {
     SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
     // Drawn once more so the status line shows the title again, which the search
-    // emptied.
+    // emptied; unless the search had something to say (a list cut at 800 names).
+    const std::string searchMessage = s.browser.statusMessage;
     DrawMainScreen(s);
     DrawFilePage(s);
     MoveHighlight(s);
+    if (searchMessage != std::string(kStatusWidth, ' ')) {
+        s.browser.statusMessage = searchMessage;
+        ShowStatus(s);
+    }
 }
 
 void ExitBrowser(Session& s) {

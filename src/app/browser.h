@@ -10,5 +10,8 @@ void RunBrowser(Session& s);
 void StartBrowser(Session& s);  // fresh records, the browser drawn, the BMP files listed
 // One turn of the command loop; returns false when the user has chosen to quit.
 bool RunTurn(Session& s);
+// The part of a turn after its poll: lastKey tested against every row of the
+// command table; false when the user has chosen to quit.
+bool RunCommands(Session& s);
 void ExitBrowser(Session& s);  // a cleared white-on-black text screen
 }  // namespace zv

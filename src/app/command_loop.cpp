@@ -2,6 +2,7 @@
 
 #include "app/browser.h"
 #include "app/command_table.h"
+#include "app/mouse_meaning.h"
 #include "records/session.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -27,26 +28,33 @@ void RecoverFrom(Session& s, const ServiceError& error) {
 
 }  // namespace
 
+bool RunCommands(Session& s) {
+    for (const CommandRow& row : CommandTable()) {
+        if (!row.applies(s)) continue;
+        switch (row.run(s)) {
+            case AfterCommand::NextRow: break;
+            case AfterCommand::EndTurn: return true;
+            case AfterCommand::Quit: return false;
+        }
+    }
+    return true;
+}
+
 bool RunTurn(Session& s) {
     BrowserState& b = s.browser;
     try {
         // Closing puts the files a command finished writing in place; that too can
         // fail (a full disk), and is then reported like a failed command.
         CloseAll(s.machine);
-        b.lastKey = PollKey(s.machine);
+        // A mouse action becomes the key it means here (a click on a name has moved
+        // the cursor by then).
+        b.lastKey = BrowserKeyOf(s, PollKey(s.machine));
         // A closed window ends the program between commands as Esc and Y would,
         // without asking.
         if (s.machine.display != nullptr && s.machine.display->CloseRequested()) return false;
         b.previousSlot = b.slot;
         b.currentName = FileNameAt(b, b.page, b.slot);
-        for (const CommandRow& row : CommandTable()) {
-            if (!row.applies(s)) continue;
-            switch (row.run(s)) {
-                case AfterCommand::NextRow: break;
-                case AfterCommand::EndTurn: return true;
-                case AfterCommand::Quit: return false;
-            }
-        }
+        return RunCommands(s);
     } catch (const ServiceError& error) {
         RecoverFrom(s, error);
     }

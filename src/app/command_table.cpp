@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/browser.h"
 #include "app/cursor.h"
 #include "app/delete_command.h"
 #include "app/file_type_dialog.h"
@@ -69,13 +70,20 @@ AfterCommand ChooseType(Session& s) {
 
 AfterCommand Delete(Session& s) { return DeleteCommand(s) ? AfterCommand::NextRow : AfterCommand::EndTurn; }
 
-AfterCommand Quit(Session& s) { return AskQuit(s) ? AfterCommand::Quit : AfterCommand::NextRow; }
+AfterCommand Quit(Session& s) {
+    if (AskQuit(s)) return AfterCommand::Quit;
+    const std::string functionKey = FunctionKeyOfAnswer(s.browser.lastKey);
+    if (functionKey.empty()) return AfterCommand::NextRow;
+    s.browser.lastKey = functionKey;
+    return RunCommands(s) ? AfterCommand::EndTurn : AfterCommand::Quit;
+}
 
 const CommandRow kTable[] = {
     {"arrows, full page", [](const Session& s) { return Arrow(s) && FullPage(s); }, Then<MoveOnFullPage>},
     {"arrows, last page", [](const Session& s) { return Arrow(s) && LastPage(s); }, Then<MoveOnLastPage>},
     {"PgUp", [](const Session& s) { return Key(s, key::PgUp) && B(s).page > 1; }, Then<PreviousPage>},
     {"PgDn", [](const Session& s) { return Key(s, key::PgDn) && FullPage(s); }, Then<NextPage>},
+    // F2 describes the files of a type with a header to probe.
     {"F2 file info",
      [](const Session& s) {
          return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s);

@@ -5,6 +5,7 @@
 #include "records/session.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/service_error.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 
@@ -27,15 +28,21 @@ bool DeleteCommand(Session& s) {
         return false;
     }
 
-    DeleteFile(s.machine, b.currentName);
+    try {
+        DeleteFile(s.machine, b.currentName);
+    } catch (const ServiceError&) {
+        // The name may have gone from outside: the list is searched again, with the
+        // cursor kept where it was as far as the list still reaches, before the
+        // command loop shows the message over the page.
+        SearchFiles(s, Listed(s.browser).extension);
+        throw;
+    }
     if (b.slot != 1) --b.slot;
     SetStatusMessage(b, "");
     ShowStatus(s);
     DrawMainScreen(s);
     SearchFiles(s, Listed(s.browser).extension);
     MoveHighlight(s);
-    SetStatusMessage(b, "");
-    ShowStatus(s);
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/browser.h"
 #include "app/display_choice.h"
+#include "cli/commands.h"
 #include "records/session.h"
 #include "platform/service_error.h"
 #include "platform/unfinished_files.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: zorvane [--window | --terminal | --help | --version]\n"
+    "       zorvane info|convert ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
     "8-bit BMP files, colour-mapped TGA files and BSV screen snapshots. It works on the\n"
@@ -52,6 +54,15 @@ constexpr const char* kUsage =
     "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
     "second corner or the whole frame; the arrows move it, + and - change the step,\n"
     "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
+    "\n"
+    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt and the digit, is F1-F8.\n"
+    "The mouse, where the terminal reports it: a click on a legend item presses its\n"
+    "key, a click on a name moves the cursor there, a double click shows it, and the\n"
+    "wheel changes the page.\n"
+    "\n"
+    "The terminal needs 80 x 24 cells at least; a smaller one shows a request to\n"
+    "enlarge it (Esc then Y quits from there). TERM=dumb and other terminals that\n"
+    "cannot move the cursor are refused.\n"
     "\n"
     "The manual page zorvane(1) tells the rest.\n";
 
@@ -103,6 +114,7 @@ std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
 int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
     std::string_view option;
+    if (argc > 1 && zv::IsScriptCommand(argv[1])) return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
     if (argc > 2) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -110,7 +122,7 @@ int main(int argc, char** argv) {
     if (argc == 2) {
         option = argv[1];
         if (option == "--help") {
-            std::fputs(kUsage, stdout);
+            std::printf("%s\n%s", kUsage, zv::kScriptCommandsHelp);
             return 0;
         }
         if (option == "--version") {
@@ -130,15 +142,21 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
-    // What an earlier run that crashed left half-written; never a file of this run.
-    zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
 
     std::unique_ptr<zv::Display> display = StartDisplay(option);
     if (!display) return 1;
     s.machine.display = display.get();
 
     try {
-        zv::RunBrowser(s);
+        zv::StartBrowser(s);
+        // What an earlier run that crashed left half-written; never a file of this run.
+        // Swept once the first screen is shown: the sweep reads the whole folder, as
+        // the listing just did, and the listing never shows such hidden names.
+        display->Flush(s.machine);
+        zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
+        while (zv::RunTurn(s)) {
+        }
+        zv::ExitBrowser(s);
     } catch (const zv::ServiceError& e) {
         display->Shutdown();
         return Fail(Describe(e));

@@ -13,6 +13,7 @@ namespace zv {
 // header and palette that are complete. It keeps only the header fields.
 void ProbeHeader(Session& s) {
     s.browser.unsupported = 1;
+    s.browser.unsupportedReason.clear();
     const ImageFormat& format = Listed(s.browser);
     if (format.decode == nullptr) return;  // a snapshot has no header to probe
     const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
@@ -20,6 +21,7 @@ void ProbeHeader(Session& s) {
     StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, r.fields);
     if (r.accepted()) s.browser.unsupported = 0;
+    s.browser.unsupportedReason = r.reason;
 }
 
 bool LoadBmp(Session& s) {

@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/session.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "ui/dialog_box.h"
 
 namespace zv {
 namespace {
@@ -18,26 +20,23 @@ namespace {
 constexpr int kTop = 5;
 constexpr int kLeft = 20;
 constexpr int kInner = 43;  // columns between the two borders
+constexpr int kNameColumn = 41;
 constexpr int kValueColumn = 40;
 constexpr int kKbColumn = 54;
-constexpr std::size_t kNameRoom = 64 - kValueColumn;  // up to the right border
+constexpr int kRightBorder = kLeft + kInner + 1;  // column 64
+constexpr std::size_t kNameRoom = kRightBorder - kNameColumn;
 
-const std::string kHorizontal(kInner, '\xCD');
-std::string Line(const std::string& text) { return "\xBA" + text + std::string(kInner - text.size(), ' ') + "\xBA"; }
-
-const std::string kBox[] = {
-    "\xC9" + kHorizontal + "\xBB",
-    Line("  File Info"),
-    Line(""),
-    Line("    Filename   :"),
-    Line("    Dimensions :"),
-    Line("    Bits       :"),
-    Line("    Colours    :"),
-    Line("    Packed     :          bytes        Kb"),
-    Line("    Unpacked   :          bytes        Kb"),
-    Line(""),
-    Line(""),
-    "\xC8" + kHorizontal + "\xBC",
+constexpr std::string_view kBoxLines[] = {
+    "  File Info",
+    "",
+    "    Filename   :",
+    "    Dimensions :",
+    "    Bits       :",
+    "    Colours    :",
+    "    Packed     :          bytes        Kb",
+    "    Unpacked   :          bytes        Kb",
+    "",
+    "",
 };
 
 // The name in capitals. A name longer than the room inside the box is cut, with
@@ -51,6 +50,8 @@ std::string NameField(const std::string& name) {
     if (upper.size() > kNameRoom) upper = upper.substr(0, kNameRoom - 1) + "~";
     return upper;
 }
+
+}  // namespace
 
 // The colour count for the box. The store's count follows the colour count rule,
 // which knows only 1, 4 and 8 bits; for other depths the box shows the number of
@@ -73,45 +74,67 @@ bool ColoursShown(const ImageStore& s, double& value) {
     return false;
 }
 
+namespace {
+
+// Prints a value from `column` of `row`; whatever would reach column `end` (the right
+// border, unless given) is cut off, so no value ever runs over the box.
+void PrintField(Machine& m, int row, int column, std::string text, int end = kRightBorder) {
+    text.resize(std::min(text.size(), static_cast<std::size_t>(end - column)));
+    Locate(m, row, column);
+    Print(m, text);
+}
+
+std::string Trim(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Width and height as the numbers print (a blank before and after each, "*" between).
+// Numbers so long that this would reach the border lose their blanks first, so both
+// always show whole.
+std::string DimensionsField(std::int64_t width, std::int64_t height) {
+    const auto room = static_cast<std::size_t>(kRightBorder - kValueColumn);
+    const std::string w = FormatNumber(static_cast<double>(width)), h = FormatNumber(static_cast<double>(height));
+    for (const std::string& text : {w + "*" + h, Trim(w) + " * " + Trim(h)})
+        if (text.size() <= room) return text;
+    return Trim(w) + "*" + Trim(h);
+}
+
 }  // namespace
 
 void ShowFileInfo(Session& s) {
     Machine& m = s.machine;
     SetColour(m, 14, 11);
-    for (int i = 0; i < 12; ++i) {
-        Locate(m, kTop + i, kLeft);
-        Print(m, kBox[i], i < 11);
-    }
+    DrawDialogBox(m, kTop, kLeft, kInner, kBoxLines);
 
-    // The header alone, and the file's real size for "Packed".
+    // The header alone, and the file's real size for "Packed". A file too short to
+    // hold the header has no fields to show: they stay blank, its sizes are its own.
     const ImageFormat& format = Listed(s.browser);
     const ImageFile f = ReadImageFile(m, s.browser.currentName, format.headerCells);
-    const HeaderFields fields = format.headerFields != nullptr ? format.headerFields(f.bytes) : HeaderFields{};
+    const bool whole = format.headerFields != nullptr && f.bytes.size() >= format.headerCells;
+    const HeaderFields fields = whole ? format.headerFields(f.bytes) : HeaderFields{};
     StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, fields);
-    s.image.packedSize = SaturatedSize(f.size);
-    s.image.unpackedSize = SaturatedProduct(fields.width, fields.height);
+    // The box shows the sizes in 64 bits; the store's fields keep them clamped to 32.
+    const std::int64_t packed = f.size;
+    const std::int64_t unpacked = fields.width * fields.height;
+    s.image.packedSize = SaturatedSize(packed);
+    s.image.unpackedSize = SaturatedSize(unpacked);
 
     SetColour(m, 15, 11);
-    Locate(m, 8, kValueColumn);
-    Print(m, NameField(s.browser.currentName), true);
-    Locate(m, 9, kValueColumn);
-    PrintNumber(m, s.image.width);
-    Print(m, "*");
-    PrintNumber(m, s.image.height, true);
-    Locate(m, 10, kValueColumn);
-    PrintNumber(m, s.image.bitsPerPixel, true);
-    Locate(m, 11, kValueColumn);
-    double colours = 0;
-    if (ColoursShown(s.image, colours)) PrintNumber(m, colours, true);
-    Locate(m, 12, kValueColumn);
-    PrintUsing(m, "######", s.image.packedSize);
-    Locate(m, 13, kValueColumn);
-    PrintUsing(m, "######", s.image.unpackedSize);
-    Locate(m, 12, kKbColumn);
-    PrintUsing(m, "###.#", s.image.packedSize / 1024.0);
-    Locate(m, 13, kKbColumn);
-    PrintUsing(m, "###.#", s.image.unpackedSize / 1024.0);
+    PrintField(m, 8, kNameColumn, NameField(s.browser.currentName));
+    if (whole) {
+        PrintField(m, 9, kValueColumn, DimensionsField(fields.width, fields.height));
+        PrintField(m, 10, kValueColumn, FormatNumber(s.image.bitsPerPixel));
+        double colours = 0;
+        if (ColoursShown(s.image, colours)) PrintField(m, 11, kValueColumn, FormatNumber(colours));
+    }
+    // A byte count too wide for its field runs into its label, never into the Kb figure.
+    PrintField(m, 12, kValueColumn, FormatUsing("######", static_cast<double>(packed)), kKbColumn - 1);
+    PrintField(m, 13, kValueColumn, FormatUsing("######", static_cast<double>(unpacked)), kKbColumn - 1);
+    PrintField(m, 12, kKbColumn, FormatUsing("###.#", static_cast<double>(packed) / 1024.0));
+    PrintField(m, 13, kKbColumn, FormatUsing("###.#", static_cast<double>(unpacked) / 1024.0));
 
     while (PollKey(m).empty()) {
     }

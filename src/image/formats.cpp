@@ -37,7 +37,6 @@ const ImageFormat kFormats[] = {
      .load = LoadBmp,
      .save = SaveBmp,
      .viewMode = BmpViewMode,
-     .snapshot = false,
      .taggable = true},
     {.type = "TGA",
      .menuText = "TGA - Targa",
@@ -48,34 +47,24 @@ const ImageFormat kFormats[] = {
      .load = LoadTga,
      .save = SaveTga,
      .viewMode = ModeForColourMode,
-     .snapshot = false,
      .taggable = true},
     // A snapshot is put back on the screen by its own view, in the mode of its colour
     // mode, so the picture views leave the mode alone for it.
     {.type = "BSV",
      .menuText = "BSV - BSave",
      .extension = "bsv",
-     .decode = nullptr,
-     .headerFields = nullptr,
-     .headerCells = 0,
      .load = LoadBsv,
      .save = SaveBsv,
      .viewMode = NoViewMode,
-     .snapshot = true,
-     .taggable = false},
+     .snapshot = true},
 };
 
 const ImageFormat kNoFormat = {.type = "",
                                .menuText = "",
                                .extension = "",
-                               .decode = nullptr,
-                               .headerFields = nullptr,
-                               .headerCells = 0,
                                .load = LoadNothing,
                                .save = SaveNothing,
-                               .viewMode = NoViewMode,
-                               .snapshot = false,
-                               .taggable = false};
+                               .viewMode = NoViewMode};
 
 }  // namespace
 

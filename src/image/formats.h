@@ -22,18 +22,18 @@ struct ImageFormat {
     // The header probe: the decoder the reader uses, over the file's first bytes, and
     // the header alone for the information box. Null for a type without a header to
     // probe, whose files are never shown by the views nor described by F2.
-    DecodeResult (*decode)(Bytes file);
-    HeaderFields (*headerFields)(Bytes header);
-    std::size_t headerCells;   // header bytes the store keeps (and F2 reads)
-    bool (*load)(Session& s);  // currentName into the store; false when refused
-    void (*save)(Session& s);  // the store beside currentName, as <base>.<extension>
+    DecodeResult (*decode)(Bytes file) = nullptr;
+    HeaderFields (*headerFields)(Bytes header) = nullptr;
+    std::size_t headerCells = 0;  // header bytes the store keeps (and F2 reads)
+    bool (*load)(Session& s);     // currentName into the store; false when refused
+    void (*save)(Session& s);     // the store beside currentName, as <base>.<extension>
     // The graphics mode a picture of this type with a colour mode is drawn in by the
     // full view, the preview and the quick view; 0 leaves the mode as it is.
     int (*viewMode)(int colourMode);
     // The picture travels as a screen grab: it is read into the grab buffer and put
     // back by the snapshot view, and written from what the graphics screen shows.
-    bool snapshot;
-    bool taggable;  // files of its list can be tagged for a batch conversion
+    bool snapshot = false;
+    bool taggable = false;  // files of its list can be tagged for a batch conversion
 };
 
 // Every type, in the order of the file-type menus.

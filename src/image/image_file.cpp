@@ -63,18 +63,25 @@ bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size
     StoreHeaderCells(s.image, f.bytes, headerCells);
     StoreHeaderFields(s.image, r.fields);
     if (!r.accepted()) {
-        ShowUnsupported(s);
+        ShowUnsupported(s, r.reason);
         return false;
     }
     StorePicture(s, *r.image);
     return true;
 }
 
-void ShowUnsupported(Session& s) {
-    SetStatusMessage(s.browser, kUnsupportedMessage);
+std::string UnsupportedText(std::string_view reason) {
+    std::string text = kUnsupportedMessage;
+    if (!reason.empty()) text += ": " + std::string(reason);
+    return text;
+}
+
+void ShowUnsupported(Session& s, std::string_view reason) {
+    SetStatusMessage(s.browser, UnsupportedText(reason));
     ShowStatus(s);
-    while (PollKey(s.machine).empty()) {
-    }
+    do {
+        s.browser.messageKey = PollKey(s.machine);
+    } while (s.browser.messageKey.empty());
 }
 
 }  // namespace zv

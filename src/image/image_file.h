@@ -4,6 +4,7 @@
 // and the refusal the user sees.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,10 +54,13 @@ ImageFile ReadForLoad(Session& s);
 // wait. True when the picture was stored.
 bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size_t headerCells);
 
-// "Unsupported File Format" on the status line, then a wait for any key (the key is
-// not kept as a command).
-void ShowUnsupported(Session& s);
-
 inline constexpr const char* kUnsupportedMessage = "Unsupported File Format";
+
+// "Unsupported File Format", then ": " and the reason when one is known.
+std::string UnsupportedText(std::string_view reason);
+
+// That text on the status line, then a wait for any key (the key is not kept as a
+// command, only as messageKey).
+void ShowUnsupported(Session& s, std::string_view reason = {});
 
 }  // namespace zv

@@ -63,17 +63,20 @@ bool LoadBsv(Session& s) {
     CloseAll(m);
 
     Palette6 palette{};
-    bool valid = (mode == 0 || mode == 1) && length >= kGrabHeadBytes && length <= kGrabBufferBytes;
-    for (std::size_t i = 0; i < 256 && valid; ++i) {
+    const char* reason = nullptr;
+    if (mode != 0 && mode != 1) reason = "damaged palette file";
+    for (std::size_t i = 0; i < 256 && reason == nullptr; ++i) {
         const auto& c = components[i];
         const auto entry = PaletteEntry6::FromComponents(c[0], c[1], c[2]);
         if (entry) palette[i] = *entry;
-        valid = entry.has_value();
+        else reason = "damaged palette file";
     }
     const int colourMode = mode == 1 ? 1 : 0;
-    valid = valid && GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes);
-    if (!valid) {
-        ShowUnsupported(s);
+    if (reason == nullptr && (length < kGrabHeadBytes || length > kGrabBufferBytes ||
+                              !GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes)))
+        reason = "snapshot does not fit the screen";
+    if (reason != nullptr) {
+        ShowUnsupported(s, reason);
         return false;
     }
 

@@ -3,16 +3,17 @@
 // reader fills it, a writer empties it.
 #include "ops/convert.h"
 
-#include <chrono>
 #include <string>
 
 #include "records/session.h"
 #include "image/formats.h"
 #include "ops/crop.h"
 #include "platform/console.h"
+#include "platform/frames.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/vga_modes.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
@@ -58,13 +59,25 @@ void RedrawBrowser(Session& s) {
 
 // A file service failure inside a batch ends that file only: its unfinished output is
 // discarded, the text screen comes back, and the message waits for a key before the
-// walk goes on with the next tagged file.
-void ReportBatchFailure(Session& s, const ServiceError& e) {
+// walk goes on with the next tagged file. Returns the key.
+std::string ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
     ShowFailure(s, e);
-    while (PollKey(s.machine).empty()) {
+    std::string k;
+    while ((k = PollKey(s.machine)).empty()) {
     }
+    return k;
+}
+
+// The tagged positions that hold a name: a tag left on a position whose name has
+// gone marks nothing to convert.
+int TaggedNames(BrowserState& b) {
+    int count = 0;
+    for (int page = 1; page <= kPages; ++page)
+        for (int slot = 1; slot <= kSlots; ++slot)
+            if (TagAt(b, page, slot) == 1 && !FileNameAt(b, page, slot).empty()) ++count;
+    return count;
 }
 
 void ConvertSingle(Session& s) {
@@ -79,24 +92,6 @@ void ConvertSingle(Session& s) {
     }
 }
 
-// A batch reads no keys, and the display presents the screen only when asked for a
-// key: so that the page being converted and its figures can be followed, the screen
-// is handed to the display after a file when a frame's time has passed since the
-// last time. The model itself changes as it always does; no file waits for a frame.
-class BatchFrames {
-public:
-    void AfterFile(Machine& m) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < kFrame || m.display == nullptr) return;
-        m.display->Flush(m);
-        last_ = now;
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kFrame{40};
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
-
 // Puts the cursor on the file about to be converted, so that a refusal's message and
 // key wait, or a failure's, stand beside the file they are about.
 void PointAtNext(Session& s, int& shownPage, int& shownSlot) {
@@ -108,15 +103,45 @@ void PointAtNext(Session& s, int& shownPage, int& shownSlot) {
     shownSlot = b.slot;
 }
 
+// A conversion through the graphics screen (a snapshot source or target) comes back
+// to a main screen drawn afresh, without the page.
+bool PassesThroughGraphics(const Session& s) {
+    return FormatOf(s.browser.fileType).snapshot || FormatOf(s.browser.saveType).snapshot;
+}
+
+// Puts the batch's waiting replaces in place. When one fails its message waits for a
+// key like any other file's failure; returns that key ("" when none failed).
+std::string SettleReplacesOrReport(Session& s) {
+    try {
+        SettleReplaces(s.machine);
+        return "";
+    } catch (const ServiceError& e) {
+        return ReportBatchFailure(s, e);
+    }
+}
+
+// A batch reads no keys, so no display presents what it draws unless asked: the
+// screen is presented when a frame is due (platform/frames.h), and only what a frame
+// shows is drawn. The page and the cursor follow every file at the cost of two cells;
+// the status line names each file and its progress. The browser is drawn whole only
+// where something covered it: the dialog until the first file is done, the graphics
+// screen, a message that waited for a key; and at the end, on page 1.
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
-    BatchFrames frames;
+    Machine& m = s.machine;
     int shownPage = b.page, shownSlot = b.slot;
     ChooseSaveType(s);
-    // A closed window ends the batch after the file it is on; the program then ends.
-    auto closed = [&] { return s.machine.display != nullptr && s.machine.display->CloseRequested(); };
-    for (int page = 1; page <= kPages && !closed(); ++page) {
-        for (int slot = 1; slot <= kSlots && !closed(); ++slot) {
+    // Files that replace existing ones are synced and renamed into place in groups,
+    // at every frame and at the end, rather than each on its own (platform/files.h).
+    GroupedReplaces grouped(m);
+    // Esc at a refusal's or a failure's key wait ends the batch; the files written
+    // so far stay.
+    const int tagged = TaggedNames(b);
+    int converted = 0;
+    bool stopped = false;
+    bool covered = true;  // by the dialog
+    for (int page = 1; page <= kPages && !stopped; ++page) {
+        for (int slot = 1; slot <= kSlots && !stopped; ++slot) {
             b.page = page;
             b.slot = slot;
             b.currentName = FileNameAt(b, page, slot);
@@ -124,18 +149,46 @@ void ConvertTagged(Session& s) {
             // position holds no file to convert.
             if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
             PointAtNext(s, shownPage, shownSlot);
+            b.messageKey.clear();
             try {
-                ConvertFile(s);
+                if (ConvertFile(s)) {
+                    ++converted;
+                } else {
+                    // A refused file has waited for a key under its message.
+                    stopped = b.messageKey == key::Esc;
+                    covered = true;
+                }
             } catch (const ServiceError& e) {
-                ReportBatchFailure(s, e);
+                stopped = ReportBatchFailure(s, e) == key::Esc;
+                covered = true;
             }
-            RedrawBrowser(s);
-            frames.AfterFile(s.machine);
+            const bool due = FrameDue(m);
+            if (due) {
+                const std::string answer = SettleReplacesOrReport(s);
+                if (!answer.empty()) covered = true;
+                stopped = stopped || answer == key::Esc;
+            }
+            if (covered || PassesThroughGraphics(s)) {
+                RedrawBrowser(s);
+                covered = false;
+            } else if (due) {
+                ShowProgress(s);
+            }
+            if (due) PresentFrame(m);
+            // A closed window ends the batch after the file it is on; the program
+            // then ends.
+            if (m.display != nullptr && m.display->CloseRequested()) stopped = true;
         }
     }
+    SettleReplacesOrReport(s);
     b.page = 1;
     b.slot = 1;
     RedrawBrowser(s);
+    if (stopped) {
+        SetStatusMessage(b, "Batch stopped: " + std::to_string(converted) + " of " + std::to_string(tagged) +
+                                " converted, the rest skipped");
+        ShowStatus(s);
+    }
 }
 
 }  // namespace
@@ -153,9 +206,20 @@ bool ConvertFile(Session& s) {
     return true;
 }
 
+void SaveConverted(Session& s) { SaveTarget(s); }
+
 void ConvertCommand(Session& s) {
-    if (s.browser.taggedCount == 0) ConvertSingle(s);
-    else ConvertTagged(s);
+    BrowserState& b = s.browser;
+    // F6 never does nothing without a word: with no tag on a name it converts the
+    // file under the cursor, and with no file there either it says so.
+    if (b.taggedCount > 0 && TaggedNames(b) > 0) {
+        ConvertTagged(s);
+    } else if (!b.currentName.empty()) {
+        ConvertSingle(s);
+    } else {
+        SetStatusMessage(b, "No file to convert");
+        ShowStatus(s);
+    }
     // The Enter that closed the dialog must not start the full view this turn.
     s.browser.lastKey = "";
 }

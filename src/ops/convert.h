@@ -10,4 +10,8 @@ void ChooseSaveType(Session& s);
 bool ConvertFile(Session& s);
 // F6: the file under the cursor when nothing is tagged, otherwise every tagged file.
 void ConvertCommand(Session& s);
+// The second half of ConvertFile: the store written as saveType beside currentName,
+// a snapshot grabbed from the full view of the store (in the snapshot's own mode
+// when fileType is "BSV").
+void SaveConverted(Session& s);
 }  // namespace zv

@@ -48,12 +48,12 @@ bool MovePair(int& a, int& b, int delta, int step, int limit) {
     return true;
 }
 
-bool ApplyArrow(Frame& f, const std::string& key) {
+bool ApplyArrow(Frame& f, const std::string& pressed) {
     int dx = 0, dy = 0;
-    if (IsExtended(key, 'H')) dy = -1;
-    else if (IsExtended(key, 'P')) dy = 1;
-    else if (IsExtended(key, 'K')) dx = -1;
-    else if (IsExtended(key, 'M')) dx = 1;
+    if (pressed == key::Up) dy = -1;
+    else if (pressed == key::Down) dy = 1;
+    else if (pressed == key::Left) dx = -1;
+    else if (pressed == key::Right) dx = 1;
     else return false;
     switch (f.mode) {
     case 1:
@@ -87,10 +87,6 @@ void EditCrop(Session& s) {
     BrowserState& b = s.browser;
     ImageStore& im = s.image;
     Frame f;
-    // The frame is on the screen from the first poll on, and drawn again after a
-    // move. Drawing it unchanged would count as a change of the screen and keep the
-    // idle editor from waiting in its polls.
-    bool frameShown = false;
     b.lastKey = "";
     while (b.lastKey != key::Enter) {
         b.lastKey = PollKey(m);
@@ -101,18 +97,19 @@ void EditCrop(Session& s) {
         if (ApplyKey(f, b.lastKey)) {
             DrawBox(m, before.right, before.bottom, before.left, before.top, 0, false);
             PutGrab(m, 0, 0, std::span<const std::uint8_t>(im.grabBuffer));
-            frameShown = false;
         }
-        if (!frameShown) {
-            DrawBox(m, f.right, f.bottom, f.left, f.top, 15, false);
-            frameShown = true;
-        }
+        DrawBox(m, f.right, f.bottom, f.left, f.top, 15, false);
     }
 
     // The corners may have crossed in modes 1 and 2; the crop is the rectangle between
     // them whichever is which, so its size is always positive.
-    const int x1 = std::min(f.left, f.right), x2 = std::max(f.left, f.right);
-    const int y1 = std::min(f.top, f.bottom), y2 = std::max(f.top, f.bottom);
+    KeepRectangle(s, std::min(f.left, f.right), std::min(f.top, f.bottom), std::max(f.left, f.right),
+                  std::max(f.top, f.bottom));
+}
+
+void KeepRectangle(Session& s, int x1, int y1, int x2, int y2) {
+    Machine& m = s.machine;
+    ImageStore& im = s.image;
     im.width = x2 - x1 + 1;
     im.height = y2 - y1 + 1;
     GrabRect(m, x1, y1, x2, y2, std::span<std::uint8_t>(im.grabBuffer));

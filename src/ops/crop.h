@@ -6,4 +6,7 @@ struct Session;
 // Enter takes the rectangle between the corners, whichever corner is which, reads its
 // pixels back into the store and redraws the browser on the text screen.
 void EditCrop(Session& s);
+// What Enter does in the editor: the screen rectangle from (x1, y1) to (x2, y2), within
+// the 320 x 200 area, becomes the store's picture, and the browser is drawn again.
+void KeepRectangle(Session& s, int x1, int y1, int x2, int y2);
 }  // namespace zv

@@ -11,7 +11,7 @@
 
 namespace zv {
 
-void GrayScaleImage(Session& s) {
+void GrayPalette(Session& s) {
     BrowserState& b = s.browser;
     ImageStore& im = s.image;
     SetStatusMessage(b, "Gray Scaling " + b.currentName);
@@ -25,7 +25,11 @@ void GrayScaleImage(Session& s) {
         b.progressPercent = static_cast<std::int16_t>(20 * static_cast<int>(i) / 51);
         ShowProgress(s);
     }
-    const ImageFormat& format = Listed(b);
+}
+
+void GrayScaleImage(Session& s) {
+    GrayPalette(s);
+    const ImageFormat& format = Listed(s.browser);
     MakeOutputName(s, "g_", std::string(".") + format.extension);
     format.save(s);
 }

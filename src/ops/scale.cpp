@@ -21,7 +21,7 @@ std::string ScalingText(int row, int height) {
     return "Scaling " + number + "%";
 }
 
-void ScaleImage(Session& s) {
+void ReduceImage(Session& s) {
     BrowserState& b = s.browser;
     ImageStore& im = s.image;
     const int step = static_cast<int>(b.scaleFactor);
@@ -42,7 +42,11 @@ void ScaleImage(Session& s) {
     im.width = (w + step - 1) / step;
     im.height = (h + step - 1) / step;
     im.unpackedSize = im.width * im.height;
-    const ImageFormat& format = Listed(b);
+}
+
+void ScaleImage(Session& s) {
+    ReduceImage(s);
+    const ImageFormat& format = Listed(s.browser);
     MakeOutputName(s, "s_", std::string(".") + format.extension);
     format.save(s);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Text console and keyboard services over the machine's text screen and display.
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,16 +28,22 @@ void ClearScreen(Machine& m);
 // Rings the display's bell.
 void Beep(Machine& m);
 
-// How long a poll may wait for input when the screen has not changed since the
-// previous poll. A key ends the wait as soon as it arrives, so the length only sets
-// how often an idle loop turns: long enough that idling costs nothing, short enough
-// that a display with work of its own (a resize, a continue after a stop) is served
-// within a frame or two.
-inline constexpr int kIdlePollMs = 20;
+// The wait a poll allows when the program can only be waiting for a key: nothing
+// changed on the screen since the previous poll (only a write that gives a cell or
+// pixel another value is a change), and that poll found no key (a loop that shows
+// the effect of a key after reading it gets one more poll to do so). The display
+// then sleeps until input or a signal arrives, so an idle program makes no wake-ups;
+// a display with work of its own (a resize, a continue after a stop) is woken by
+// the signal that brings it. It is the largest wait there is, so a display that
+// takes every wait as milliseconds sleeps as long as nothing happens.
+inline constexpr int kWaitForInput = std::numeric_limits<int>::max();
 
 // "" when no key is waiting, one character for an ordinary key (Enter 13, Esc 27),
 // or character 0 followed by the scan-code character of an extended key.
 std::string PollKey(Machine& m);
+// As PollKey, but never waits: for loops that draw between their polls, which are
+// busy whether or not a step changes the screen.
+std::string PollKeyWhileDrawing(Machine& m);
 
 // The text PrintNumber and PrintUsing produce, for tests and for callers that need it.
 std::string FormatNumber(double value);

@@ -6,7 +6,11 @@
 //    the model when it has changed since it was last presented and enough time has
 //    passed for the display's rate, and always before it waits. It then returns one
 //    key string ("" when none is waiting) and may wait up to waitMs for input;
-//    waitMs is 0 while the model is changing, so drawing loops are never slowed.
+//    waitMs is 0 while the model is changing and in the polls of a drawing loop, so
+//    drawing is never slowed, and kWaitForInput (the largest int, console.h) when the
+//    program can only be waiting for a key: the display then waits until input
+//    arrives, or until something of its own needs doing (a resize), with no timer,
+//    and may return "" then.
 //  - Beep() is called when the program rings the bell.
 //  - Flush(machine) presents the model now, whatever the rate.
 //  - Shutdown() gives the terminal or window back; it is called once, last.

@@ -1,11 +1,12 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,15 +41,27 @@ const char* OpenFailure(int error) {
 }
 
 // A fresh, hard-to-guess name for a temporary file. It starts with a dot and ends
-// in ".tmp", so a listing of picture files never shows it.
-std::string RandomTemporaryName(int) {
-    std::uint64_t random = 0;
-    if (getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        random = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
-                 static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&random));
+// in ".tmp", so a listing of picture files never shows it. The name mixes the 16
+// random bytes the kernel gives every process at its start (read without a system
+// call), the monotonic clock in nanoseconds (read without one too) and the attempt:
+// no two names of one run are alike, another user cannot foresee them, and a batch of
+// hundreds of files asks the kernel for no randomness per file.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::string RandomTemporaryName(int attempt) {
+    std::uint64_t seed[2] = {0, 0};
+    if (const auto* random = reinterpret_cast<const unsigned char*>(getauxval(AT_RANDOM))) {
+        std::memcpy(seed, random, sizeof seed);
     }
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t value = Mix(seed[0] ^ Mix(seed[1] ^ Mix(now ^ static_cast<std::uint64_t>(attempt))));
     char text[40];
-    std::snprintf(text, sizeof text, ".zv%016llx.tmp", static_cast<unsigned long long>(random));
+    std::snprintf(text, sizeof text, ".zv%016llx.tmp", static_cast<unsigned long long>(value));
     return text;
 }
 
@@ -71,15 +84,31 @@ bool UniqueFd::Close() {
 
 // ---- FileReader
 
-FileReader::FileReader(const std::filesystem::path& path, std::string name) : name_(std::move(name)) {
-    // O_NONBLOCK keeps a pipe that happens to carry the name from stalling the open;
-    // anything but a regular file is then refused.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw ServiceError(OpenFailure(errno), name_);
-    fd_ = UniqueFd(fd);
+namespace {
+
+// O_NONBLOCK keeps a pipe that happens to carry the name from stalling the open;
+// anything but a regular file is then refused.
+int OpenForReading(const std::filesystem::path& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+
+}  // namespace
+
+FileReader::FileReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw ServiceError(kFileNotFound, name_);
     size_ = st.st_size;
+}
+
+FileReader::FileReader(const std::filesystem::path& path, std::string name) : name_(std::move(name)) {
+    const int fd = OpenForReading(path);
+    if (fd < 0) throw ServiceError(OpenFailure(errno), name_);
+    *this = FileReader(fd, std::move(name_));
+}
+
+std::optional<FileReader> FileReader::OpenIfPresent(const std::filesystem::path& path, std::string name) {
+    const int fd = OpenForReading(path);
+    if (fd < 0 && errno == ENOENT) return std::nullopt;
+    if (fd < 0) throw ServiceError(OpenFailure(errno), std::move(name));
+    return FileReader(fd, std::move(name));
 }
 
 bool FileReader::Fill() {
@@ -138,12 +167,13 @@ int FileReader::Get() {
 
 // ---- FileWriter
 
-FileWriter::FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer)
+FileWriter::FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer,
+                       bool targetAbsent)
     : target_(target), name_(std::move(name)) {
     if (namer == nullptr) namer = RandomTemporaryName;
     struct stat existing {};
     mode_t keepMode = 0;
-    if (::lstat(target.c_str(), &existing) == 0) {
+    if (!targetAbsent && ::lstat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) throw ServiceError(kPathFileAccessError, name_);
         replaces_ = true;
         if (S_ISREG(existing.st_mode)) {
@@ -266,12 +296,26 @@ void FileWriter::Place() {
     temporary_.clear();
 }
 
+void FileWriter::StartWriteback() {
+    if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
+    Flush();
+    // Only a start: where the file system cannot do it, the sync before the rename
+    // does the whole work, as it always may.
+    ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void FileWriter::Commit() {
     Complete();
     Place();
 }
 
 void FileWriter::Abandon() noexcept {
+    // A writer moved from or already done has nothing to remove (and holds back no
+    // signals for it: every move of a writer ends one such).
+    if (fd_.get() < 0 && temporary_.empty() && unfinishedEntry_ < 0) {
+        pending_.clear();
+        return;
+    }
     EndingSignalsHeld held;
     fd_.Reset();
     if (!temporary_.empty()) ::unlink(temporary_.c_str());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class FileReader {
    public:
     // "File not found" when the file is missing or is not a regular file.
     FileReader(const std::filesystem::path& path, std::string name);
+    // As the constructor, but no reader (and no failure) when nothing has the name,
+    // so a caller can try another name without first looking whether this one exists.
+    static std::optional<FileReader> OpenIfPresent(const std::filesystem::path& path, std::string name);
     FileReader(FileReader&&) noexcept = default;
     FileReader& operator=(FileReader&&) noexcept = default;
 
@@ -64,6 +68,7 @@ class FileReader {
     const std::string& name() const { return name_; }
 
    private:
+    FileReader(int fd, std::string name);  // takes an open descriptor
     bool Fill();  // loads the buffer at offset_; false at the end
 
     UniqueFd fd_;
@@ -84,7 +89,10 @@ class FileWriter {
     // is taken by any entry, a link included, moves on to the next. The default gives
     // random hidden names ending in ".tmp"; tests pass a predictable one.
     using TemporaryNamer = std::string (*)(int attempt);
-    FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer = nullptr);
+    // `targetAbsent`: the caller has just found that nothing has the target's name, so
+    // the writer need not look again.
+    FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer = nullptr,
+               bool targetAbsent = false);
     ~FileWriter();
     FileWriter(FileWriter&&) noexcept;
     FileWriter& operator=(FileWriter&&) noexcept;
@@ -96,6 +104,12 @@ class FileWriter {
     const std::string& name() const { return name_; }
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
+    const std::filesystem::path& target() const { return target_; }
+    bool replaces() const { return replaces_; }  // an existing file is being replaced
+
+    // Writes out what is buffered and has the kernel start writing the file to the
+    // disk, without waiting for it; a Commit later finds most of the work done.
+    void StartWriteback();
     // Puts the file in place; after a failure ("Disk full", ...) the temporary file is
     // gone and the target is as it was.
     void Commit();

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/open_files_impl.h"
+#include "platform/service_error.h"
 
 namespace zv {
 
@@ -24,32 +27,78 @@ std::string FoldCase(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+    if (a.size() != b.size()) return false;
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
 }
+
+namespace {
+
+// As on the home platform, where names have no letter case: the one entry whose name
+// differs only in case stands for a name that does not exist as given. Two such
+// entries leave the name as given, since neither is more right than the other.
+std::optional<std::filesystem::path> OneCaseVariant(const Machine& m, const std::string& bare) {
+    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
+    if (matches.size() != 1) return std::nullopt;
+    return m.folder / matches.front();
+}
+
+}  // namespace
 
 std::filesystem::path ResolveName(const Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
     const std::filesystem::path exact = m.folder / bare;
     struct stat st {};
     if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
-    // As on the home platform, where names have no letter case: the one entry whose
-    // name differs only in case stands for it. Two such entries leave the name as
-    // given, since neither is more right than the other.
-    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
-    return matches.size() == 1 ? m.folder / matches.front() : exact;
+    return OneCaseVariant(m, bare).value_or(exact);
 }
 
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) {
+FileReader OpenExisting(Machine& m, std::string_view name) {
+    std::string bare = StripName(name);
+    SettleIfWaiting(m, bare);
+    // The exact name is opened straight away; only when nothing has it is the folder
+    // asked for a case variant.
+    const std::filesystem::path exact = m.folder / bare;
+    if (std::optional<FileReader> file = FileReader::OpenIfPresent(exact, bare)) return std::move(*file);
+    // A dangling link of the exact name is that name's entry all the same.
+    struct stat st {};
+    const std::optional<std::filesystem::path> variant =
+        bare.empty() || ::lstat(exact.c_str(), &st) == 0 ? std::nullopt : OneCaseVariant(m, bare);
+    if (!variant) throw ServiceError(kFileNotFound, bare);
+    return FileReader(*variant, std::move(bare));
+}
+
+namespace {
+
+struct OutputTarget {
+    std::filesystem::path path;
+    bool absent = false;  // nothing had the path when it was looked up
+};
+
+OutputTarget ResolveOutput(Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
     const std::filesystem::path exact = m.folder / bare;
     struct stat st {};
-    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
+    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return {exact, false};
     // A file this run made is never another output's case variant: in a folder that
     // holds a.BMP and A.bmp, their outputs a.tga and A.tga are two files.
     const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
-    if (matches.size() == 1 && !m.createdNames.contains(matches.front())) return m.folder / matches.front();
+    if (matches.size() == 1 && !m.createdNames.contains(matches.front())) return {m.folder / matches.front(), false};
     m.createdNames.insert(bare);
-    return exact;
+    return {exact, true};
+}
+
+}  // namespace
+
+std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) { return ResolveOutput(m, name).path; }
+
+FileWriter StartWriting(Machine& m, std::string_view name) {
+    SettleIfWaiting(m, StripName(name));
+    const OutputTarget target = ResolveOutput(m, name);
+    // A name found absent is not looked up again by the writer.
+    return FileWriter(target.path, StripName(name), nullptr, target.absent);
 }
 
 }  // namespace zv

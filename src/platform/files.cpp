@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
 #include "platform/open_files_impl.h"
 #include "platform/service_error.h"
+#include "platform/unfinished_files.h"
 
 namespace zv {
 namespace {
@@ -23,18 +25,40 @@ OpenFilesImpl& Files(Machine& m) {
     return *m.files.impl;
 }
 
-void CommitIfOpen(std::optional<FileWriter>& writer) {
+void Settle(OpenFilesImpl& f) {
+    std::vector<FileWriter> group = std::move(f.waiting);
+    f.waiting.clear();
+    std::exception_ptr failure;
+    for (FileWriter& writer : group) {
+        try {
+            writer.Commit();
+        } catch (const ServiceError&) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Puts a finished write in place, or, for a replace while replaces are grouped, starts
+// its writeback and lets it wait for its group.
+void CommitIfOpen(OpenFilesImpl& f, std::optional<FileWriter>& writer) {
     if (!writer) return;
     FileWriter done = std::move(*writer);
     writer.reset();
-    done.Commit();
+    if (!f.groupReplaces || !done.replaces()) {
+        done.Commit();
+        return;
+    }
+    done.StartWriteback();
+    f.waiting.push_back(std::move(done));
+    if (f.waiting.size() >= static_cast<std::size_t>(kReplaceGroup)) Settle(f);
 }
 
 // Closes the binary file, whichever way it was open, before another takes its place.
 void CloseBinary(OpenFilesImpl& f) {
     f.binaryIn.reset();
     f.lastPosition = 0;
-    CommitIfOpen(f.binaryOut);
+    CommitIfOpen(f, f.binaryOut);
 }
 
 FileReader& TextIn(Machine& m) {
@@ -70,7 +94,7 @@ double ParseReal(const std::string& item, const std::string& name) {
 void OpenBinary(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CloseBinary(f);
-    f.binaryIn.emplace(ResolveName(m, name), StripName(name));
+    f.binaryIn.emplace(OpenExisting(m, name));
 }
 
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
@@ -110,7 +134,7 @@ std::int64_t BinarySize(Machine& m) {
 void OpenBinaryOut(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CloseBinary(f);
-    f.binaryOut.emplace(ResolveOutputName(m, name), StripName(name));
+    f.binaryOut.emplace(StartWriting(m, name));
 }
 
 void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> bytes) {
@@ -131,7 +155,7 @@ void WriteAt(Machine& m, std::int64_t position, std::span<const std::uint8_t> by
 void OpenTextIn(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     f.textIn.reset();
-    f.textIn.emplace(ResolveName(m, name), StripName(name));
+    f.textIn.emplace(OpenExisting(m, name));
 }
 
 bool AtEnd(Machine& m) {
@@ -185,8 +209,8 @@ std::int16_t ReadItemInteger(Machine& m) {
 
 void OpenTextOut(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
-    CommitIfOpen(f.textOut);
-    f.textOut.emplace(ResolveOutputName(m, name), StripName(name));
+    CommitIfOpen(f, f.textOut);
+    f.textOut.emplace(StartWriting(m, name));
 }
 
 void WriteItems(Machine& m, std::span<const double> values) {
@@ -244,8 +268,33 @@ void CloseAll(Machine& m) {
         CommitTogether(text, binary);
         return;
     }
-    CommitIfOpen(f.binaryOut);
-    CommitIfOpen(f.textOut);
+    CommitIfOpen(f, f.binaryOut);
+    CommitIfOpen(f, f.textOut);
+}
+
+GroupedReplaces::GroupedReplaces(Machine& m) : m_(m) { Files(m).groupReplaces = true; }
+
+GroupedReplaces::~GroupedReplaces() {
+    OpenFilesImpl& f = Files(m_);
+    f.groupReplaces = false;
+    try {
+        Settle(f);
+    } catch (const ServiceError&) {
+        // Each file that failed is as it was; there is no one left to tell.
+    }
+}
+
+void SettleReplaces(Machine& m) { Settle(Files(m)); }
+
+void SettleIfWaiting(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    for (const FileWriter& writer : f.waiting) {
+        // The name asked for: a case variant it stands for differs only in case.
+        if (EqualIgnoringCase(writer.name(), name)) {
+            Settle(f);
+            return;
+        }
+    }
 }
 
 void AbandonAll(Machine& m) {

@@ -96,11 +96,31 @@ void DeleteFile(Machine& m, std::string_view name);
 void CloseAll(Machine& m);
 void AbandonAll(Machine& m);  // closes every file; unfinished writes are discarded
 
-// The regular files (or links to them) of the folder whose extension equals
-// `extension` (without the dot) in any letter case, ordered by extension, then by
-// name (the part before the last dot), letters compared without case. Folders are
-// never listed, nor names starting with a dot; nothing is written into the folder.
-// A folder that cannot be read is "Path not found" or "Permission denied".
-std::vector<std::string> ListFiles(const Machine& m, std::string_view extension);
+// Replaces made durable at batch cost. A write that replaces an existing file must be
+// on the disk before its rename makes it the only copy, and one sync per file makes a
+// batch over existing outputs many times slower than over new ones. While a
+// GroupedReplaces lives, such a write is completed when it is closed and its
+// writeback started, and it waits: the old file stays in place, the new one under its
+// temporary name (removed by a signal, like any unfinished file). SettleReplaces syncs
+// and renames every waiting file; a group that reaches kReplaceGroup files is settled
+// at once, and so is one holding a name about to be opened again. New files and pairs
+// (a snapshot and its palette) are put in place at once, as always.
+class GroupedReplaces {
+   public:
+    explicit GroupedReplaces(Machine& m);
+    // Settles what still waits. Reached without a SettleReplaces only when the work
+    // ended early on another failure, the one reported: a file that fails here is
+    // left as it was.
+    ~GroupedReplaces();
+    GroupedReplaces(const GroupedReplaces&) = delete;
+    GroupedReplaces& operator=(const GroupedReplaces&) = delete;
+
+   private:
+    Machine& m_;
+};
+// Puts every waiting replace in place, each synced before its rename. Each that fails
+// leaves its target as it was and its temporary file removed; the first failure is
+// reported after the rest are settled.
+void SettleReplaces(Machine& m);
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <unordered_map>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 // After any of these the index no longer describes the folder the path names.
 constexpr std::uint32_t kLost = IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+constexpr std::size_t kLargestEvent = sizeof(inotify_event) + NAME_MAX + 1;
 
 }  // namespace
 
@@ -62,6 +64,9 @@ struct FolderNames::Index {
                 }
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
+            // A read takes every queued event that fits: one that left room for the
+            // largest event emptied the queue, and asking again would only hear so.
+            if (static_cast<std::size_t>(n) <= sizeof buffer - kLargestEvent) return;
         }
     }
 

@@ -34,6 +34,15 @@ std::uint8_t PixelAt(const Vga& vga, long x, long y) {
                       static_cast<std::size_t>(x)];
 }
 
+// Sets a pixel; whether it took another value. The model counts as changed only
+// when a pixel or palette entry does.
+bool PutPixel(Vga& vga, long x, long y, std::uint8_t colour) {
+    std::uint8_t& p = PixelAt(vga, x, y);
+    if (p == colour) return false;
+    p = colour;
+    return true;
+}
+
 // The index a colour is drawn with: the mode's highest colour at most.
 std::uint8_t DrawnColour(const Vga& vga, int colour) {
     if (colour < 0) throw ServiceError(kIllegalFunctionCall);
@@ -74,22 +83,23 @@ void SetPalette(Machine& m, std::span<const std::int32_t, 256> values) {
         if (v < 0 || (v & 0xFF) > 63 || ((v >> 8) & 0xFF) > 63 || (v >> 16) > 63)
             throw ServiceError(kIllegalFunctionCall);
     }
+    bool changed = false;
     for (std::size_t i = 0; i < taken; ++i) {
         const std::int32_t v = values[i];
-        m.vga.palette[i] =
-            Rgb6{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
-                 static_cast<std::uint8_t>(v >> 16)};
+        const Rgb6 entry{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
+                         static_cast<std::uint8_t>(v >> 16)};
+        if (m.vga.palette[i] == entry) continue;
+        m.vga.palette[i] = entry;
+        changed = true;
     }
-    MarkChanged(m);
+    if (changed) MarkChanged(m);
 }
 
 void SetPixel(Machine& m, double x, double y, int colour) {
     RequireGraphics(m);
     const std::uint8_t c = DrawnColour(m.vga, colour);
     const long px = ToPixel(x), py = ToPixel(y);
-    if (!OnScreen(m.vga, px, py)) return;
-    PixelAt(m.vga, px, py) = c;
-    MarkChanged(m);
+    if (OnScreen(m.vga, px, py) && PutPixel(m.vga, px, py, c)) MarkChanged(m);
 }
 
 int GetPixel(const Machine& m, double x, double y) {
@@ -107,13 +117,14 @@ void DrawBox(Machine& m, double x1, double y1, double x2, double y2, int colour,
     // Only the part on the screen is visited, however large the box.
     const long x0 = std::max(left, 0L), x9 = std::min(right, static_cast<long>(m.vga.width) - 1);
     const long y0 = std::max(top, 0L), y9 = std::min(bottom, static_cast<long>(m.vga.height) - 1);
+    bool changed = false;
     for (long y = y0; y <= y9; ++y) {
         const bool edgeRow = filled || y == top || y == bottom;
         for (long x = x0; x <= x9; ++x) {
-            if (edgeRow || x == left || x == right) PixelAt(m.vga, x, y) = c;
+            if (edgeRow || x == left || x == right) changed |= PutPixel(m.vga, x, y, c);
         }
     }
-    MarkChanged(m);
+    if (changed) MarkChanged(m);
 }
 
 std::size_t GrabRect(Machine& m, double x1, double y1, double x2, double y2, std::span<std::uint8_t> buffer) {
@@ -171,10 +182,14 @@ void PutGrab(Machine& m, double x, double y, std::span<const std::uint8_t> buffe
     }
     in += kGrabHeadBytes;
     const std::size_t strip = StripBytes(w);
+    bool changed = false;
     for (std::size_t row = 0; row < h; ++row) {
         const long py = top + static_cast<long>(row);
         if (m.vga.mode == 13) {
-            if (w > 0) std::memcpy(&PixelAt(m.vga, left, py), in, w);
+            if (w > 0 && std::memcmp(&PixelAt(m.vga, left, py), in, w) != 0) {
+                std::memcpy(&PixelAt(m.vga, left, py), in, w);
+                changed = true;
+            }
             in += w;
             continue;
         }
@@ -184,11 +199,11 @@ void PutGrab(Machine& m, double x, double y, std::span<const std::uint8_t> buffe
             for (std::size_t k = 0; k < 4; ++k) {
                 if (in[k * strip + i / 8] & bit) colour = static_cast<std::uint8_t>(colour | (1u << k));
             }
-            PixelAt(m.vga, left + static_cast<long>(i), py) = colour;
+            changed |= PutPixel(m.vga, left + static_cast<long>(i), py, colour);
         }
         in += 4 * strip;
     }
-    MarkChanged(m);
+    if (changed) MarkChanged(m);
 }
 
 }  // namespace zv

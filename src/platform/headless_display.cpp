@@ -16,7 +16,7 @@ void HeadlessDisplay::AddKeys(std::initializer_list<std::string> keys) {
 std::string HeadlessDisplay::Poll(const Machine&, int waitMs) {
     ++polls;
     lastWaitMs = waitMs;
-    if (waitMs > 0) ++waitingPolls;
+    if (waitMs != 0) ++waitingPolls;
     if (!script_.empty()) {
         idle_ = 0;
         if (script_.front().atPoll > polls) return "";

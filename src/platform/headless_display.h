@@ -32,7 +32,8 @@ public:
     std::uint64_t waitingPolls = 0;   // polls that were allowed to wait (the screen was idle)
     std::size_t pendingKeys() const { return script_.size(); }
     // After the script is used up, this many further empty polls end the process
-    // with a message, so a test that forgets its closing keys fails instead of hanging.
+    // with a message, so a test that forgets its closing keys fails instead of hanging
+    // (a poll here never sleeps, however long it was allowed to wait).
     std::uint64_t idleLimit = 50'000'000;
 
 private:

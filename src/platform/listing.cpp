@@ -1,65 +1,108 @@
-// The directory listing: the picture files of one type in the machine's folder.
-#include <algorithm>
-#include <system_error>
+#include "platform/listing.h"
 
-#include "platform/file_names.h"
-#include "platform/files.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
 #include "platform/machine.h"
 #include "platform/service_error.h"
 
 namespace zv {
 namespace {
 
-struct Listed {
+unsigned char Folded(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+// A name and the length of its part before the last dot.
+struct Entry {
     std::string name;
-    std::string extensionKey;  // folded to upper case
-    std::string baseKey;
+    std::size_t base = 0;
 };
 
-// The extension is what follows the last dot; a leading dot (a hidden file) starts
-// no extension.
-std::size_t ExtensionDot(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? std::string::npos : dot;
+// Listing order: the bases with letters folded to upper case, byte by byte as
+// unsigned values; then, between names that differ only in case, the names as they
+// are. Every matching name has the same extension up to case, so the extension
+// never decides. Names in a folder are unique, so this is a total order and any
+// selection by it gives one list.
+bool Before(std::string_view a, std::size_t aBase, std::string_view b, std::size_t bBase) {
+    const std::size_t n = std::min(aBase, bBase);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = Folded(a[i]), y = Folded(b[i]);
+        if (x != y) return x < y;
+    }
+    if (aBase != bBase) return aBase < bBase;
+    return a < b;
+}
+
+bool EntryBefore(const Entry& a, const Entry& b) { return Before(a.name, a.base, b.name, b.base); }
+
+// Where the extension starts (its dot), when the name has the wanted one. The
+// extension is what follows the last dot; a name needs something before that dot,
+// since a dot at the start begins a hidden name, not an extension.
+std::size_t MatchingDot(std::string_view name, std::string_view wanted) {
+    if (name.size() < wanted.size() + 2) return std::string_view::npos;
+    const std::size_t dot = name.size() - wanted.size() - 1;
+    if (name[dot] != '.' || name.find('.', dot + 1) != std::string_view::npos) return std::string_view::npos;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (Folded(name[dot + 1 + i]) != Folded(wanted[i])) return std::string_view::npos;
+    }
+    return dot;
+}
+
+// Regular files, directly or through a link; folders, devices, pipes and dangling
+// links are not pictures. The entry's own type answers without a stat where the file
+// system gives it.
+bool IsRegularFile(DIR* dir, const dirent& entry) {
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat st {};
+    return ::fstatat(::dirfd(dir), entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
-std::vector<std::string> ListFiles(const Machine& m, std::string_view extension) {
-    const std::string wanted = FoldCase(extension);
-    std::vector<Listed> found;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(m.folder, ec);
-    if (ec) {
-        const bool denied = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
-        throw ServiceError(denied ? kPermissionDenied : kPathNotFound, m.folder.string());
-    }
+FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep) {
     // Only reading the folder: nothing is written into it, so a read-only folder
     // lists like any other.
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) throw ServiceError(kDeviceIoError, m.folder.string());
-        std::string name = it->path().filename().string();
-        const std::size_t dot = ExtensionDot(name);
-        if (dot == std::string::npos || FoldCase(std::string_view(name).substr(dot + 1)) != wanted) continue;
-        // Regular files, directly or through a link; folders, devices, pipes and
-        // dangling links are not pictures.
-        std::error_code statusError;
-        if (!std::filesystem::is_regular_file(it->status(statusError)) || statusError) continue;
-        Listed entry{name, FoldCase(std::string_view(name).substr(dot + 1)),
-                     FoldCase(std::string_view(name).substr(0, dot))};
-        found.push_back(std::move(entry));
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(m.folder.c_str()), ::closedir);
+    if (!dir) {
+        const bool denied = errno == EACCES || errno == EPERM;
+        throw ServiceError(denied ? kPermissionDenied : kPathNotFound, m.folder.string());
     }
-    // By extension, then by name, letters without case; names that differ only in
-    // case keep a fixed order between them.
-    std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
-        if (a.extensionKey != b.extensionKey) return a.extensionKey < b.extensionKey;
-        if (a.baseKey != b.baseKey) return a.baseKey < b.baseKey;
-        return a.name < b.name;
-    });
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (Listed& entry : found) names.push_back(std::move(entry.name));
-    return names;
+    FolderListing listing;
+    // The first `keep` names so far, as a heap whose top is the last of them: a later
+    // name either comes after it and is only counted, or takes its place.
+    std::vector<Entry> kept;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (entry == nullptr) {
+            if (errno != 0) throw ServiceError(kDeviceIoError, m.folder.string());
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        const std::size_t dot = MatchingDot(name, extension);
+        if (dot == std::string_view::npos || !IsRegularFile(dir.get(), *entry)) continue;
+        ++listing.matching;
+        if (kept.size() < keep) {
+            kept.push_back(Entry{std::string(name), dot});
+            std::push_heap(kept.begin(), kept.end(), EntryBefore);
+        } else if (keep > 0 && Before(name, dot, kept.front().name, kept.front().base)) {
+            std::pop_heap(kept.begin(), kept.end(), EntryBefore);
+            kept.back() = Entry{std::string(name), dot};
+            std::push_heap(kept.begin(), kept.end(), EntryBefore);
+        }
+    }
+    std::sort_heap(kept.begin(), kept.end(), EntryBefore);
+    listing.names.reserve(kept.size());
+    for (Entry& e : kept) listing.names.push_back(std::move(e.name));
+    return listing;
 }
 
 }  // namespace zv

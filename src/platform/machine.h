@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/folder_names.h"
+#include "platform/frames.h"
 #include "platform/text_screen.h"
 #include "platform/vga.h"
 
@@ -28,8 +29,10 @@ struct Machine {
     // variant (see ResolveOutputName).
     std::unordered_set<std::string> createdNames;
     Display* display = nullptr;          // not owned; must be set before PollKey
-    std::uint64_t changes = 0;           // raised by every change of text or vga
+    std::uint64_t changes = 0;           // raised when a cell, pixel, palette entry or mode takes another value
     std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
+    bool polledKey = false;              // the previous PollKey returned a key
+    FramePace frames;                    // when work that reads no keys next presents
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }

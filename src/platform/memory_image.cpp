@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/open_files_impl.h"
 #include "platform/service_error.h"
 
 namespace zv {
@@ -45,7 +46,7 @@ void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uin
 
 std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer) {
     const std::string bare = StripName(name);
-    FileReader in(ResolveName(m, name), bare);
+    FileReader in = OpenExisting(m, name);
     std::array<std::uint8_t, kHeadBytes> head{};
     if (in.Read(head) < kHeadBytes) throw ServiceError(kBadFileMode, bare);
     const std::size_t length = head[kLengthOffset] | (static_cast<std::size_t>(head[kLengthOffset + 1]) << 8);

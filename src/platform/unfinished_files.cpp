@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -13,13 +14,20 @@ namespace {
 
 // A signal handler can reach nothing but static storage, so the registry is one of
 // the program's few pieces of state outside the session. At most a binary and a text
-// output are open at once; a few spare entries cost nothing.
-constexpr int kEntries = 8;
+// output are open at once in a session, beside a group of replaces waiting to be put
+// in place, and the commands for scripts run a session on every core. The table is
+// sized for many cores: untouched entries cost no memory.
+// Several threads write at once, so an entry is claimed with an atomic exchange
+// (lock-free, hence safe in a handler too): free, then being filled, then holding a
+// path the handler may remove.
+constexpr int kEntries = 64 * (2 + kReplaceGroup);
 constexpr std::size_t kPathBytes = 4096;
+enum : int { kFree = 0, kFilling = 1, kHeld = 2 };
 struct Entry {
-    volatile sig_atomic_t used = 0;
+    std::atomic<int> state{kFree};
     char path[kPathBytes]{};
 };
+static_assert(std::atomic<int>::is_always_lock_free);
 Entry registry[kEntries];
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -47,9 +55,10 @@ int RegisterUnfinishedFile(const std::filesystem::path& path) {
     if (ec || full.size() >= kPathBytes) return -1;
     for (int i = 0; i < kEntries; ++i) {
         Entry& e = registry[i];
-        if (e.used) continue;
+        int expected = kFree;
+        if (!e.state.compare_exchange_strong(expected, kFilling)) continue;
         std::memcpy(e.path, full.c_str(), full.size() + 1);
-        e.used = 1;
+        e.state.store(kHeld);
         return i;
     }
     return -1;
@@ -57,14 +66,14 @@ int RegisterUnfinishedFile(const std::filesystem::path& path) {
 
 void ForgetUnfinishedFile(int entry) {
     if (entry < 0 || entry >= kEntries) return;
-    registry[entry].used = 0;
+    registry[entry].state.store(kFree);
 }
 
 void RemoveUnfinishedFiles() noexcept {
     for (Entry& e : registry) {
-        if (!e.used) continue;
+        if (e.state.load() != kHeld) continue;
         unlink(e.path);
-        e.used = 0;
+        e.state.store(kFree);
     }
 }
 

@@ -20,6 +20,11 @@
 
 namespace zv {
 
+// The most completed replaces that wait together for their sync and rename (see
+// GroupedReplaces in files.h). The registry has room for all of them beside the files
+// being written.
+inline constexpr int kReplaceGroup = 64;
+
 // Holds back the signals that end the program for as long as it lives; they are
 // delivered when it ends.
 class EndingSignalsHeld {

@@ -27,11 +27,15 @@ struct BrowserState {
     std::array<std::array<std::int16_t, kSlots>, kPages> tags{};
     int aborted = 0;
     int unsupported = 0;
+    std::string unsupportedReason;          // why the probe refused the file, when it knows
     int menuRow = 0;
     float scaleFactor = 0;
     std::int16_t progressPercent = 0;
     std::string statusMessage = std::string(kStatusWidth, ' ');  // always 60 characters
     std::string lastKey;
+    // The key that ended the wait after the last refusal's message: never a command,
+    // but a batch ends on an Esc there.
+    std::string messageKey;
 };
 
 inline std::string& FileNameAt(BrowserState& b, int page, int slot) {

@@ -5,6 +5,7 @@
 #include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/frames.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
 
@@ -68,15 +69,15 @@ void DrawMainScreen(Session& s) {
 
 void ShowStatus(Session& s) {
     Machine& m = s.machine;
+    // The message is a 60-character field from column 2; whatever was stored into it,
+    // exactly 60 characters are painted, so the line never runs into the progress
+    // figure, which the rest of the row blanks. The row is written in one piece, so
+    // showing the same message again leaves every cell as it was.
+    std::string row = " " + s.browser.statusMessage.substr(0, kStatusWidth);
+    row.resize(kTextColumns, ' ');
     SetColour(m, 15, 4);
     Locate(m, 25, 1);
-    Print(m, std::string(kTextColumns, ' '));
-    Locate(m, 25, 2);
-    // The message is a 60-character field; whatever was stored into it, exactly 60
-    // characters are painted, so the line never runs into the progress figure.
-    std::string text = s.browser.statusMessage.substr(0, kStatusWidth);
-    text.resize(kStatusWidth, ' ');
-    Print(m, text);
+    Print(m, row);
     Locate(m, 1, 1);
 }
 
@@ -97,10 +98,14 @@ void ShowProgress(Session& s) {
 }
 
 void ShowRowProgress(Session& s, int row, int rows) {
-    const auto percent = static_cast<std::int16_t>(100 * row / rows);
-    if (row == 0 || percent != s.browser.progressPercent) {
-        s.browser.progressPercent = percent;
+    s.browser.progressPercent = static_cast<std::int16_t>(100 * row / rows);
+    // Nothing polls while a file's rows are read or written, so nothing would present
+    // a figure drawn at every row: it is drawn and presented when a frame is due. The
+    // clock is looked at every few rows only.
+    constexpr int kRowsBetweenLooks = 16;
+    if (row % kRowsBetweenLooks == 0 && FrameDue(s.machine)) {
         ShowProgress(s);
+        PresentFrame(s.machine);
     }
 }
 

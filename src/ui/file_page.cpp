@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/listing.h"
 #include "ui/main_screen.h"
 
 namespace zv {
@@ -37,6 +38,11 @@ void DrawCell(Session& s, int slot, int fg, int bg, int markerBg) {
     SetColour(m, 14, 1);
 }
 
+// "800 of 8000 BMP files listed".
+std::string ListingCutMessage(std::size_t listed, std::size_t matching, const std::string& fileType) {
+    return std::to_string(listed) + " of " + std::to_string(matching) + " " + fileType + " files listed";
+}
+
 }  // namespace
 
 std::string GridName(const std::string& name) {
@@ -58,10 +64,11 @@ void SearchFiles(Session& s, std::string_view extension) {
     for (auto& page : b.fileNames) page.fill(std::string());
 
     // The listing comes straight from the folder; nothing is written into it.
-    const std::vector<std::string> names = ListFiles(s.machine, extension);
-    const int total = static_cast<int>(std::min<std::size_t>(names.size(), kPages * kSlots));
+    constexpr std::size_t kListed = kPages * kSlots;
+    const FolderListing listing = ListFiles(s.machine, extension, kListed);
+    const int total = static_cast<int>(listing.names.size());
     for (int k = 0; k < total; ++k) {
-        FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = names[static_cast<std::size_t>(k)];
+        FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = listing.names[static_cast<std::size_t>(k)];
     }
     if (total == kPages * kSlots) {
         b.pageCount = kPages;
@@ -71,9 +78,16 @@ void SearchFiles(Session& s, std::string_view extension) {
         b.pageCount = total / kSlots + 1;
         b.lastPageCount = total % kSlots;
     }
+    // Files may have gone from outside since the last search: the page and the cursor
+    // stay within the list as it is now.
+    b.page = std::clamp(b.page, 1, b.pageCount);
+    if (b.page == b.pageCount) b.slot = std::clamp(b.slot, 1, std::max(1, b.lastPageCount));
 
     CloseAll(s.machine);
-    SetStatusMessage(b, "");
+    // The names after the 800th cannot be reached: the status line says so, until the
+    // next message takes its place.
+    const bool cut = listing.matching > kListed;
+    SetStatusMessage(b, cut ? ListingCutMessage(listing.names.size(), listing.matching, b.fileType) : "");
     ShowStatus(s);
     DrawFilePage(s);
 }

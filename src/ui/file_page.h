@@ -3,8 +3,11 @@
 #include <string_view>
 namespace zv {
 struct Session;
-// Lists the files with `extension` (without the dot, any letter case) into
-// fileNames, and draws the page.
+// Lists the files with `extension` (without the dot, any letter case) into fileNames
+// (the first 800 names), and draws the page. The page and slot are kept within the
+// new list (the last page, its last name) when it has become shorter. The status line
+// is left empty, or, when more files matched than are listed, says so:
+// "800 of 8000 BMP files listed".
 void SearchFiles(Session& s, std::string_view extension);
 void DrawFilePage(Session& s);    // the 80 cells of `page` and the page indicator
 void MoveHighlight(Session& s);   // un-highlights previousSlot, highlights slot

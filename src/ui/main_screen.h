@@ -8,8 +8,8 @@ void ShowStatus(Session& s);      // row 25 from statusMessage
 // when it names one.
 void ShowFailure(Session& s, const ServiceError& error);
 void ShowProgress(Session& s);    // progressPercent at row 25, columns 75-78
-// progressPercent := 100 * row / rows for a loop over rows numbered from 0, shown at
-// the first row and then only when the figure changes: a loop that draws nothing
-// else between its rows leaves the same screen either way, at a fraction of the cost.
+// progressPercent := 100 * row / rows for a loop over rows numbered from 0; the figure
+// is drawn, and presented, when a frame is due (platform/frames.h), since no display
+// would show a figure drawn between frames.
 void ShowRowProgress(Session& s, int row, int rows);
 }  // namespace zv

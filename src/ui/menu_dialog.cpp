@@ -5,31 +5,20 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "records/session.h"
+#include "ui/dialog_box.h"
 
 namespace zv {
 namespace {
 
-constexpr int kBoxRow = 7;
-constexpr int kBoxColumn = 20;
-constexpr int kInner = 40;  // columns between the two borders
 constexpr int kFirstItemRow = 10;
 constexpr int kItemColumn = 30;
 
+// The box from row 7 to 15 and column 20 to 61: the title, then six rows for the items.
 void DrawFrame(Machine& m, std::string_view title) {
-    const std::string horizontal(kInner, '\xCD');
+    const std::string heading = "  " + std::string(title);
+    const std::string_view lines[] = {heading, "", "", "", "", "", ""};
     SetColour(m, 14, 11);
-    Locate(m, kBoxRow, kBoxColumn);
-    Print(m, "\xC9" + horizontal + "\xBB", true);
-    Locate(m, kBoxRow + 1, kBoxColumn);
-    std::string line = "  " + std::string(title);
-    line.resize(kInner, ' ');
-    Print(m, "\xBA" + line + "\xBA", true);
-    for (int row = kBoxRow + 2; row <= kBoxRow + 7; ++row) {
-        Locate(m, row, kBoxColumn);
-        Print(m, "\xBA" + std::string(kInner, ' ') + "\xBA", true);
-    }
-    Locate(m, kBoxRow + 8, kBoxColumn);
-    Print(m, "\xC8" + horizontal + "\xBC");
+    DrawDialogBox(m, 7, 20, 40, lines);
 }
 
 // The items, the one of row `bar` as the highlight bar.
@@ -55,16 +44,10 @@ void RunMenuDialog(Session& s, std::string_view title, std::span<const std::stri
     const int last = static_cast<int>(items.size());
     b.menuRow = 1;
     DrawFrame(m, title);
-    // The items are repainted only when the bar has moved: repainting an unchanged
-    // menu on every poll would keep the display busy while the dialog merely waits.
     int bar = firstBar;
-    int drawnBar = -1;
     do {
         b.lastKey = PollKey(m);
-        if (bar != drawnBar) {
-            DrawItems(m, items, bar);
-            drawnBar = bar;
-        }
+        DrawItems(m, items, bar);
         if (b.lastKey == key::Up && b.menuRow > 1) --b.menuRow;
         if (b.lastKey == key::Down && b.menuRow < last) ++b.menuRow;
         bar = b.menuRow;

@@ -5,7 +5,7 @@
 #include "platform/vga_modes.h"
 #include "records/session.h"
 #include "view/full_view.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 namespace {

@@ -8,10 +8,10 @@ namespace zv {
 
 struct Machine;
 
-// Polls once; true when the key read is Esc. Every other key is swallowed: it
-// neither stops the drawing nor reaches lastKey.
+// Polls once, without waiting; true when the key read is Esc. Every other key is
+// swallowed: it neither stops the drawing nor reaches lastKey.
 inline bool EscPressed(Machine& m) {
-    const std::string key = PollKey(m);
+    const std::string key = PollKeyWhileDrawing(m);
     return key.size() == 1 && key[0] == 27;
 }
 

@@ -9,7 +9,7 @@
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "view/draw_poll.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 
@@ -61,7 +61,7 @@ void EnterCommand(Session& s) {
             ShowStatusText(s, "");
         }
     } else {
-        ShowStatusText(s, kUnsupportedMessage);
+        ShowStatusText(s, UnsupportedText(s.browser.unsupportedReason).c_str());
     }
     // The probe refuses every snapshot, so a BSV list always comes here.
     const ImageFormat& format = Listed(s.browser);

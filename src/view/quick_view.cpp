@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "view/draw_poll.h"
 #include "view/full_view.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 namespace {
@@ -68,7 +68,7 @@ void QuickViewCommand(Session& s) {
             ShowStatusText(s, "");
         }
     } else {
-        ShowStatusText(s, kUnsupportedMessage);
+        ShowStatusText(s, UnsupportedText(s.browser.unsupportedReason).c_str());
     }
 }
 

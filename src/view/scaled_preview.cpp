@@ -12,7 +12,7 @@
 #include "ui/main_screen.h"
 #include "view/draw_poll.h"
 #include "view/full_view.h"
-#include "view/view_load.h"
+#include "view/status_text.h"
 
 namespace zv {
 
@@ -25,20 +25,12 @@ std::string ScalePromptText(double percent) {
 
 void AskScaleFactor(Session& s) {
     BrowserState& b = s.browser;
-    // The line is written only when its text changes: rewriting the same text on
-    // every poll would count as a change of the screen and keep the poll from ever
-    // waiting, so the prompt would spin a whole core while the user thinks.
-    std::string shown;
     while (b.lastKey != key::Enter) {
         b.lastKey = PollKey(s.machine);
-        // The value before the key just read is applied; the next poll shows the new one.
-        const std::string text = ScalePromptText(b.scaleFactor);
-        if (text != shown) {
-            ShowStatusText(s, text.c_str());
-            shown = text;
-        }
-        if (IsExtended(b.lastKey, 'H') && b.scaleFactor < 100) b.scaleFactor *= 2;
-        if (IsExtended(b.lastKey, 'P') && b.scaleFactor > 6.25F) b.scaleFactor /= 2;
+        // The value before the key just read is shown; the next poll shows the new one.
+        ShowStatusText(s, ScalePromptText(b.scaleFactor).c_str());
+        if (b.lastKey == key::Up && b.scaleFactor < 100) b.scaleFactor *= 2;
+        if (b.lastKey == key::Down && b.scaleFactor > 6.25F) b.scaleFactor /= 2;
     }
 }
 
@@ -73,7 +65,7 @@ void PreviewCommand(Session& s) {
     BrowserState& b = s.browser;
     ProbeHeader(s);
     if (b.unsupported != 0) {
-        ShowStatusText(s, kUnsupportedMessage);
+        ShowStatusText(s, UnsupportedText(s.browser.unsupportedReason).c_str());
         return;
     }
     b.scaleFactor = 25;

@@ -30,6 +30,21 @@ TEST(StartUp, ShowsPageOneOfTheBmpFilesWithTheTitle) {
     EXPECT_EQ(test::RowUtf8(f.text, 20, 5, 9), "F1 - Help");
 }
 
+// Names after the 800th cannot be reached; every listing that leaves some out says
+// so in place of the title, until the next message.
+TEST(StartUp, AListCutAt800NamesSaysSoAfterEachListing) {
+    test::BrowserFixture f;
+    test::WriteNumberedFiles(f.t, 802, "BMP");
+    f.Start();
+    EXPECT_EQ(f.b.pageCount, 10);
+    EXPECT_EQ(f.StatusLine(), test::StatusRow("800 of 802 BMP files listed"));
+    EXPECT_TRUE(f.Turn({"d", "y"}));
+    EXPECT_EQ(f.StatusLine(), test::StatusRow("800 of 801 BMP files listed"));
+    EXPECT_TRUE(f.Turn({"d", "y"}));
+    EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
+    EXPECT_EQ(FileNameAt(f.b, 10, 80), test::NumberedName(802, "BMP"));
+}
+
 TEST(StartUp, AFolderThatCannotBeListedEndsTheProgram) {
     test::TestSession t;
     t.machine.folder = t.folder() / "gone";

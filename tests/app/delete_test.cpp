@@ -110,28 +110,33 @@ TEST(Delete, OnAnEmptyEntryNothingIsAsked) {
     EXPECT_EQ(test::RowUtf8(f.text, 25, 2, 7), "Zorvane");
 }
 
-TEST(Delete, AFileGoneBehindTheBrowsersBackIsReportedAndBrowsingGoesOn) {
+// The message, and the list searched again: the vanished name is no longer shown and
+// the cursor stays on its position as far as the list still reaches.
+TEST(Delete, AFileGoneBehindTheBrowsersBackIsReportedAndTheListRefreshed) {
     test::BrowserFixture f;
     test::WriteNumberedFiles(f.t, 20, "BMP");
     f.Start();
-    f.b.slot = 5;
-    f.b.previousSlot = 5;
+    f.b.slot = 20;
+    f.b.previousSlot = 20;
     MoveHighlight(f.t.s);
-    std::filesystem::remove(f.t.Path(Name(5)));
+    std::filesystem::remove(f.t.Path(Name(20)));
+    std::filesystem::remove(f.t.Path(Name(3)));
 
     EXPECT_TRUE(f.Turn({"D", "Y"}));
-    EXPECT_EQ(f.StatusLine(), test::StatusRow("File not found: " + Name(5)));
+    EXPECT_EQ(f.StatusLine(), test::StatusRow("File not found: " + Name(20)));
     EXPECT_EQ(test::RowUtf8(f.text, 1, 1, 1), "╔");
     EXPECT_EQ(test::RowUtf8(f.text, 1, 60, 12), "Page 1 of 1 ");
-    EXPECT_EQ(f.b.slot, 5);
-    EXPECT_TRUE(f.Highlighted(5));
+    EXPECT_EQ(f.b.lastPageCount, 18);
+    EXPECT_EQ(FileNameAt(f.b, 1, 3), Name(4));
+    EXPECT_EQ(f.b.slot, 18);
+    EXPECT_TRUE(f.Highlighted(18));
     EXPECT_EQ(f.b.lastKey, "");
 
     // The user goes on: the next command works as ever.
-    f.Turn({key::Down});
-    EXPECT_EQ(f.b.slot, 6);
+    f.Turn({key::Up});
+    EXPECT_EQ(f.b.slot, 17);
     f.Turn({"D", "Y"});
-    EXPECT_FALSE(f.t.Exists(Name(6)));
+    EXPECT_FALSE(f.t.Exists(Name(18)));
     EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
 }
 

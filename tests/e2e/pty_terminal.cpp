@@ -144,13 +144,29 @@ void PtyTerminal::Spawn(const Launch& launch) {
         setpgid(job, job);
         signal(SIGTTOU, SIG_IGN);
         tcsetpgrp(0, job);
+        // As a shell does: a stopped job loses the terminal, and fg (here SIGUSR1
+        // from the test) gives it back and continues the job.
+        static volatile sig_atomic_t foreground = 0;
+        struct sigaction fg {};
+        fg.sa_handler = [](int) { foreground = 1; };
+        sigaction(SIGUSR1, &fg, nullptr);
         close(ready[0]);
         if (write(ready[1], "g", 1) != 1) _exit(125);
         for (;;) {
             int status = 0;
-            if (waitpid(job, &status, WUNTRACED) != job) _exit(125);
+            const pid_t got = waitpid(job, &status, WUNTRACED);
+            if (got < 0 && errno == EINTR) {
+                if (foreground) {
+                    foreground = 0;
+                    tcsetpgrp(0, job);
+                    kill(-job, SIGCONT);
+                }
+                continue;
+            }
+            if (got != job) _exit(125);
             if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
             if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+            if (WIFSTOPPED(status)) tcsetpgrp(0, getpgrp());
         }
     }
     programPid_ = pid_;
@@ -175,6 +191,7 @@ bool PtyTerminal::Stopped() const {
 }
 
 void PtyTerminal::Show(std::string_view bytes) {
+    output_.append(bytes);
     vterm_input_write(vt_, bytes.data(), bytes.size());
     vterm_screen_flush_damage(screen_);
 }
@@ -245,6 +262,21 @@ void PtyTerminal::Resize(int rows, int columns) {
 
 void PtyTerminal::Signal(int sig) {
     if (programPid_ > 0) kill(programPid_, sig);
+}
+
+void PtyTerminal::ContinueInForeground() {
+    if (pid_ > 0) kill(pid_, SIGUSR1);
+}
+
+void PtyTerminal::Click(int row, int column) {
+    vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, 1, true, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, 1, false, VTERM_MOD_NONE);
+}
+
+void PtyTerminal::Wheel(int row, int column, bool down) {
+    vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, down ? 5 : 4, true, VTERM_MOD_NONE);
 }
 
 std::optional<int> PtyTerminal::WaitExit(std::chrono::milliseconds deadline) {

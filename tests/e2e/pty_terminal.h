@@ -86,6 +86,13 @@ public:
 
     void Resize(int rows, int columns);
     void Signal(int sig);  // to the program
+    // Under the stand-in shell (jobControl): the stopped job made the terminal's
+    // foreground again and continued, as the shell's fg does.
+    void ContinueInForeground();
+    // The mouse as libvterm reports it in the program's mouse mode: the button
+    // pressed and let go on the cell (numbered from 1), or the wheel turned there.
+    void Click(int row, int column);
+    void Wheel(int row, int column, bool down);
     bool Stopped() const;  // the program is stopped (job control)
     // The child's exit: its exit status, or 128 + the signal that ended it; none
     // when it is still running at the deadline.
@@ -102,6 +109,7 @@ public:
     bool altScreen() const { return altScreen_; }
     int bells() const { return bells_; }
     std::size_t received() const { return received_; }  // bytes read from the program so far
+    const std::string& output() const { return output_; }  // every one of those bytes
     termios Modes() const;  // the pty's terminal modes now
 
 private:
@@ -121,6 +129,7 @@ private:
     bool altScreen_ = false;
     int bells_ = 0;
     std::size_t received_ = 0;
+    std::string output_;
     std::string* capture_ = nullptr;  // WouldSend collects here instead of sending
 };
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 
@@ -31,6 +32,7 @@ protected:
         options.handleSignals = false;
         options.graphics = graphics;
         options.answerWait = 50ms;
+        options.unicode = true;  // whatever locale the test runs in
         std::string error;
         auto display = TerminalDisplay::Start(options, &error);
         EXPECT_TRUE(display) << type << ": " << error;
@@ -96,7 +98,7 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
 
     {
         SCOPED_TRACE("the 16 standard colours");
-        auto display = Start("xterm-256color");
+        auto display = Start("tmux-256color");
         ASSERT_TRUE(display);
         EXPECT_EQ(display->colours().depth, ColourDepth::Sixteen);
         Show(*display);
@@ -107,7 +109,9 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         }
         display->Shutdown();
     }
-    for (auto [type, colourTerm] : {std::pair{"xterm-256color", "truecolor"}, std::pair{"vte-direct", ""}}) {
+    // xterm-256color has 24-bit colour by chafa's database, announced or not.
+    for (auto [type, colourTerm] :
+         {std::pair{"xterm-256color", "truecolor"}, std::pair{"xterm-256color", ""}, std::pair{"vte-direct", ""}}) {
         SCOPED_TRACE(std::string("24-bit colour: ") + type + " " + colourTerm);
         auto display = Start(type, colourTerm);
         ASSERT_TRUE(display);
@@ -127,8 +131,16 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         display->Shutdown();
     }
     {
-        SCOPED_TRACE("8 colours");
+        SCOPED_TRACE("xterm described with 8 colours has 256");
         auto display = Start("xterm");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->terminalType(), "xterm-256color");
+        EXPECT_EQ(display->colours().colours, 256);
+        display->Shutdown();
+    }
+    {
+        SCOPED_TRACE("8 colours");
+        auto display = Start("screen");
         ASSERT_TRUE(display);
         EXPECT_EQ(display->colours().depth, ColourDepth::Eight);
         Show(*display);
@@ -318,6 +330,50 @@ TEST_F(DisplayOnPty, ALateAnswerToTheStartUpQuestionsNeverReachesTheKeys) {
     EXPECT_EQ(NextKey(*display), "y");
     EXPECT_EQ(NextKey(*display), key::Up);
     EXPECT_EQ(NextKey(*display), "");
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters) {
+    // A VTE-like terminal tells no cell size, only its text area (800 x 500 pixels
+    // for 80 x 25 cells: 10 x 20 a cell); it shows sixel pictures of at most
+    // 400 x 300 pixels in 16 registers. The answers are there before the questions.
+    term.Raw("\x1b[4;500;800t\x1b[?1;0;16S\x1b[?2;0;400;300S\x1b[?62;4c");
+    auto display = Start("xterm-256color", "", std::nullopt);
+    ASSERT_TRUE(display);
+    const GraphicsSupport& g = display->graphics();
+    EXPECT_EQ(g.protocol, GraphicsProtocol::Sixel);
+    EXPECT_EQ(g.cellWidth, 10);
+    EXPECT_EQ(g.cellHeight, 20);
+    EXPECT_EQ(g.colourRegisters, 16);
+    EXPECT_EQ((std::array{g.sixelMaxWidth, g.sixelMaxHeight}), (std::array{400, 300}));
+
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 0);
+    for (std::size_t i = 0; i < m.vga.pixels.size(); ++i) m.vga.pixels[i] = static_cast<std::uint8_t>(i % 40);
+    const std::size_t before = term.output().size();
+    MarkChanged(m);
+    // Polled as a drawing polls, so the picture goes out while the test reads it.
+    for (int i = 0; i < 200; ++i) {
+        display->Poll(m, 0);
+        term.Pump(1ms);
+    }
+    term.Settle(50ms);
+    const std::string sent = term.output().substr(before);
+    // The raster attributes give the picture's size: within the limit, 4 : 3.
+    const std::size_t raster = sent.find("q\"1;1;");
+    ASSERT_NE(raster, std::string::npos);
+    EXPECT_EQ(sent.substr(raster + 6, 8), "400;300#");
+    // Registers 0-15 only.
+    for (int c = 16; c < 256; ++c) EXPECT_EQ(sent.find("#" + std::to_string(c) + ";2;"), std::string::npos) << c;
+    EXPECT_NE(sent.find("#15;2;"), std::string::npos);
+    display->Shutdown();
 }
 
 }  // namespace

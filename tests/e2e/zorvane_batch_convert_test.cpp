@@ -82,7 +82,8 @@ TEST(ZorvaneBatch, TaggedFilesOnTwoPagesBecomeTgaFilesWithTheSourcesPixels) {
 
     const auto highlighted = [&](int slot) {
         const CellLook look = term.Cell(SlotRow(slot), SlotColumn(slot));
-        return look.fg == VgaColour(0) && look.bg == VgaColour(kWhite);
+        // Black in 24-bit colour comes one step of red away from 0 (DirectValue).
+        return (look.fg == VgaColour(0) || look.fg == Rgb{1, 0, 0}) && look.bg == VgaColour(kWhite);
     };
     const auto tagged = [&](int slot) { return term.Cell(SlotRow(slot), SlotColumn(slot) - 1).text == "►"; };
 

@@ -22,6 +22,7 @@ struct Options {
     int rows = 25, columns = 80;
     std::string type = "xterm-256color";
     std::string colourTerm;
+    std::string locale = "C.UTF-8";
     bool jobControl = false;
     std::optional<uid_t> user;
 };
@@ -51,7 +52,7 @@ protected:
         PtyTerminal::Launch launch;
         launch.argv = {ZV_BINARY};
         launch.folder = folder.path().string();
-        launch.env = {"TERM=" + o.type, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+        launch.env = {"TERM=" + o.type, "LANG=" + o.locale, "PATH=/usr/bin:/bin"};
         if (!o.colourTerm.empty()) launch.env.push_back("COLORTERM=" + o.colourTerm);
         launch.jobControl = o.jobControl;
         launch.user = o.user;
@@ -79,9 +80,11 @@ protected:
         return term->WaitUntil([&] { return term->Text(25, 2, static_cast<int>(text.size())) == text; });
     }
 
-    // The colour a cell shows, whichever way the terminal was told it.
+    // The colour a cell shows, whichever way the terminal was told it (24-bit
+    // black comes one step of red away from 0, see DirectValue).
     static bool Shows(const CellLook& look, int vgaFg, int vgaBg) {
-        return look.fg == VgaColour(vgaFg) && look.bg == VgaColour(vgaBg);
+        auto same = [](Rgb shown, int vga) { return shown == VgaColour(vga) || (vga == 0 && shown == Rgb{1, 0, 0}); };
+        return same(look.fg, vgaFg) && same(look.bg, vgaBg);
     }
 
     TempFolder folder;

@@ -37,31 +37,50 @@ TEST_F(Zorvane, StartsWithTheBrowserScreen) {
     EXPECT_EQ(term->Text(20, 5, 9), "F1 - Help");
     EXPECT_EQ(term->Text(21, 65, 10), "F8 - Scale");
     EXPECT_EQ(term->Text(25, 1, 8), " Zorvane");
-    // Colours, in the 16 standard colours of an xterm-256color terminal.
-    CellLook frame = term->Cell(1, 1), inside = term->Cell(10, 40), status = term->Cell(25, 2), corner = term->Cell(25, 80);
-    EXPECT_EQ(frame.fgIndex, AnsiIndex(kYellow));
-    EXPECT_EQ(frame.bgIndex, AnsiIndex(kBlue));
-    EXPECT_EQ(inside.bgIndex, AnsiIndex(kBlue));
-    EXPECT_EQ(status.fgIndex, AnsiIndex(kBrightWhite));
-    EXPECT_EQ(status.bgIndex, AnsiIndex(kRed));
-    EXPECT_EQ(corner.bgIndex, AnsiIndex(kRed));  // the last cell of the screen too
+    // Colours.
+    EXPECT_TRUE(Shows(term->Cell(1, 1), kYellow, kBlue));
+    EXPECT_TRUE(Shows(term->Cell(10, 40), kYellow, kBlue));
+    EXPECT_TRUE(Shows(term->Cell(25, 2), kBrightWhite, kRed));
+    EXPECT_TRUE(Shows(term->Cell(25, 80), kBrightWhite, kRed));  // the last cell of the screen too
     // The names of the folder, the first under the highlight bar.
     EXPECT_EQ(term->Text(2, 5, 8), "F001.BMP");
     EXPECT_TRUE(Shows(term->Cell(2, 5), 0, kWhite));
     EXPECT_EQ(term->Text(4, 5, 8), "F003.BMP");
 }
 
-TEST_F(Zorvane, ShowsExactColoursInA24BitTerminal) {
-    Options truecolour;
-    truecolour.colourTerm = "truecolor";
-    StartBrowser(truecolour);
-    term->Settle();
-    CellLook inside = term->Cell(10, 40), frame = term->Cell(1, 1), status = term->Cell(25, 2);
-    EXPECT_FALSE(inside.bgIndex.has_value());
-    EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
-    EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
-    EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
-    EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
+TEST_F(Zorvane, ShowsTheRichestColoursTheTerminalHas) {
+    struct Case {
+        const char* type;
+        const char* colourTerm;
+        bool exact;  // 24-bit colour, else the 16 standard colours
+    };
+    // xterm-256color has 24-bit colour by chafa's database, announced or not; the
+    // tmux description has 256.
+    const Case kCases[] = {{"xterm-256color", "truecolor", true}, {"xterm-256color", "", true}, {"tmux-256color", "", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.colourTerm);
+        Options o;
+        o.type = c.type;
+        o.colourTerm = c.colourTerm;
+        StartBrowser(o);
+        term->Settle();
+        CellLook inside = term->Cell(10, 40), frame = term->Cell(1, 1), status = term->Cell(25, 2);
+        if (c.exact) {
+            EXPECT_FALSE(inside.bgIndex.has_value());
+            EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
+            EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
+            EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
+            EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
+        } else {
+            EXPECT_EQ(frame.fgIndex, AnsiIndex(kYellow));
+            EXPECT_EQ(inside.bgIndex, AnsiIndex(kBlue));
+            EXPECT_EQ(status.bgIndex, AnsiIndex(kRed));
+            EXPECT_EQ(status.fgIndex, AnsiIndex(kBrightWhite));
+        }
+        term->Key(VTERM_KEY_ESCAPE);
+        term->Char('y');
+        EXPECT_EQ(term->WaitExit(), 0);
+    }
 }
 
 TEST_F(Zorvane, ArrowsAndPageKeysMoveTheCursor) {
@@ -116,10 +135,14 @@ TEST_F(Zorvane, EscThenNStaysEscThenYQuitsAndGivesTheTerminalBack) {
 TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
     Start(Sized(20, 60));
     ASSERT_TRUE(term->WaitForText("Please enlarge the terminal")) << term->Screen();
-    EXPECT_TRUE(term->WaitForText("(now 60 x 20)")) << term->Screen();
-    EXPECT_TRUE(term->Contains("80 x 25"));
+    EXPECT_TRUE(term->WaitForText("(now 60 x 20).")) << term->Screen();
+    EXPECT_TRUE(term->Contains("80 x 24"));
+    EXPECT_TRUE(term->Contains("Esc then Y quits."));
+    // The terminal was asked once to take the size the screen needs.
+    EXPECT_NE(term->output().find("\x1b[8;25;80t"), std::string::npos);
     // Keys typed meanwhile would act unseen: they are dropped.
-    term->Key(VTERM_KEY_ESCAPE);
+    term->Char('d');
+    term->Char('y');
     term->Settle();
     term->Resize(25, 80);
     ASSERT_TRUE(StatusShows("Zorvane")) << term->Screen();
@@ -130,8 +153,8 @@ TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
     term->Resize(35, 100);
     ASSERT_TRUE(term->WaitUntil([&] { return term->Text(30, 12, 7) == "Zorvane"; })) << term->Screen();
     EXPECT_EQ(term->Cell(6, 11).text, "╔");
-    EXPECT_EQ(term->Cell(30, 90).bgIndex, AnsiIndex(kRed));
-    EXPECT_NE(term->Cell(30, 91).bgIndex, AnsiIndex(kRed));  // beside the screen: the terminal's own
+    EXPECT_EQ(term->Cell(30, 90).bg, VgaColour(kRed));
+    EXPECT_NE(term->Cell(30, 91).bg, VgaColour(kRed));  // beside the screen: the terminal's own
 }
 
 TEST_F(Zorvane, EndingSignalsGiveTheTerminalBack) {
@@ -159,7 +182,7 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
     term->Settle();
     ExpectRestored();
-    term->Signal(SIGCONT);
+    term->ContinueInForeground();
     ASSERT_TRUE(term->WaitUntil([&] { return term->altScreen() && term->Contains("Zorvane"); })) << term->Screen();
     EXPECT_EQ(term->Cell(1, 1).text, "╔");
     EXPECT_FALSE(term->cursorVisible());
@@ -168,6 +191,35 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
     term->Char('y');
     EXPECT_EQ(term->WaitExit(), 0);
+    ExpectRestored();
+}
+
+TEST_F(Zorvane, ASignalWhileStoppedEndsTheProgramWithoutWritingToTheShellsTerminal) {
+    Options job;
+    job.jobControl = true;
+    StartBrowser(job);
+    term->Char('z', VTERM_MOD_CTRL);
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
+    term->Settle();
+    const std::size_t before = term->received();
+    // What a shell's kill does to a stopped job: the signal, then a continue.
+    term->Signal(SIGTERM);
+    term->Signal(SIGCONT);
+    EXPECT_EQ(term->WaitExit(), 143);
+    EXPECT_EQ(term->received(), before);  // not a byte into the shell's screen
+    ExpectRestored();
+}
+
+TEST_F(Zorvane, ASignalBeforeTheTerminalHasAnsweredStillGivesItBack) {
+    // The questions at start-up wait for answers; a terminal that does not give them
+    // (here: nothing reads the pty yet) leaves the program waiting with the screen
+    // modes already set. A signal then must still give the terminal back.
+    Start({});
+    const auto deadline = std::chrono::steady_clock::now() + PtyTerminal::kDeadline;
+    while ((term->Modes().c_lflag & ICANON) && std::chrono::steady_clock::now() < deadline) usleep(200);
+    ASSERT_FALSE(term->Modes().c_lflag & ICANON);
+    term->Signal(SIGTERM);
+    EXPECT_EQ(term->WaitExit(), 143);
     ExpectRestored();
 }
 

@@ -40,7 +40,8 @@ TEST_F(UnfinishedFiles, StartUpRemovesTheStaleOnesOfAnEarlierRunOnly) {
         ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
     }
     StartBrowser();
-    EXPECT_FALSE(fs::exists(folder.path() / kStale));
+    // Swept once the first screen is up.
+    EXPECT_TRUE(term->WaitUntil([&] { return !fs::exists(folder.path() / kStale); }));
     EXPECT_TRUE(fs::exists(folder.path() / kNotOurs));
     term->Key(VTERM_KEY_ESCAPE);
     term->Char('y');
@@ -73,7 +74,7 @@ TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
     term->Key(VTERM_KEY_ENTER);
 
     bool caught = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!caught && std::chrono::steady_clock::now() < until) {
         term->Pump();
         if (TemporaryFiles(folder.path()).empty()) continue;
@@ -94,6 +95,16 @@ TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
     std::size_t pictures = 0;
     for (const auto& e : fs::directory_iterator(folder.path())) pictures += e.is_regular_file();
     EXPECT_EQ(pictures, 2u * kFiles) << "each source and one output per source, old or new";
+    // Each output is whole: the old text, or the complete new picture.
+    constexpr std::uintmax_t kNewSize = 18 + 256 * 3 + 320 * 200;
+    for (int i = 1; i <= kFiles; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d.tga", i);
+        const std::uintmax_t size = fs::file_size(folder.path() / name);
+        if (size != kNewSize) {
+            EXPECT_EQ(ReadFileText(folder.path(), name), "old") << name << ", " << size << " bytes";
+        }
+    }
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ protected:
     }
     // Back in the browser, the status line empty and the cursor on `name`.
     void ExpectBrowserBack(const std::string& name) {
-        ASSERT_TRUE(term->WaitUntil([&] { return term->Contains("Page 1 of 1") && term->Row(25) == std::string(80, ' '); }))
-            << term->Screen();
+        ASSERT_TRUE(term->WaitUntil([&] {
+            return term->Contains("Page 1 of 1") && term->Row(25) == std::string(80, ' ') &&
+                   term->Text(2, 5, static_cast<int>(name.size())) == name;
+        })) << term->Screen();
         EXPECT_EQ(term->Text(2, 5, static_cast<int>(name.size())), name);
         EXPECT_EQ(term->Cell(2, 5).bg, VgaColour(kWhite));  // under the highlight bar
         EXPECT_EQ(term->Cell(13, 30).text, " ");  // nothing of the picture is left
@@ -86,7 +88,7 @@ TEST_F(ZorvaneView, F4OnAFileTooWideIsUnsupported) {
     WriteFileBytes(folder.path(), "WIDE.BMP", BmpBytes(MakePicture(321, 1, [](int, int) { return 1; })));
     StartBrowser();
     term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)));
-    ASSERT_TRUE(StatusShows("Unsupported File Format")) << term->Screen();
+    ASSERT_TRUE(StatusShows("Unsupported File Format: 321 x 1 is larger than 320 x 200")) << term->Screen();
     term->Settle();
     EXPECT_TRUE(term->Contains("Page 1 of 1"));  // no prompt, no graphics
     EXPECT_EQ(term->Text(2, 5, 8), "WIDE.BMP");

@@ -53,7 +53,6 @@ TEST(BmpDecode, EveryHeaderVariantGivesThePicture) {
         {"top-down rows", 40, 5, 4, true, 0, 256, 0},
         {"a gap before the pixels", 40, 6, 3, false, 2, 2, 100},
         {"width 320 by 200", 40, 320, 200, false, 0, 256, 0},
-        {"no pixels at all", 40, 0, 0, false, 0, 256, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -90,17 +89,6 @@ TEST(BmpDecode, RowsArePaddedToFourBytes) {
     }
 }
 
-TEST(BmpDecode, ColourCountBeyond256UsesTheFirst256AndTheOffsetFindsThePixels) {
-    const Picture p = Pattern(4, 2);
-    BmpSpec spec;
-    spec.coloursUsed = 300;
-    spec.paletteEntries = 300;
-    spec.pixelData = StoredRows(p, 4, false);
-    const DecodeResult r = DecodeBmp(BuildBmpFixture(spec));
-    ExpectPicture(r, p);
-    EXPECT_EQ(r.image->palette, FixturePalette(256));
-}
-
 TEST(BmpDecode, PaletteNeverReachesIntoThePixels) {
     // The colour count says 256 but the pixels start after 2 entries.
     const Picture p = Pattern(4, 2);
@@ -113,11 +101,14 @@ TEST(BmpDecode, PaletteNeverReachesIntoThePixels) {
     EXPECT_EQ(r.image->palette, FixturePalette(2));
 }
 
-TEST(BmpDecode, RefusesWhatItCannotShow) {
+// Hostile and damaged headers, and files that lost their end: each is refused with
+// the reason the user reads after "Unsupported File Format: ".
+TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
     struct Case {
         const char* what;
         BmpSpec spec;
         Refusal why;
+        const char* reason;
         int bitsPerPixel;
     };
     auto spec = [](auto change) {
@@ -127,50 +118,71 @@ TEST(BmpDecode, RefusesWhatItCannotShow) {
         return s;
     };
     const Case kCases[] = {
-        {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), Refusal::SupportRule, 1},
-        {"4 bits", spec([](BmpSpec& s) { s.bitCount = 4; }), Refusal::SupportRule, 4},
-        {"24 bits", spec([](BmpSpec& s) { s.bitCount = 24; }), Refusal::SupportRule, 24},
-        {"a depth above 255", spec([](BmpSpec& s) { s.bitCount = 264; }), Refusal::SupportRule, 264},
-        {"321 wide", spec([](BmpSpec& s) { s.width = 321; }), Refusal::SupportRule, 8},
-        {"201 high", spec([](BmpSpec& s) { s.height = 201; }), Refusal::SupportRule, 8},
-        {"201 high, top-down", spec([](BmpSpec& s) { s.height = -201; }), Refusal::SupportRule, 8},
-        {"negative width", spec([](BmpSpec& s) { s.width = -4; }), Refusal::SupportRule, 8},
-        {"width 65536 + 4", spec([](BmpSpec& s) { s.width = 65540; }), Refusal::SupportRule, 8},
-        {"RLE4", spec([](BmpSpec& s) { s.compression = 2; }), Refusal::Compression, 8},
-        {"bit fields", spec([](BmpSpec& s) { s.compression = 3; }), Refusal::Compression, 8},
-        {"RLE8 top-down", spec([](BmpSpec& s) { s.compression = 1; s.height = -2; }), Refusal::Layout, 8},
-        {"pixels inside the header", spec([](BmpSpec& s) { s.pixelOffset = 20; }), Refusal::Layout, 8},
+        {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), Refusal::SupportRule, "1-bit BMP", 1},
+        {"4 bits", spec([](BmpSpec& s) { s.bitCount = 4; }), Refusal::SupportRule, "4-bit BMP", 4},
+        {"24 bits", spec([](BmpSpec& s) { s.bitCount = 24; }), Refusal::SupportRule, "24-bit BMP", 24},
+        {"a depth above 255", spec([](BmpSpec& s) { s.bitCount = 264; }), Refusal::SupportRule, "264-bit BMP", 264},
+        {"321 wide", spec([](BmpSpec& s) { s.width = 321; }), Refusal::SupportRule, "321 x 2 is larger than 320 x 200", 8},
+        {"640 x 480", spec([](BmpSpec& s) { s.width = 640; s.height = 480; }), Refusal::SupportRule,
+         "640 x 480 is larger than 320 x 200", 8},
+        {"201 high, top-down", spec([](BmpSpec& s) { s.height = -201; }), Refusal::SupportRule,
+         "4 x 201 is larger than 320 x 200", 8},
+        {"huge", spec([](BmpSpec& s) { s.width = 2147483647; s.height = 2147483647; }), Refusal::SupportRule,
+         "larger than 320 x 200", 8},
+        {"negative width", spec([](BmpSpec& s) { s.width = -4; }), Refusal::SupportRule, "damaged header", 8},
+        {"0 wide", spec([](BmpSpec& s) { s.width = 0; }), Refusal::Empty, "0 x 2 has no pixels", 8},
+        {"0 high", spec([](BmpSpec& s) { s.height = 0; }), Refusal::Empty, "4 x 0 has no pixels", 8},
+        {"RLE4", spec([](BmpSpec& s) { s.compression = 2; }), Refusal::Compression, "RLE4 BMP", 8},
+        {"bit fields", spec([](BmpSpec& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP", 8},
+        {"RLE8 top-down", spec([](BmpSpec& s) { s.compression = 1; s.height = -2; }), Refusal::Layout,
+         "damaged header", 8},
+        {"pixels inside the header", spec([](BmpSpec& s) { s.pixelOffset = 20; }), Refusal::Layout, "damaged header",
+         8},
+        {"pixels past the end of the file", spec([](BmpSpec& s) { s.pixelOffset = 5000; }), Refusal::Truncated,
+         "file is cut short", 8},
+        {"300 colours used", spec([](BmpSpec& s) { s.coloursUsed = 300; s.paletteEntries = 300; }), Refusal::Layout,
+         "more than 256 colours", 8},
+        {"rows cut short", spec([](BmpSpec& s) { s.pixelData.resize(7); }), Refusal::Truncated, "file is cut short",
+         8},
+        {"RLE8 cut inside a run", spec([](BmpSpec& s) { s.compression = 1; s.pixelData = {4, 9, 0, 0, 0, 4, 1, 2}; }),
+         Refusal::Truncated, "file is cut short", 8},
+        {"RLE8 without an end code",
+         spec([](BmpSpec& s) { s.compression = 1; s.pixelData = {4, 9, 0, 0, 4, 8, 0, 0}; }), Refusal::Truncated,
+         "file is cut short", 8},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const DecodeResult r = DecodeBmp(BuildBmpFixture(c.spec));
         EXPECT_EQ(r.refusal, c.why);
+        EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
         EXPECT_EQ(r.fields.bitsPerPixel, c.bitsPerPixel);
     }
+    // Bytes that do not start with "BM" are no BMP file, whatever follows.
+    ByteVec f = BuildBmpFixture(spec([](BmpSpec&) {}));
+    f[0] = 'X';
+    f[1] = 'X';
+    EXPECT_EQ(DecodeBmp(f).reason, "not a BMP file");
     // An info header size no format uses (13 bytes) tells nothing about the layout.
-    BmpSpec s;
-    s.pixelData = ByteVec(8, 1);
-    ByteVec f = BuildBmpFixture(s);
+    f = BuildBmpFixture(spec([](BmpSpec&) {}));
     f[14] = 13;
     EXPECT_EQ(DecodeBmp(f).refusal, Refusal::Layout);
 }
 
-TEST(BmpDecode, ShortFilesAreRefusedInTheirHeadersAndPaletteAndBlankInTheirPixels) {
-    const Picture p = Pattern(4, 2);
+TEST(BmpDecode, AFileCutAnywhereIsRefusedButTheLastRowsPaddingMayBeMissing) {
+    const Picture p = Pattern(3, 2);  // rows of 3 pixels and 1 byte of padding
     BmpSpec spec;
     spec.pixelData = StoredRows(p, 4, false);
+    spec.width = 3;
     const ByteVec whole = BuildBmpFixture(spec);
-    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{40}, std::size_t{54}, std::size_t{1077}}) {
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{10}, std::size_t{40}, std::size_t{54},
+                            std::size_t{1077}, whole.size() - 2}) {
         SCOPED_TRACE(cut);
-        EXPECT_FALSE(DecodeBmp(Bytes(whole).first(cut)).accepted());
+        const DecodeResult r = DecodeBmp(Bytes(whole).first(cut));
+        EXPECT_EQ(r.refusal, Refusal::Truncated);
+        EXPECT_EQ(r.reason, "file is cut short");
     }
-    // Ending inside the pixels: the bytes that are missing read as 32. The file
-    // stores the bottom row first, so the top row (4 bytes) loses its last byte.
-    const DecodeResult r = DecodeBmp(Bytes(whole).first(whole.size() - 1));
-    Picture want = p;
-    want.pixels[3] = 32;
-    ExpectPicture(r, want);
+    ExpectPicture(DecodeBmp(Bytes(whole).first(whole.size() - 1)), p);
 }
 
 TEST(BmpDecode, AnEmptyFileIsRefusedWithBlankHeaderFields) {
@@ -213,10 +225,9 @@ TEST(BmpDecode, Rle8LeavesUndrawnPixelsAtEntryZero) {
         {"an early end of line", {2, 9, 0, 0, 4, 8, 0, 1}, {0, 0, 0, 0, 8, 8, 8, 8, 9, 9, 0, 0}},
         {"a delta right 1, up 1", {1, 9, 0, 2, 1, 1, 2, 8, 0, 1}, {0, 0, 0, 0, 0, 0, 8, 8, 9, 0, 0, 0}},
         {"an early end of bitmap", {4, 9, 0, 1, 4, 8}, {0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 9}},
-        {"a stream cut short", {4, 9, 0, 0, 0, 4, 1, 2}, {0, 0, 0, 0, 1, 2, 0, 0, 9, 9, 9, 9}},
         {"a run past the right edge is clipped", {6, 9, 0, 0, 1, 8, 0, 1}, {0, 0, 0, 0, 8, 0, 0, 0, 9, 9, 9, 9}},
         {"rows past the top are ignored",
-         {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5},
+         {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5, 0, 1},
          {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}},
         {"a delta far outside the image", {0, 2, 255, 255, 4, 9, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
@@ -241,9 +252,11 @@ TEST(BmpDecode, OldLayoutFilesReadAsTheyWereWritten) {
     wide[20] = 1;  // the third width byte: 65536 + 3
     EXPECT_EQ(DecodeBmp(wide).fields.width, 65539);
     EXPECT_FALSE(DecodeBmp(wide).accepted());
-    // A file that ends inside the palette is refused.
+    // Earlier versions wrote these files whole: one that ends early, in the palette or
+    // in the rows, is refused.
     const ByteVec whole = test::BuildOldLayoutBmp(Pattern(3, 2));
     EXPECT_EQ(DecodeBmp(Bytes(whole).first(600)).refusal, Refusal::Truncated);
+    EXPECT_EQ(DecodeBmp(Bytes(whole).first(whole.size() - 1)).reason, "file is cut short");
 }
 
 std::uint32_t U32At(const ByteVec& v, std::size_t at) {

@@ -1,7 +1,7 @@
 // The conformance corpus: BMP and TGA files written by other programs, with the
 // pictures they should show. Every accepted file must give its reference picture
 // (each pixel's palette colour equal to the reference at 6-bit precision), and
-// every other file must be refused without harm.
+// every other file must be refused without harm, with the reason the user is given.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,12 +28,19 @@ struct CorpusFile {
     // 15- and 16-bit colour maps hold 5 bits a component; references widen them by
     // either of two conventions, which differ by one at 6 bits.
     int tolerance = 0;
+    // Of a refused file: what the user reads after "Unsupported File Format: ".
+    const char* reason = nullptr;
 };
+
+// A file the readers refuse, and why.
+constexpr CorpusFile Refused(const char* path, const char* reason) {
+    return {path, Outcome::Refuse, nullptr, 0, reason};
+}
 
 const CorpusFile kCorpus[] = {
     // bmpsuite, good files.
-    {"bmpsuite/g/pal1.bmp", Outcome::Refuse},
-    {"bmpsuite/g/pal4.bmp", Outcome::Refuse},
+    Refused("bmpsuite/g/pal1.bmp", "1-bit BMP"),
+    Refused("bmpsuite/g/pal4.bmp", "4-bit BMP"),
     {"bmpsuite/g/pal8-0.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/g/pal8.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/g/pal8gs.bmp", Outcome::Accept, "bmpsuite/ref/pal8gs.png"},
@@ -46,9 +53,10 @@ const CorpusFile kCorpus[] = {
     {"bmpsuite/g/pal8w124.bmp", Outcome::Accept, "bmpsuite/ref/pal8w124.png"},
     {"bmpsuite/g/pal8w125.bmp", Outcome::Accept, "bmpsuite/ref/pal8w125.png"},
     {"bmpsuite/g/pal8w126.bmp", Outcome::Accept, "bmpsuite/ref/pal8w126.png"},
-    {"bmpsuite/g/rgb24.bmp", Outcome::Refuse},
-    {"bmpsuite/g/rgb32.bmp", Outcome::Refuse},
-    // bmpsuite, questionable files: all decode cleanly.
+    Refused("bmpsuite/g/rgb24.bmp", "24-bit BMP"),
+    Refused("bmpsuite/g/rgb32.bmp", "32-bit BMP"),
+    // bmpsuite, questionable files: all decode cleanly but the one whose palette has
+    // more entries than 8-bit pixels can index.
     {"bmpsuite/q/pal8offs.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/q/pal8os2-hs.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/q/pal8os2-sz.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
@@ -57,37 +65,38 @@ const CorpusFile kCorpus[] = {
     {"bmpsuite/q/pal8os2v2-40sz.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/q/pal8os2v2-sz.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/q/pal8os2v2.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
-    {"bmpsuite/q/pal8oversizepal.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
+    Refused("bmpsuite/q/pal8oversizepal.bmp", "more than 256 colours"),
     // Undrawn RLE pixels are entry 0, as in the "-0" references.
     {"bmpsuite/q/pal8rlecut.bmp", Outcome::Accept, "bmpsuite/ref/pal8rlecut-0.png"},
     {"bmpsuite/q/pal8rletrns.bmp", Outcome::Accept, "bmpsuite/ref/pal8rletrns-0.png"},
-    // bmpsuite, bad files: refused, or (8-bit ones) decoded within bounds.
-    {"bmpsuite/b/badbitcount.bmp", Outcome::Refuse},
-    {"bmpsuite/b/badbitssize.bmp", Outcome::Refuse},
-    {"bmpsuite/b/baddens1.bmp", Outcome::Refuse},
-    {"bmpsuite/b/baddens2.bmp", Outcome::Refuse},
-    {"bmpsuite/b/badfilesize.bmp", Outcome::Refuse},
-    {"bmpsuite/b/badheadersize.bmp", Outcome::Refuse},
-    {"bmpsuite/b/badpalettesize.bmp", Outcome::Accept},
-    {"bmpsuite/b/badplanes.bmp", Outcome::Refuse},
+    // bmpsuite, bad files: refused, or (8-bit ones whose streams end properly) decoded
+    // within bounds.
+    Refused("bmpsuite/b/badbitcount.bmp", "30000-bit BMP"),
+    Refused("bmpsuite/b/badbitssize.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/baddens1.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/baddens2.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/badfilesize.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/badheadersize.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/badpalettesize.bmp", "more than 256 colours"),
+    Refused("bmpsuite/b/badplanes.bmp", "1-bit BMP"),
     {"bmpsuite/b/badrle.bmp", Outcome::Accept},
-    {"bmpsuite/b/badrle4.bmp", Outcome::Refuse},
-    {"bmpsuite/b/badrle4bis.bmp", Outcome::Refuse},
-    {"bmpsuite/b/badrle4ter.bmp", Outcome::Refuse},
+    Refused("bmpsuite/b/badrle4.bmp", "4-bit BMP"),
+    Refused("bmpsuite/b/badrle4bis.bmp", "4-bit BMP"),
+    Refused("bmpsuite/b/badrle4ter.bmp", "4-bit BMP"),
     {"bmpsuite/b/badrlebis.bmp", Outcome::Accept},
     {"bmpsuite/b/badrleter.bmp", Outcome::Accept},
-    {"bmpsuite/b/badwidth.bmp", Outcome::Refuse},
+    Refused("bmpsuite/b/badwidth.bmp", "1-bit BMP"),
     {"bmpsuite/b/pal8badindex.bmp", Outcome::Accept},
-    {"bmpsuite/b/reallybig.bmp", Outcome::Refuse},
-    {"bmpsuite/b/rgb16-880.bmp", Outcome::Refuse},
-    {"bmpsuite/b/rletopdown.bmp", Outcome::Refuse},
-    {"bmpsuite/b/shortfile.bmp", Outcome::Refuse},
+    Refused("bmpsuite/b/reallybig.bmp", "24-bit BMP"),
+    Refused("bmpsuite/b/rgb16-880.bmp", "16-bit BMP"),
+    Refused("bmpsuite/b/rletopdown.bmp", "damaged header"),
+    Refused("bmpsuite/b/shortfile.bmp", "1-bit BMP"),
     // Other programs' test files.
-    {"bmp-extra/image-rs/bad/Bad_clrsUsed.bmp", Outcome::Accept},
-    {"bmp-extra/image-rs/bad/Bad_height.bmp", Outcome::Refuse},
-    {"bmp-extra/image-rs/bad/Bad_unusual_extend_buffer_usage.bmp", Outcome::Refuse},
-    {"bmp-extra/image-rs/bad/Bad_width.bmp", Outcome::Refuse},
-    {"bmp-extra/image-rs/images/Core_8_Bit.bmp", Outcome::Refuse},  // 435 x 353
+    Refused("bmp-extra/image-rs/bad/Bad_clrsUsed.bmp", "more than 256 colours"),
+    Refused("bmp-extra/image-rs/bad/Bad_height.bmp", "larger than 320 x 200"),
+    Refused("bmp-extra/image-rs/bad/Bad_unusual_extend_buffer_usage.bmp", "4-bit BMP"),
+    Refused("bmp-extra/image-rs/bad/Bad_width.bmp", "larger than 320 x 200"),
+    Refused("bmp-extra/image-rs/images/Core_8_Bit.bmp", "435 x 353 is larger than 320 x 200"),
     {"bmp-extra/image-rs/images/Info_8_Bit.bmp", Outcome::Accept, "bmp-extra/image-rs/ref/Info_8_Bit.bmp.png"},
     {"bmp-extra/image-rs/images/Info_8_Bit_Top_Down.bmp", Outcome::Accept,
      "bmp-extra/image-rs/ref/Info_8_Bit_Top_Down.bmp.png"},
@@ -95,32 +104,32 @@ const CorpusFile kCorpus[] = {
     {"bmp-extra/image-rs/images/rle_overflow.bmp", Outcome::Accept},
 
     // TGA: fuzzer-found damaged files.
-    {"tga/image-rs/regression/bad-color-map.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/flip-zero-height.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/flip-zero-height2.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/orientation-zero-width.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/overfull-image.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/sixteen-bit-gray-colormap.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/sixteen-bit-gray-colormap2.tga", Outcome::Refuse},
-    {"tga/image-rs/regression/slice-copy-length.tga", Outcome::Refuse},
+    Refused("tga/image-rs/regression/bad-color-map.tga", "24-bit TGA"),
+    Refused("tga/image-rs/regression/flip-zero-height.tga", "0-bit TGA"),
+    Refused("tga/image-rs/regression/flip-zero-height2.tga", "0-bit TGA"),
+    Refused("tga/image-rs/regression/orientation-zero-width.tga", "0 x 2 has no pixels"),
+    Refused("tga/image-rs/regression/overfull-image.tga", "32-bit TGA"),
+    Refused("tga/image-rs/regression/sixteen-bit-gray-colormap.tga", "16-bit TGA"),
+    Refused("tga/image-rs/regression/sixteen-bit-gray-colormap2.tga", "32-bit TGA"),
+    Refused("tga/image-rs/regression/slice-copy-length.tga", "32-bit TGA"),
     // TGA test suites.
-    {"tga/image-rs/testsuite/b5-attrib.tga", Outcome::Refuse},
+    Refused("tga/image-rs/testsuite/b5-attrib.tga", "16-bit TGA"),
     {"tga/image-rs/testsuite/b5-cmap.tga", Outcome::Accept, "tga/image-rs/testsuite-ref/b5-cmap.tga.png", 1},
-    {"tga/image-rs/testsuite/b5-noattrib.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/b5-unused-cmap.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/bottom_left.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/bottom_right.tga", Outcome::Refuse},
+    Refused("tga/image-rs/testsuite/b5-noattrib.tga", "16-bit TGA"),
+    Refused("tga/image-rs/testsuite/b5-unused-cmap.tga", "16-bit TGA"),
+    Refused("tga/image-rs/testsuite/bottom_left.tga", "32-bit TGA"),
+    Refused("tga/image-rs/testsuite/bottom_right.tga", "32-bit TGA"),
     {"tga/image-rs/testsuite/cbw8.tga", Outcome::Accept, "tga/image-rs/testsuite-ref/cbw8.tga.png"},
     {"tga/image-rs/testsuite/ccm8.tga", Outcome::Accept, "tga/image-rs/testsuite-ref/utc24.tga.png", 2},
     {"tga/image-rs/testsuite/cmap_offset.tga", Outcome::Accept, "tga/image-rs/testsuite-ref/cmap_offset.tga.png"},
-    {"tga/image-rs/testsuite/ctc24.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/top_left.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/top_right.tga", Outcome::Refuse},
+    Refused("tga/image-rs/testsuite/ctc24.tga", "24-bit TGA"),
+    Refused("tga/image-rs/testsuite/top_left.tga", "32-bit TGA"),
+    Refused("tga/image-rs/testsuite/top_right.tga", "32-bit TGA"),
     {"tga/image-rs/testsuite/ubw8.tga", Outcome::Accept, "tga/image-rs/testsuite-ref/ubw8.tga.png"},
     {"tga/image-rs/testsuite/ucm8.tga", Outcome::Accept, "tga/image-rs/testsuite-ref/utc24.tga.png", 2},
-    {"tga/image-rs/testsuite/utc16.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/utc24.tga", Outcome::Refuse},
-    {"tga/image-rs/testsuite/utc32.tga", Outcome::Refuse},
+    Refused("tga/image-rs/testsuite/utc16.tga", "16-bit TGA"),
+    Refused("tga/image-rs/testsuite/utc24.tga", "24-bit TGA"),
+    Refused("tga/image-rs/testsuite/utc32.tga", "32-bit TGA"),
     {"tga/pillow/common/1x1_l_bl_raw.tga", Outcome::Accept, "tga/pillow/common/1x1_l.png"},
     {"tga/pillow/common/1x1_l_bl_rle.tga", Outcome::Accept, "tga/pillow/common/1x1_l.png"},
     {"tga/pillow/common/1x1_l_tl_raw.tga", Outcome::Accept, "tga/pillow/common/1x1_l.png"},
@@ -129,33 +138,33 @@ const CorpusFile kCorpus[] = {
     {"tga/pillow/common/200x32_l_bl_rle.tga", Outcome::Accept, "tga/pillow/common/200x32_l.png"},
     {"tga/pillow/common/200x32_l_tl_raw.tga", Outcome::Accept, "tga/pillow/common/200x32_l.png"},
     {"tga/pillow/common/200x32_l_tl_rle.tga", Outcome::Accept, "tga/pillow/common/200x32_l.png"},
-    {"tga/pillow/common/200x32_la_bl_raw.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_la_bl_rle.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_la_tl_raw.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_la_tl_rle.tga", Outcome::Refuse},
+    Refused("tga/pillow/common/200x32_la_bl_raw.tga", "16-bit TGA"),
+    Refused("tga/pillow/common/200x32_la_bl_rle.tga", "16-bit TGA"),
+    Refused("tga/pillow/common/200x32_la_tl_raw.tga", "16-bit TGA"),
+    Refused("tga/pillow/common/200x32_la_tl_rle.tga", "16-bit TGA"),
     {"tga/pillow/common/200x32_p_bl_raw.tga", Outcome::Accept, "tga/pillow/common/200x32_p.png"},
     {"tga/pillow/common/200x32_p_bl_rle.tga", Outcome::Accept, "tga/pillow/common/200x32_p.png"},
     {"tga/pillow/common/200x32_p_tl_raw.tga", Outcome::Accept, "tga/pillow/common/200x32_p.png"},
     {"tga/pillow/common/200x32_p_tl_rle.tga", Outcome::Accept, "tga/pillow/common/200x32_p.png"},
-    {"tga/pillow/common/200x32_rgb_bl_raw.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgb_bl_rle.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgb_tl_raw.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgb_tl_rle.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgba_bl_raw.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgba_bl_rle.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgba_tl_raw.tga", Outcome::Refuse},
-    {"tga/pillow/common/200x32_rgba_tl_rle.tga", Outcome::Refuse},
+    Refused("tga/pillow/common/200x32_rgb_bl_raw.tga", "24-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgb_bl_rle.tga", "24-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgb_tl_raw.tga", "24-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgb_tl_rle.tga", "24-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgba_bl_raw.tga", "32-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgba_bl_rle.tga", "32-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgba_tl_raw.tga", "32-bit TGA"),
+    Refused("tga/pillow/common/200x32_rgba_tl_rle.tga", "32-bit TGA"),
     {"tga/pillow/misc/200x32_p_bl_raw_origin.tga", Outcome::Accept, "tga/pillow/common/200x32_p.png"},
     {"tga/pillow/misc/cross_scan_line.tga", Outcome::Accept, "tga/pillow/misc/cross_scan_line.png"},
-    {"tga/pillow/misc/cross_scan_line_truncated.tga", Outcome::Accept},
-    {"tga/pillow/misc/la.tga", Outcome::Refuse},
+    Refused("tga/pillow/misc/cross_scan_line_truncated.tga", "file is cut short"),
+    Refused("tga/pillow/misc/la.tga", "16-bit TGA"),
     {"tga/pillow/misc/p_16.tga", Outcome::Accept, "tga/pillow/misc/p_16.png", 1},
-    {"tga/pillow/misc/p_8.tga", Outcome::Refuse},  // a header and nothing else
-    {"tga/pillow/misc/rgb32rle.tga", Outcome::Refuse},
-    {"tga/pillow/misc/rgb32rle_bottom_right.tga", Outcome::Refuse},
-    {"tga/pillow/misc/rgb32rle_top_right.tga", Outcome::Refuse},
-    {"tga/pillow/misc/rgba16.tga", Outcome::Refuse},
-    {"tga/pillow/misc/tga_id_field.tga", Outcome::Refuse},
+    Refused("tga/pillow/misc/p_8.tga", "file is cut short"),  // a header and nothing else
+    Refused("tga/pillow/misc/rgb32rle.tga", "32-bit TGA"),
+    Refused("tga/pillow/misc/rgb32rle_bottom_right.tga", "32-bit TGA"),
+    Refused("tga/pillow/misc/rgb32rle_top_right.tga", "32-bit TGA"),
+    Refused("tga/pillow/misc/rgba16.tga", "16-bit TGA"),
+    Refused("tga/pillow/misc/tga_id_field.tga", "24-bit TGA"),
 };
 
 void PrintTo(const CorpusFile& c, std::ostream* os) { *os << c.path; }
@@ -180,6 +189,7 @@ TEST_P(Corpus, DecodesToItsReferenceOrIsRefused) {
 
     if (c.outcome == Outcome::Refuse) {
         EXPECT_FALSE(r.accepted());
+        EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
         return;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/picture_files.h"
 #include "support/screen_dump.h"
 #include "support/test_session.h"
@@ -25,6 +27,14 @@ ByteVec Bmp(int w, int h, std::uint16_t bits = 8) {
     spec.height = h;
     spec.bitCount = bits;
     spec.pixelData = ByteVec(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
+    return test::BuildBmpFixture(spec);
+}
+
+// The headers and palette of a BMP of any size, without its pixels.
+ByteVec BmpHeaders(std::int32_t w, std::int32_t h) {
+    test::BmpSpec spec;
+    spec.width = w;
+    spec.height = h;
     return test::BuildBmpFixture(spec);
 }
 
@@ -59,7 +69,7 @@ TEST(ShowFileInfo, A320By200Bmp) {
         "╔═══════════════════════════════════════════╗",
         "║  File Info                                ║",
         "║                                           ║",
-        "║    Filename   :   PHOTO.BMP               ║",
+        "║    Filename   :    PHOTO.BMP              ║",
         "║    Dimensions :    320 * 200              ║",
         "║    Bits       :    8                      ║",
         "║    Colours    :    256                    ║",
@@ -96,8 +106,15 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
          "    16 bytes    0.0"},
         {"24 bits", "BMP", "T.BMP", Bmp(8, 2, 24), " 8 * 2        ", " 24 ", " 16777216 ", "  1094 bytes    1.1",
          "    16 bytes    0.0"},
-        {"a header cut short", "BMP", "E.BMP", ByteVec(10, 0), " 538976288 * ", " 8224 ", "           ",
-         "    10 bytes    0.0", "%2147483647s  %2097152.0"},
+        // Too short for a header: nothing to show but the file's own size.
+        {"a header cut short", "BMP", "E.BMP", ByteVec(10, 0), "              ", "      ", "           ",
+         "    10 bytes    0.0", "     0 bytes    0.0"},
+        {"an empty file", "TGA", "E.TGA", {}, "              ", "      ", "           ", "     0 bytes    0.0",
+         "     0 bytes    0.0"},
+        // 32-bit fields: the numbers lose their blanks to stay whole inside the box,
+        // and a size too wide for its field shows "%" and runs into the label only.
+        {"the largest fields", "BMP", "HUGE.BMP", BmpHeaders(2147483647, -2147483647 - 1), "2147483647 * 2147483648",
+         " 8 ", " 256 ", "  1078 bytes    1.1", "%461168601627 %450359962"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -114,17 +131,31 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
         EXPECT_EQ(test::RowUtf8(s, 11, 40, static_cast<int>(std::string(c.colours).size())), c.colours);
         EXPECT_EQ(test::RowUtf8(s, 12, 40, 19), c.packed);
         EXPECT_EQ(test::RowUtf8(s, 13, 40, static_cast<int>(std::string(c.unpacked).size())), c.unpacked);
+        for (int row = 6; row <= 15; ++row) EXPECT_EQ(test::RowUtf8(s, row, 64, 1), "║") << "row " << row;
     }
+}
+
+// Sizes are 64-bit: a file over 2 GiB (sparse here) shows its whole size.
+TEST(ShowFileInfo, AFileOver2GiBShowsItsWholeSize) {
+    test::TestSession t;
+    t.WriteFile("BIG.BMP", Bmp(4, 2));
+    std::filesystem::resize_file(t.Path("BIG.BMP"), 3ull << 30);
+    t.s.browser.fileType = "BMP";
+    t.s.browser.currentName = "BIG.BMP";
+    t.display.AddKey("x");
+    ShowFileInfo(t.s);
+    EXPECT_EQ(test::RowUtf8(t.machine.text, 12, 20, 45), "║    Packed     :   %3221225472s  %3145728.0║");
+    EXPECT_EQ(t.s.image.packedSize, 2147483647);
 }
 
 TEST(ShowFileInfo, NamesInCapitalsAndCutToTheBox) {
     const Shown shortName = Show("BMP", "lower.bmp", Bmp(2, 2));
-    EXPECT_EQ(shortName.box[3], "║    Filename   :   LOWER.BMP               ║");
+    EXPECT_EQ(shortName.box[3], "║    Filename   :    LOWER.BMP              ║");
     const Shown longName = Show("BMP", "a picture with a long name.bmp", Bmp(2, 2));
-    EXPECT_EQ(longName.box[3], "║    Filename   :   A PICTURE WITH A LONG N~║");
+    EXPECT_EQ(longName.box[3], "║    Filename   :    A PICTURE WITH A LONG ~║");
     // A UTF-8 name shows its letters, not its bytes; only a-z change case.
     const Shown accented = Show("BMP", "ünï.bmp", Bmp(2, 2));
-    EXPECT_EQ(accented.box[3], "║    Filename   :   üNï.BMP                 ║");
+    EXPECT_EQ(accented.box[3], "║    Filename   :    üNï.BMP                ║");
 }
 
 TEST(ShowFileInfo, FillsTheHeaderFieldsAndLeavesThePicture) {

@@ -78,15 +78,17 @@ TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
         const char* what;
         ByteVec file;
         int width, height, bits, colourCount;
+        const char* message;
     };
     const Picture p = Pattern(30, 20);
     ByteVec truncated = Bmp(p);
     truncated.resize(600);  // inside the palette
     const Case kCases[] = {
-        {"24 bits: the colour count stays", Bmp(p, 24), 30, 20, 24, 99},
-        {"4 bits", Bmp(p, 4), 30, 20, 4, 16},
-        {"640 x 480", Bmp(Pattern(640, 480)), 640, 480, 8, 256},
-        {"ends inside its palette", truncated, 30, 20, 8, 256},
+        {"24 bits: the colour count stays", Bmp(p, 24), 30, 20, 24, 99, "Unsupported File Format: 24-bit BMP"},
+        {"4 bits", Bmp(p, 4), 30, 20, 4, 16, "Unsupported File Format: 4-bit BMP"},
+        {"640 x 480", Bmp(Pattern(640, 480)), 640, 480, 8, 256,
+         "Unsupported File Format: 640 x 480 is larger than 320 x 200"},
+        {"ends inside its palette", truncated, 30, 20, 8, 256, "Unsupported File Format: file is cut short"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +102,7 @@ TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
         t.display.AddKey("q");
 
         EXPECT_FALSE(LoadBmp(t.s));
-        EXPECT_EQ(Trimmed(t.s.browser.statusMessage), "Unsupported File Format");
+        EXPECT_EQ(Trimmed(t.s.browser.statusMessage), c.message);
         EXPECT_GE(t.display.polls, 1u);  // the key ended the wait ...
         EXPECT_EQ(t.s.browser.lastKey, "");  // ... and is no command
         const ImageStore& im = t.s.image;
@@ -181,7 +183,7 @@ TEST(LoadTga, ColourModeComesFromThePixelsAndARefusalSetsIt0) {
     EXPECT_EQ(t.s.image.colourMode, 0);
     EXPECT_EQ(t.s.image.bitsPerPixel, 16);
     EXPECT_EQ(t.s.image.pixelRows, rows);
-    EXPECT_EQ(Trimmed(t.s.browser.statusMessage), "Unsupported File Format");
+    EXPECT_EQ(Trimmed(t.s.browser.statusMessage), "Unsupported File Format: 16-bit TGA");
 }
 
 TEST(LoadBmp, PaletteBytesLoseTheirLowTwoBits) {

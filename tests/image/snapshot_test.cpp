@@ -215,21 +215,22 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
         const char* what;
         ByteVec bsv;
         std::string pal;
-        const char* failure;  // a file service's message, or nullptr for the refusal
+        const char* failure;  // a file service's message, or nullptr for a refusal
+        const char* reason;   // the refusal's, after "Unsupported File Format: "
     };
     const Case kCases[] = {
-        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge},
-        {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort},
-        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr},
-        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr},
-        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr},
-        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr},
-        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr},
-        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr},
-        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr},
-        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr},
-        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr},
-        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd},
+        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge, nullptr},
+        {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort, nullptr},
+        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr, "snapshot does not fit the screen"},
+        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr, "damaged palette file"},
+        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr, "damaged palette file"},
+        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr, "damaged palette file"},
+        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr, "damaged palette file"},
+        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +252,7 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
             }
         } else {
             EXPECT_FALSE(LoadBsv(t.s));
-            EXPECT_EQ(Trimmed(t.s.browser.statusMessage), "Unsupported File Format");
+            EXPECT_EQ(Trimmed(t.s.browser.statusMessage), std::string("Unsupported File Format: ") + c.reason);
             EXPECT_GE(t.display.polls, 1u);
         }
         EXPECT_EQ(t.s.image.grabBuffer, before.grabBuffer);

@@ -175,23 +175,46 @@ TEST(TgaDecode, ColourModeLooksAtEveryPixel) {
     }
 }
 
-TEST(TgaDecode, RefusesWhatItCannotShow) {
+TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
     struct Case {
         const char* what;
         void (*change)(TgaSpec&);
         Refusal why;
+        const char* reason;
     };
     const Case kCases[] = {
-        {"16 bits per pixel", [](TgaSpec& s) { s.depth = 16; }, Refusal::SupportRule},
-        {"true colour", [](TgaSpec& s) { s.imageType = 2; s.depth = 24; }, Refusal::SupportRule},
-        {"true colour at 8 bits", [](TgaSpec& s) { s.imageType = 2; }, Refusal::Compression},
-        {"no image", [](TgaSpec& s) { s.imageType = 0; }, Refusal::Compression},
-        {"321 wide", [](TgaSpec& s) { s.width = 321; }, Refusal::SupportRule},
-        {"width 32768", [](TgaSpec& s) { s.width = 32768; }, Refusal::SupportRule},
-        {"201 high", [](TgaSpec& s) { s.height = 201; }, Refusal::SupportRule},
-        {"colour-mapped without a map", [](TgaSpec& s) { s.mapType = 0; }, Refusal::Layout},
-        {"8-bit map entries", [](TgaSpec& s) { s.mapEntrySize = 8; }, Refusal::Layout},
-        {"an unknown map type", [](TgaSpec& s) { s.mapType = 2; }, Refusal::Layout},
+        {"16 bits per pixel", [](TgaSpec& s) { s.depth = 16; }, Refusal::SupportRule, "16-bit TGA"},
+        {"true colour", [](TgaSpec& s) { s.imageType = 2; s.depth = 24; }, Refusal::SupportRule, "24-bit TGA"},
+        {"true colour at 8 bits", [](TgaSpec& s) { s.imageType = 2; }, Refusal::Compression, "true-colour TGA"},
+        {"no image", [](TgaSpec& s) { s.imageType = 0; }, Refusal::Compression, "TGA without a picture"},
+        {"321 wide", [](TgaSpec& s) { s.width = 321; }, Refusal::SupportRule, "321 x 2 is larger than 320 x 200"},
+        {"width 32768", [](TgaSpec& s) { s.width = 32768; }, Refusal::SupportRule,
+         "32768 x 2 is larger than 320 x 200"},
+        {"201 high", [](TgaSpec& s) { s.height = 201; }, Refusal::SupportRule, "4 x 201 is larger than 320 x 200"},
+        {"0 wide", [](TgaSpec& s) { s.width = 0; }, Refusal::Empty, "0 x 2 has no pixels"},
+        {"0 high", [](TgaSpec& s) { s.height = 0; }, Refusal::Empty, "4 x 0 has no pixels"},
+        {"colour-mapped without a map", [](TgaSpec& s) { s.mapType = 0; }, Refusal::Layout, "damaged header"},
+        {"8-bit map entries", [](TgaSpec& s) { s.mapEntrySize = 8; }, Refusal::Layout, "damaged header"},
+        {"an unknown map type", [](TgaSpec& s) { s.mapType = 2; }, Refusal::Layout, "damaged header"},
+        {"pixels cut short", [](TgaSpec& s) { s.pixelData.resize(5); }, Refusal::Truncated, "file is cut short"},
+        {"run-length stream cut short",
+         [](TgaSpec& s) {
+             s.imageType = 9;
+             s.pixelData = {0x83, 9, 0x01, 4};  // four 9s, then a raw packet of two with one byte
+         },
+         Refusal::Truncated, "file is cut short"},
+        {"run-length stream that ends early",
+         [](TgaSpec& s) {
+             s.imageType = 9;
+             s.pixelData = {0x83, 9};
+         },
+         Refusal::Truncated, "file is cut short"},
+        {"a packet past the last pixel",
+         [](TgaSpec& s) {
+             s.imageType = 9;
+             s.pixelData = {0xFF, 7};
+         },
+         Refusal::Layout, "damaged run-length data"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -200,11 +223,12 @@ TEST(TgaDecode, RefusesWhatItCannotShow) {
         c.change(spec);
         const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
         EXPECT_EQ(r.refusal, c.why);
+        EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
     }
 }
 
-TEST(TgaDecode, ShortFiles) {
+TEST(TgaDecode, ShortFilesAreRefused) {
     TgaSpec spec;
     spec.width = 4;
     spec.height = 2;
@@ -213,21 +237,11 @@ TEST(TgaDecode, ShortFiles) {
     // Within the header the missing bytes are 32: the width reads 32 + 32 * 256.
     const DecodeResult empty = DecodeTga({});
     EXPECT_EQ(empty.fields.width, 32 + 32 * 256);
-    EXPECT_FALSE(empty.accepted());
-    // Ending inside the colour map: refused.
-    EXPECT_EQ(DecodeTga(Bytes(whole).first(18)).refusal, Refusal::Truncated);
-    EXPECT_EQ(DecodeTga(Bytes(whole).first(785)).refusal, Refusal::Truncated);
-    // Ending inside the pixels: the missing ones read 32 and do not count for the colour mode.
-    const DecodeResult r = DecodeTga(Bytes(whole).first(whole.size() - 3));
-    ExpectPicture(r, Picture{4, 2, {1, 2, 3, 4, 5, 32, 32, 32}});
-    EXPECT_EQ(r.image->colourMode, 0);
-    // A run-length stream cut short leaves the rest at entry 0.
-    spec.imageType = 9;
-    spec.pixelData = {0x83, 9, 0x01, 4};  // four 9s, then a raw packet of two with one byte
-    ExpectPicture(DecodeTga(BuildTgaFixture(spec)), Picture{4, 2, {9, 9, 9, 9, 4, 0, 0, 0}});
-    // A packet running past the last pixel stops there.
-    spec.pixelData = {0xFF, 7};
-    ExpectPicture(DecodeTga(BuildTgaFixture(spec)), Picture{4, 2, ByteVec(8, 7)});
+    EXPECT_EQ(empty.reason, "file is cut short");
+    for (std::size_t cut : {std::size_t{10}, std::size_t{18}, std::size_t{785}, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(DecodeTga(Bytes(whole).first(cut)).refusal, Refusal::Truncated);
+    }
 }
 
 TEST(TgaDecode, OldLayoutFilesReadTopRowFirst) {
@@ -242,6 +256,7 @@ TEST(TgaDecode, OldLayoutFilesReadTopRowFirst) {
     const ByteVec f = test::BuildOldLayoutTga(Pattern(3, 3));
     EXPECT_EQ(f[17], 0);
     EXPECT_EQ(DecodeTga(Bytes(f).first(700)).refusal, Refusal::Truncated);
+    EXPECT_EQ(DecodeTga(Bytes(f).first(f.size() - 1)).refusal, Refusal::Truncated);
 }
 
 TEST(TgaBuild, WritesAStandardHeaderAndTopRowFirst) {

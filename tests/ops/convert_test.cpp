@@ -173,11 +173,11 @@ TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {
     };
     PointAt(1, 2);
     PressF6({key::Enter, "x"});
-    EXPECT_EQ(statusAtWait, "Unsupported File Format");
+    EXPECT_EQ(statusAtWait, "Unsupported File Format: 24-bit BMP");
     EXPECT_EQ(ReadFile(folder / "DEEP.BMP"), before);
     EXPECT_EQ(Names(), (std::set<std::string>{"A.BMP", "A.tga", "DEEP.BMP"}));
     ExpectBrowserBackOn(1, 2);
-    EXPECT_EQ(StatusText(), "Unsupported File Format");
+    EXPECT_EQ(StatusText(), "Unsupported File Format: 24-bit BMP");
 }
 
 TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
@@ -336,6 +336,80 @@ TEST_F(BatchTest, ConvertsEveryTaggedPositionInOrderAndLeavesTheTags) {
     EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
 }
 
+// A batch reads no keys; what it shows while it works is what it has the display
+// present. Here every frame is due at once, so every chance to present is taken: each
+// presented screen has the cursor on the file being converted, on its own page, the
+// status line naming that file (or the title, once the dialog is cleared away after the
+// first file), and no dialog after the first file.
+TEST_F(BatchTest, EveryPresentedFrameShowsTheFileBeingConverted) {
+    MakeFiles(90);  // pages of 80 and 10 names
+    Tag(1, 5);
+    Tag(1, 40);
+    Tag(2, 3);
+    struct Frame {
+        std::string page, cursorName, status;
+        bool dialog;
+    };
+    std::vector<Frame> frames;
+    display.onFlush = [&](const Machine& m) {
+        Frame f;
+        f.page = RowText(m.text, 1).substr(59, 12);
+        for (int slot = 1; slot <= kSlots; ++slot) {
+            const int row = (slot - 1) % 16 + 2, column = 15 * ((slot + 15) / 16) - 11;
+            bool bar = true;  // the whole cell, which the dialog's own highlight never is
+            for (int c = column; c < column + 15; ++c) bar = bar && CellAt(m.text, row, c).bg == 7;
+            if (bar) f.cursorName += RowText(m.text, row).substr(column, 8);
+        }
+        f.status = StatusOf(m.text);
+        f.dialog = RowText(m.text, 8).find("Save File Type") != std::string::npos;
+        frames.push_back(f);
+        s.machine.frames.next = {};
+    };
+
+    PressF6(toTga);
+
+    std::vector<std::string> seen;  // the files under the cursor, in the order shown
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        SCOPED_TRACE(testing::Message() << "frame " << i << ": " << f.page << " | " << f.cursorName << " | " << f.status);
+        ASSERT_EQ(f.cursorName.size(), 8u) << "exactly one cell highlighted";
+        const std::string base = f.cursorName.substr(0, 4);
+        EXPECT_TRUE(f.status == "Zorvane" || f.status == "Loading " + base + ".BMP" || f.status == "Saving " + base + ".tga");
+        EXPECT_EQ(f.page, base == "F082" ? "Page 2 of 2 " : "Page 1 of 2 ");
+        if (!seen.empty() && seen.back() != f.cursorName) {
+            EXPECT_FALSE(f.dialog);
+        }
+        if (seen.empty() || seen.back() != f.cursorName) seen.push_back(f.cursorName);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"F004.BMP", "F039.BMP", "F082.BMP"}));
+    EXPECT_FALSE(frames.back().dialog);
+    EXPECT_EQ(Outputs(".tga"), (std::set<std::string>{"F004.tga", "F039.tga", "F082.tga"}));
+    ExpectBrowserBackOn(1, 1);
+}
+
+// Over existing outputs the replaces are put in place in groups: when the batch is
+// over, every output holds its new picture and no temporary file is left.
+TEST_F(BatchTest, ABatchOverItsOwnOutputsReplacesEveryOne) {
+    MakeFiles(150);
+    for (int slot = 1; slot <= 80; ++slot) Tag(1, slot);
+    for (int slot = 1; slot <= 70; ++slot) Tag(2, slot);
+    PressF6(toTga);
+    const Picture other = MakePicture(5, 3, [](int x, int y) { return 200 + x + y; });
+    for (int i = 0; i < 150; ++i) WriteBmp(Name(i), other);
+
+    PressF6(toTga);
+
+    std::size_t outputs = 0;
+    for (const std::string& name : Names()) {
+        ASSERT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        if (!name.ends_with(".tga")) continue;
+        ++outputs;
+        ASSERT_TRUE(SamePixels(Decode(name), other)) << name;
+    }
+    EXPECT_EQ(outputs, 150u);
+    ExpectBrowserBackOn(1, 1);
+}
+
 TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
     MakeFiles(3);
     WriteBmp("F001.BMP", MakePicture(4, 4, [](int, int) { return 1; }), 24);
@@ -350,7 +424,7 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
 
     PressF6({key::Enter, "x"});  // BMP over BMP: a refused source must stay as it is
 
-    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format"});
+    EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format: 24-bit BMP"});
     EXPECT_EQ(ReadFile(folder / "F001.BMP"), refused);
     EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F001.BMP", "F002.BMP"}));
     EXPECT_TRUE(SamePixels(Decode("F002.BMP"), MakePicture(6, 4, [](int x, int y) { return (2 + x + 6 * y) % 256; })));
@@ -397,6 +471,55 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
     EXPECT_TRUE(fs::is_directory(folder / "F002.tga"));
     ExpectBrowserBackOn(1, 1);
     EXPECT_EQ(StatusText(), "Zorvane");
+}
+
+// Esc at a failure's or a refusal's key wait ends the batch: what was written stays,
+// nothing more is tried, and the status line says how far it got.
+TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& folder);
+        std::set<std::string> tga;  // the names ending in .tga afterwards
+    };
+    const Case kCases[] = {
+        // The third file's output name is taken by a folder.
+        {"a failure", [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
+         {"F000.tga", "F001.tga", "F002.tga"}},
+        {"a refusal", [](const fs::path& folder) { WriteFile(folder / "F002.BMP", {'X', 'X'}); },
+         {"F000.tga", "F001.tga"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        MakeFiles(6);
+        for (int slot = 1; slot <= 6; ++slot) Tag(1, slot);
+        c.spoil(folder);
+        PressF6({key::Down, key::Enter, key::Esc});
+        EXPECT_EQ(Outputs(".tga"), c.tga);
+        EXPECT_EQ(display.pendingKeys(), 0u);
+        ExpectBrowserBackOn(1, 1);
+        EXPECT_EQ(StatusText(), "Batch stopped: 2 of 6 converted, the rest skipped");
+    }
+}
+
+// A tag left on a position whose name has gone (the list was searched again) tags
+// nothing: F6 converts the file under the cursor rather than doing nothing.
+TEST_F(BatchTest, F6WithOnlyStaleTagsConvertsTheFileUnderTheCursor) {
+    MakeFiles(3);
+    Tag(1, 3);
+    fs::remove(folder / "F000.BMP");
+    Browse("BMP");  // two names now; the tag stays on the empty position 3
+    PointAt(1, 2);
+    PressF6(toTga);
+    EXPECT_EQ(Outputs(".tga"), std::set<std::string>{"F002.tga"});
+    ExpectBrowserBackOn(1, 2);
+    // With the cursor on an empty entry as well, it says there is nothing to convert.
+    fs::remove(folder / "F001.BMP");
+    fs::remove(folder / "F002.BMP");
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6({});
+    EXPECT_EQ(StatusText(), "No file to convert");
 }
 
 }  // namespace

@@ -48,7 +48,12 @@ public:
         if (!k.empty() && onKey) onKey(machine, k);
         return k;
     }
+    void Flush(const Machine& machine) override {
+        HeadlessDisplay::Flush(machine);
+        if (onFlush) onFlush(machine);
+    }
     std::function<void(const Machine&, const std::string&)> onKey;
+    std::function<void(const Machine&)> onFlush;  // at every present asked for outside a poll
 };
 
 // The message columns (2-61) of a text screen's status line, trailing blanks removed.

@@ -142,18 +142,26 @@ TEST(Console, OutOfRangeCursorOrColourIsAnIllegalFunctionCall) {
     EXPECT_THROW(SetColour(t.machine, 1, -1), ServiceError);
 }
 
-TEST(PollKey, WaitsOnlyWhenNothingChangedSinceThePreviousPoll) {
+TEST(PollKey, WaitsForInputOnlyWhenNothingChangedAndNoKeyCameSinceThePreviousPoll) {
     test::TestSession t;
     SetTextMode(t.machine);
     PollKey(t.machine);
     EXPECT_EQ(t.display.lastWaitMs, 0);  // the screen was just set up
     PollKey(t.machine);
-    EXPECT_GT(t.display.lastWaitMs, 0);  // idle
+    EXPECT_EQ(t.display.lastWaitMs, kWaitForInput);  // idle
     Print(t.machine, "x");
     PollKey(t.machine);
     EXPECT_EQ(t.display.lastWaitMs, 0);  // drawing goes on at full speed
     PollKey(t.machine);
-    EXPECT_GT(t.display.lastWaitMs, 0);
+    EXPECT_EQ(t.display.lastWaitMs, kWaitForInput);
+    // A key: the poll after it may not sleep, so a loop that draws what the key
+    // did after reading it gets to draw it before the next wait.
+    t.display.AddKey(key::Down);
+    EXPECT_EQ(PollKey(t.machine), key::Down);
+    PollKey(t.machine);
+    EXPECT_EQ(t.display.lastWaitMs, 0);
+    PollKey(t.machine);
+    EXPECT_EQ(t.display.lastWaitMs, kWaitForInput);
 }
 
 TEST(PollKey, ScriptedKeysArriveInOrderAndNotBeforeTheirPoll) {

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "platform/file_io.h"
+#include "platform/file_names.h"
 #include "platform/machine.h"
 #include "platform/unfinished_files.h"
 #include "support/service_errors.h"
@@ -37,22 +38,35 @@ TEST(FileNames, TrailingBlanksAreNoPartOfTheNameAndCaseResolvesToTheOneMatch) {
     t.WriteFile("EXACT.BMP", "upper");
     t.WriteFile("twin.Bmp", "one");
     t.WriteFile("twin.bMp", "two");
+    t.WriteFile("GONE.BMP", "real");
+    std::filesystem::create_symlink("nowhere", t.Path("gone.bmp"));
     struct Case {
         const char* asked;
         const char* resolved;
+        const char* read;  // what reading the name gives; nullptr: "File not found"
     };
     const Case kCases[] = {
-        {"Photo.Bmp     ", "Photo.Bmp"},                              // a 14-character entry of the list
-        {"PHOTO.BMP", "Photo.Bmp"},                                   // differs only in case: that file
-        {"exact.bmp", "exact.bmp"},                                   // the exact name wins over a case match
-        {"EXACT.BMP", "EXACT.BMP"},      {"Exact.bmp", "Exact.bmp"},  // two case matches: neither is chosen
-        {"TWIN.BMP", "TWIN.BMP"},        {"new.bmp", "new.bmp"},
+        {"Photo.Bmp     ", "Photo.Bmp", "photo"},  // a 14-character entry of the list
+        {"PHOTO.BMP ", "Photo.Bmp", "photo"},      // differs only in case: that file
+        {"exact.bmp", "exact.bmp", "lower"},       // the exact name wins over a case match
+        {"EXACT.BMP", "EXACT.BMP", "upper"},
+        {"Exact.bmp", "Exact.bmp", nullptr},       // two case matches: neither is chosen
+        {"TWIN.BMP", "TWIN.BMP", nullptr},
+        {"new.bmp", "new.bmp", nullptr},
+        {"gone.bmp", "gone.bmp", nullptr},         // a dangling link is the name's own entry
     };
-    for (const Case& c : kCases) EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
-
-    OpenBinary(t.machine, "PHOTO.BMP ");
-    EXPECT_EQ(ReadBytes(t.machine, 100), (Bytes{'p', 'h', 'o', 't', 'o'}));
-    CloseAll(t.machine);
+    for (const Case& c : kCases) {
+        EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
+        if (c.read == nullptr) {
+            EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, c.asked); }, kFileNotFound, StripName(c.asked)))
+                << c.asked;
+            continue;
+        }
+        OpenBinary(t.machine, c.asked);
+        const Bytes bytes = ReadBytes(t.machine, 100);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read) << c.asked;
+        CloseAll(t.machine);
+    }
 }
 
 // The names by case are remembered between look-ups; whatever another program does to
@@ -434,64 +448,6 @@ TEST(DeleteFile, RemovesExactlyTheNamedFileOrLinkAndRefusesFoldersAndReadOnlyFil
     EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "locked.bmp"); }, kPermissionDenied, "locked.bmp"));
     EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "dir.bmp"); }, kPathFileAccessError, "dir.bmp"));
     EXPECT_EQ(t.Entries(), (Names{"X.bmp", "dir.bmp", "locked.bmp", "target.bmp"}));
-}
-
-// ---- listing
-
-TEST(ListFiles, ListsByExtensionThenNameWithoutCase) {
-    test::TestSession t;
-    for (const char* name : {"zeta.bmp", "Alpha.BMP", "beta.Bmp", "_under.bmp", "10.bmp", "9.bmp",
-                             "alpha.txt", "a.b.bmp", "ALPHA2.bmp", "x.bmp.txt", "bmp", ".bmp", "Alpha.bmp"}) {
-        t.WriteFile(name, "");
-    }
-    EXPECT_EQ(ListFiles(t.machine, "BMP"), (Names{"10.bmp", "9.bmp", "a.b.bmp", "Alpha.BMP", "Alpha.bmp",
-                                                  "ALPHA2.bmp", "beta.Bmp", "zeta.bmp", "_under.bmp"}));
-    EXPECT_EQ(ListFiles(t.machine, "txt"), (Names{"alpha.txt", "x.bmp.txt"}));
-}
-
-TEST(ListFiles, ListsEveryMatchingFileWhateverTheCount) {
-    for (int count : {0, 17, 850}) {
-        SCOPED_TRACE(count);
-        test::TestSession t;
-        Names expected;
-        for (int i = 0; i < count; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, i % 2 ? "P%03d.TGA" : "p%03d.tga", i);
-            t.WriteFile(name, "");
-            expected.push_back(name);
-            t.WriteFile(std::string(name) + ".bmp", "");
-        }
-        EXPECT_EQ(ListFiles(t.machine, "TGA"), expected);
-    }
-}
-
-TEST(ListFiles, ListsRegularFilesAndLinksToThemOnly) {
-    test::TestSession t;
-    t.WriteFile("real.bmp", "");
-    std::filesystem::create_symlink("real.bmp", t.Path("link.bmp"));
-    std::filesystem::create_symlink("nowhere.bmp", t.Path("dangling.bmp"));
-    std::filesystem::create_directory(t.Path("x.bmp"));
-    std::filesystem::create_symlink("x.bmp", t.Path("folderlink.bmp"));
-    ASSERT_EQ(mkfifo(t.Path("pipe.bmp").c_str(), 0600), 0);
-    EXPECT_EQ(ListFiles(t.machine, "bmp"), (Names{"link.bmp", "real.bmp"}));
-}
-
-TEST(ListFiles, AReadOnlyFolderListsAndNothingIsWrittenIntoIt) {
-    test::TestSession t;
-    t.WriteFile("a.bmp", "");
-    t.WriteFile("B.BMP", "");
-    const Names before = t.Entries();
-    std::filesystem::permissions(t.folder(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(ListFiles(t.machine, "bmp"), (Names{"a.bmp", "B.BMP"}));
-    std::filesystem::permissions(t.folder(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(t.Entries(), before);
-}
-
-TEST(ListFiles, AFolderThatCannotBeReadIsAServiceFailure) {
-    test::TestSession t;
-    t.machine.folder = t.Path("missing");
-    EXPECT_TRUE(FailsWith([&] { ListFiles(t.machine, "bmp"); }, kPathNotFound, t.Path("missing").string()));
 }
 
 }  // namespace

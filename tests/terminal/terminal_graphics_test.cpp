@@ -152,6 +152,39 @@ TEST(FitGraphics, TakesTheLargest4By3AreaCentred) {
     EXPECT_EQ(n.width, 640);
     EXPECT_EQ(n.height, 480);
     EXPECT_EQ(n.cells.top, 5);
+    // xterm at 132 x 43 in 8 x 20 cells would take 1056 x 792, but shows at most
+    // 1000 x 817: the picture keeps its shape within that.
+    const PixelPlacement x = FitPixels({0, 0, 43, 132}, 8, 20, 1000, 817);
+    EXPECT_EQ(x.width, 1000);
+    EXPECT_EQ(x.height, 750);
+    EXPECT_EQ(x.cells.columns, 125);
+    const PixelPlacement low = FitPixels({0, 0, 43, 132}, 8, 20, 1000, 300);
+    EXPECT_EQ(low.width, 400);
+    EXPECT_EQ(low.height, 300);
+}
+
+TEST(EncodeSixel, StaysWithinTheRegistersTheTerminalHas) {
+    // Colours 10, 200 and 201 (the last two nearly alike), 200 the least used: with
+    // two registers 10 and 201 keep theirs and 200 takes the nearer one, 201's.
+    std::array<Rgb6, 256> palette{};
+    palette[10] = {63, 0, 0};
+    palette[200] = {0, 0, 60};
+    palette[201] = {0, 0, 63};
+    const std::vector<std::uint8_t> pixels = {10, 10, 10, 201, 201, 200};
+    const IndexedPicture picture{pixels, 6, 1, &palette};
+    const SixelRegisters r = AssignRegisters(picture, 2);
+    EXPECT_EQ(r.of[10], 0);
+    EXPECT_EQ(r.of[201], 1);
+    EXPECT_EQ(r.of[200], 1);
+    EXPECT_EQ(r.colour[1], (Rgb6{0, 0, 63}));
+    std::string out;
+    EncodeSixel(picture, 6, 1, out, 2);
+    EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;6;1#0;2;100;0;0#1;2;0;0;100#0@@@$#1???@@@\x1b\\");
+    // Enough registers, but numbers past them: the colours are numbered from 0.
+    out.clear();
+    EncodeSixel(picture, 6, 1, out, 16);
+    EXPECT_NE(out.find("#2;2;0;0;95"), std::string::npos) << out;
+    EXPECT_EQ(out.find("#200"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -40,6 +40,27 @@ TEST(TakeReplies, TakesOutAnswersAndLeavesKeysInOrder) {
     }
 }
 
+TEST(TakeReplies, ReadsTheTextAreaAndTheLargestSixelPicture) {
+    // VTE answers the text area (CSI 14 t) and not the cell size; xterm answers its
+    // sixel limits; a terminal without sixel says so (Ps 3) with no values.
+    std::string bytes = "\x1b[4;480;800t\x1b[?2;0;1000;817S\x1b[?1;3;0S\x1b[?62;c";
+    TerminalAnswers a;
+    EXPECT_EQ(TakeReplies(bytes, a), "");
+    EXPECT_EQ(a.textHeight, 480);
+    EXPECT_EQ(a.textWidth, 800);
+    EXPECT_EQ(a.cellWidth, 0);
+    EXPECT_EQ(a.sixelMaxWidth, 1000);
+    EXPECT_EQ(a.sixelMaxHeight, 817);
+    EXPECT_FALSE(a.colourRegisters.has_value());
+    EXPECT_TRUE(a.attributes);
+}
+
+TEST(TerminalQuestions, LeaveOutTheKittyQueryWhereAMultiplexerWouldMisreadIt) {
+    EXPECT_NE(TerminalQuestions(true).find("\x1b_G"), std::string::npos);
+    EXPECT_EQ(TerminalQuestions(false).find("\x1b_"), std::string::npos);
+    EXPECT_TRUE(TerminalQuestions(false).ends_with("\x1b[c"));
+}
+
 TEST(TakeReplies, CompletesAHeldAnswerWithTheNextBytes) {
     std::string bytes = "\x1b[?6";
     TerminalAnswers a;

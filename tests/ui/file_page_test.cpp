@@ -26,9 +26,12 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
         int names;
         int pageCount;
         int lastPageCount;
+        const char* status = "";  // what the status line says after the search
     };
     const Case kCases[] = {
-        {0, 1, 0}, {1, 1, 1}, {17, 1, 17}, {79, 1, 79}, {80, 2, 0}, {81, 2, 1}, {799, 10, 79}, {800, 10, 80}, {850, 10, 80},
+        {0, 1, 0},   {1, 1, 1},    {17, 1, 17},   {79, 1, 79},
+        {80, 2, 0},  {81, 2, 1},   {799, 10, 79}, {800, 10, 80},
+        {850, 10, 80, "800 of 850 BMP files listed"},
     };
     for (const Case& c : kCases) {
         test::TestSession t;
@@ -37,6 +40,9 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
         const BrowserState& b = t.s.browser;
         EXPECT_EQ(b.pageCount, c.pageCount) << c.names << " names";
         EXPECT_EQ(b.lastPageCount, c.lastPageCount) << c.names << " names";
+        std::string status = std::string(" ") + c.status;
+        status.resize(80, ' ');
+        EXPECT_EQ(test::RowUtf8(t.machine.text, 25), status) << c.names << " names";
         // The k-th name stands at page ceil(k / 80), the remaining entries are empty.
         int listed = 0;
         for (int p = 1; p <= kPages; ++p) {
@@ -60,7 +66,7 @@ TEST(SearchFiles, ListsOnlyTheChosenTypeAndLeavesCursorAndTagsAlone) {
     BrowserState& b = t.s.browser;
     b.fileType = "TGA";
     b.page = 1;
-    b.slot = 7;
+    b.slot = 2;
     TagAt(b, 1, 3) = 1;
     b.taggedCount = 1;
     DrawMainScreen(t.s);
@@ -68,13 +74,45 @@ TEST(SearchFiles, ListsOnlyTheChosenTypeAndLeavesCursorAndTagsAlone) {
     EXPECT_EQ(b.fileNames[0][0], "A.TGA");
     EXPECT_EQ(b.fileNames[0][1], "b.tga");
     EXPECT_EQ(b.fileNames[0][2], "");
-    EXPECT_EQ(b.slot, 7);
+    EXPECT_EQ(b.slot, 2);
     EXPECT_EQ(TagAt(b, 1, 3), 1);
     EXPECT_EQ(b.taggedCount, 1);
     // The status line is left empty, and no cell is highlighted yet.
     EXPECT_EQ(test::RowUtf8(t.machine.text, 25), std::string(80, ' '));
     EXPECT_EQ(test::RowUtf8(t.machine.text, 2, 4, 16), " A.TGA          ");
     for (int row = 2; row <= 17; ++row) EXPECT_EQ(test::BackgroundRow(t.machine.text, row, 4, 76), std::string(76, '1'));
+}
+
+// Files removed from outside between two searches: the page and the cursor move back
+// into the shorter list, so no "Page 3 of 2" and no cursor beyond the last name.
+TEST(SearchFiles, KeepsThePageAndCursorWithinAShorterList) {
+    struct Case {
+        int names;
+        int page, slot;
+        int wantPage, wantSlot;
+    };
+    const Case kCases[] = {
+        {170, 3, 5, 3, 5},  // still there
+        {100, 3, 5, 2, 5},  // the page has gone: the last page, the slot within it
+        {90, 3, 40, 2, 10},
+        {80, 2, 1, 2, 1},   // 80 names end with an empty page
+        {0, 3, 7, 1, 1},
+        {170, 1, 80, 1, 80},  // a full page keeps every slot
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.names << " names, page " << c.page << " slot " << c.slot);
+        test::TestSession t;
+        test::WriteNumberedFiles(t, c.names, "BMP");
+        BrowserState& b = t.s.browser;
+        b.page = c.page;
+        b.slot = c.slot;
+        DrawMainScreen(t.s);
+        SearchFiles(t.s, "bmp");
+        EXPECT_EQ(b.page, c.wantPage);
+        EXPECT_EQ(b.slot, c.wantSlot);
+        EXPECT_EQ(test::RowUtf8(t.machine.text, 1, 60, 4), "Page");
+        EXPECT_EQ(test::RowUtf8(t.machine.text, 1, 65, 1), std::to_string(c.wantPage));
+    }
 }
 
 TEST(SearchFiles, WritesAndDeletesNothingInTheFolder) {

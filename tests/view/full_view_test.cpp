@@ -49,6 +49,16 @@ TEST(ShowFullView, DrawsEveryRowOfTheImageAndNothingOutsideIt) {
     EXPECT_EQ(t.machine.vga.palette[200], (Rgb6{63 - 200 % 64, 50, 200 % 64}));
 }
 
+TEST(ShowFullView, ABlackPictureIsDrawnWithoutAnyPollWaiting) {
+    // Every pixel leaves the cleared screen as it was; the drawing is busy all the same.
+    test::TestSession t;
+    FillImage(t.s, 40, 30);
+    for (auto& row : t.s.image.pixelRows) row.fill(0);
+    ShowFullView(t.s);
+    EXPECT_EQ(t.display.polls, 40u * 30u);
+    EXPECT_EQ(t.display.waitingPolls, 0u);
+}
+
 TEST(ShowFullView, FillsThe320By200ScreenExactly) {
     test::TestSession t;
     FillImage(t.s, 320, 200);

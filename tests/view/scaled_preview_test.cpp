@@ -75,6 +75,16 @@ TEST(AskScaleFactor, UpAndDownDoubleAndHalveWithinTheirBoundsUntilEnter) {
     }
 }
 
+TEST(AskScaleFactor, AnIdlePromptLetsItsPollsWait) {
+    test::TestSession t;
+    t.display.AddKey(key::Up, 20);
+    t.display.AddKey(key::Enter, 40);
+    t.s.browser.scaleFactor = 25;
+    AskScaleFactor(t.s);
+    EXPECT_EQ(t.s.browser.scaleFactor, 50);
+    EXPECT_GE(t.display.waitingPolls, 35u);
+}
+
 struct PreviewCase {
     int width, height, step;
     int frameRight, frameBottom;  // the far corner of the frame, as the box rounds it

@@ -100,11 +100,14 @@ TEST_F(ViewCommand, RefusedFilesGetTheMessageAndNoGraphics) {
     struct Case {
         const char* type;
         std::vector<std::uint8_t> bytes;
+        const char* message;
     };
     const auto pixel = [](int, int) { return 1; };
     const Case kCases[] = {
-        {"BMP", test::BmpBytes(test::MakePicture(321, 1, pixel))},
-        {"TGA", test::TgaBytes(test::MakePicture(1, 201, pixel))},
+        {"BMP", test::BmpBytes(test::MakePicture(321, 1, pixel)),
+         "Unsupported File Format: 321 x 1 is larger than 320 x 200"},
+        {"TGA", test::TgaBytes(test::MakePicture(1, 201, pixel)),
+         "Unsupported File Format: 1 x 201 is larger than 320 x 200"},
     };
     for (const Case& c : kCases) {
         for (void (*command)(Session&) : {EnterCommand, PreviewCommand, QuickViewCommand}) {
@@ -115,7 +118,7 @@ TEST_F(ViewCommand, RefusedFilesGetTheMessageAndNoGraphics) {
             u.s.browser.currentName = name;
             u.s.browser.lastKey = key::F4;
             command(u.s);
-            EXPECT_EQ(StatusText(u.machine), "Unsupported File Format") << name;
+            EXPECT_EQ(StatusText(u.machine), c.message) << name;
             EXPECT_EQ(u.display.polls, 0u) << name;  // no prompt, no view, no key wait
             EXPECT_EQ(u.display.beeps, 0u) << name;
             EXPECT_EQ(u.s.browser.lastKey, key::F4) << name;
@@ -157,7 +160,7 @@ TEST_F(ViewCommand, EnterInTheBsvListRefusesASnapshotInTheWrongMode) {
     EXPECT_EQ(bell.beeps, 0u);
     EXPECT_EQ(bell.pendingKeys(), 0u);
     EXPECT_EQ(t.machine.vga.mode, 0);
-    EXPECT_EQ(StatusText(t.machine), "Unsupported File Format");
+    EXPECT_EQ(StatusText(t.machine), "Unsupported File Format: snapshot does not fit the screen");
     EXPECT_EQ(t.s.browser.lastKey, key::Enter);
     EXPECT_NE(RowText(t.machine.text, 2).find("SHOT.BSV"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 
 #include "records/session.h"
 #include "platform/headless_display.h"
+#include "support/picture_files.h"
 #include "support/test_session.h"
 
 namespace zv::test {
@@ -17,15 +18,16 @@ namespace zv::test {
 // from the cleared screen, and different for neighbours in both directions.
 inline int PatternColour(int x, int y) { return 1 + (x + 3 * y) % 255; }
 
-// Fills the store with a w x h image in the given colour mode; the palette is a
-// valid 6-bit ramp that differs from the default palette.
+// Fills the store with a w x h image in the given colour mode; the palette (as the
+// adapter takes it) is PicturePalette(), which differs from the default palette.
 inline void FillImage(Session& s, int w, int h, int colourMode = 1, const std::string& fileType = "BMP") {
     s.browser.fileType = fileType;
     s.image.width = w;
     s.image.height = h;
     s.image.colourMode = colourMode;
-    for (int i = 0; i < 256; ++i) {
-        s.image.paletteDac[static_cast<std::size_t>(i)] = (i % 64) * 65536 + (i / 4) * 256 + (63 - i % 64);
+    const Palette6Bgr palette = PicturePalette();
+    for (std::size_t i = 0; i < 256; ++i) {
+        s.image.paletteDac[i] = palette[i][0] * 65536 + palette[i][1] * 256 + palette[i][2];
     }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

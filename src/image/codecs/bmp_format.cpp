@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "records/image_store.h"
 #include "image/codecs/written_image.h"
@@ -17,11 +18,8 @@ std::int64_t Low24(const std::array<std::uint8_t, bmp::kHeaderCells>& c, std::si
 // 16 bytes or more, whose first fields all share one layout.
 bool KnownInfoSize(std::uint32_t size) { return size == bmp::kCoreInfoSize || size >= 16; }
 
-DecodeResult Refuse(const BmpHeader& h, Refusal why) {
-    DecodeResult r;
-    r.fields = h.fields;
-    r.refusal = why;
-    return r;
+DecodeResult Refuse(const BmpHeader& h, Refusal why, std::string reason) {
+    return Refused(h.fields, why, std::move(reason));
 }
 
 // Reads `count` palette entries of `entrySize` bytes (blue, green, red[, unused])
@@ -35,27 +33,34 @@ bool ReadPalette(Bytes file, std::uint64_t start, std::uint64_t count, std::uint
     return true;
 }
 
-// Uncompressed rows of `stride` bytes from `start`, in file order. Bytes the file
-// does not have are kMissingPixel.
+// Whether the file holds every pixel of uncompressed rows of `stride` bytes from
+// `start`. The last row needs only its pixels, not the padding after them: writers
+// that leave the padding off the end of the file are common, and nothing is lost.
+bool HoldsRows(Bytes file, std::uint64_t start, std::uint64_t stride, const DecodedImage& img) {
+    const auto w = static_cast<std::uint64_t>(img.width);
+    const auto h = static_cast<std::uint64_t>(img.height);
+    return HasBytes(file, start, stride * (h - 1) + w);
+}
+
+// Uncompressed rows of `stride` bytes from `start`, in file order; the file holds
+// them all (HoldsRows).
 void DecodeRaw(Bytes file, std::uint64_t start, std::uint64_t stride, bool topDown, DecodedImage& img) {
     const auto w = static_cast<std::uint64_t>(img.width);
     const auto h = static_cast<std::uint64_t>(img.height);
     for (std::uint64_t r = 0; r < h; ++r) {
         const std::uint64_t y = topDown ? r : h - 1 - r;
-        const std::uint64_t rowStart = start + r * stride;
-        // The part of the row the file holds is copied whole, the rest filled.
-        const std::uint64_t held = rowStart >= file.size() ? 0 : std::min(w, file.size() - rowStart);
-        const auto out = img.pixels.begin() + static_cast<std::ptrdiff_t>(y * w);
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(rowStart), held, out);
-        std::fill(out + static_cast<std::ptrdiff_t>(held), out + static_cast<std::ptrdiff_t>(w), kMissingPixel);
+        const auto from = file.begin() + static_cast<std::ptrdiff_t>(start + r * stride);
+        std::copy_n(from, w, img.pixels.begin() + static_cast<std::ptrdiff_t>(y * w));
     }
 }
 
-// RLE8, bottom row first. Pixels the stream does not draw (skipped by a delta, cut
-// short by an end of line or of the stream, or missing from a truncated file) are
-// entry 0. Runs that reach past the right edge are clipped rather than wrapped onto
-// the next row, and nothing past the last row is drawn.
-void DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
+// RLE8, bottom row first. Pixels the stream does not draw (skipped by a delta, or
+// cut short by an end of line or an early end of the bitmap) are entry 0. Runs that
+// reach past the right edge are clipped rather than wrapped onto the next row, and
+// nothing past the last row is drawn. Returns false when the file ends before the
+// stream's end-of-bitmap code: such a stream has lost its end, however much of it
+// was drawn.
+bool DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
     const std::int64_t w = img.width;
     const std::int64_t h = img.height;
     std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{0});
@@ -65,7 +70,7 @@ void DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
         ++x;
     };
     const std::uint64_t n = file.size();
-    while (pos + 1 < n && r < h) {
+    while (pos + 1 < n) {
         const std::uint8_t count = file[pos];
         const std::uint8_t code = file[pos + 1];
         pos += 2;
@@ -75,16 +80,29 @@ void DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
             x = 0;
             ++r;
         } else if (code == 1) {  // end of bitmap
-            break;
+            return true;
         } else if (code == 2) {  // delta: move right and up
-            if (pos + 1 >= n) break;
+            if (pos + 1 >= n) return false;
             x += file[pos];
             r += file[pos + 1];
             pos += 2;
         } else {  // absolute run of `code` bytes, padded to an even length
-            for (int k = 0; k < code && pos < n; ++k) put(file[pos++]);
+            if (!HasBytes(file, pos, code)) return false;
+            for (int k = 0; k < code; ++k) put(file[pos++]);
             if (code % 2 == 1) ++pos;
         }
+    }
+    return false;
+}
+
+// The reason for a compression the reader does not decode.
+std::string CompressionReason(std::uint32_t compression) {
+    switch (compression) {
+        case 2: return "RLE4 BMP";
+        case 3: return "bit-field BMP";
+        case 4: return "JPEG in a BMP";
+        case 5: return "PNG in a BMP";
+        default: return "BMP compression " + std::to_string(compression);
     }
 }
 
@@ -121,7 +139,14 @@ BmpHeader ParseBmpHeader(const std::array<std::uint8_t, bmp::kHeaderCells>& c) {
 
 DecodeResult DecodeBmp(Bytes file) {
     const BmpHeader h = ParseBmpHeader(HeaderCells<bmp::kHeaderCells>(file));
-    if (!PassesSupportRule(h.fields)) return Refuse(h, Refusal::SupportRule);
+    if (file.size() < 2) return Refuse(h, Refusal::Truncated, kCutShort);
+    if (file[0] != 'B' || file[1] != 'M') return Refuse(h, Refusal::Layout, "not a BMP file");
+    // The fields the support rule looks at must all be in the file.
+    const std::size_t fieldsEnd = h.oldLayout ? bmp::kHeaderCells
+                                  : h.core    ? bmp::kCoreBitCount + 2
+                                              : bmp::kBitCount + 2;
+    if (file.size() < fieldsEnd) return Refuse(h, Refusal::Truncated, kCutShort);
+    if (auto refused = SupportRuleRefusal(h.fields, "BMP")) return *refused;
 
     DecodedImage img;
     img.width = static_cast<int>(h.fields.width);
@@ -131,30 +156,40 @@ DecodeResult DecodeBmp(Bytes file) {
     img.storedBottomFirst = !h.topDown;
 
     if (h.oldLayout) {
-        if (!ReadPalette(file, bmp::kOldPaletteStart, 256, 4, img.palette)) return Refuse(h, Refusal::Truncated);
-        DecodeRaw(file, bmp::kOldPixelStart, static_cast<std::uint64_t>(img.width), false, img);
+        // Earlier versions wrote these files whole, so a short one has lost its end.
+        const auto w = static_cast<std::uint64_t>(img.width);
+        if (!ReadPalette(file, bmp::kOldPaletteStart, 256, 4, img.palette) ||
+            !HoldsRows(file, bmp::kOldPixelStart, w, img))
+            return Refuse(h, Refusal::Truncated, kCutShort);
+        DecodeRaw(file, bmp::kOldPixelStart, w, false, img);
     } else {
-        if (!KnownInfoSize(h.infoSize)) return Refuse(h, Refusal::Layout);
+        if (!KnownInfoSize(h.infoSize)) return Refuse(h, Refusal::Layout, kDamagedHeader);
         const std::uint64_t paletteStart = std::uint64_t{bmp::kInfoStart} + h.infoSize;
-        if (!HasBytes(file, 0, paletteStart)) return Refuse(h, Refusal::Truncated);
+        if (!HasBytes(file, 0, paletteStart)) return Refuse(h, Refusal::Truncated, kCutShort);
         if (h.compression != bmp::kCompressionNone && h.compression != bmp::kCompressionRle8)
-            return Refuse(h, Refusal::Compression);
+            return Refuse(h, Refusal::Compression, CompressionReason(h.compression));
         // The format has no top-down compressed bitmaps.
-        if (h.compression == bmp::kCompressionRle8 && h.topDown) return Refuse(h, Refusal::Layout);
+        if (h.compression == bmp::kCompressionRle8 && h.topDown) return Refuse(h, Refusal::Layout, kDamagedHeader);
         // Pixels cannot start inside the headers.
-        if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout);
+        if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout, kDamagedHeader);
+        // 8-bit pixels index at most 256 colours: a larger count is a damaged field.
+        if (h.coloursUsed > 256) return Refuse(h, Refusal::Layout, "more than 256 colours");
 
         const std::uint64_t entrySize = h.core ? 3 : 4;
-        // A colour count of 0 means a full palette; more than 256 entries cannot be
-        // indexed by 8-bit pixels; and the palette never reaches into the pixels.
-        std::uint64_t entries = (h.core || h.coloursUsed == 0) ? 256 : std::min<std::uint64_t>(h.coloursUsed, 256);
+        // A colour count of 0 means a full palette, and the palette never reaches into
+        // the pixels.
+        std::uint64_t entries = (h.core || h.coloursUsed == 0) ? 256 : h.coloursUsed;
         entries = std::min(entries, (h.pixelOffset - paletteStart) / entrySize);
-        if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette)) return Refuse(h, Refusal::Truncated);
+        if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette) || h.pixelOffset >= file.size())
+            return Refuse(h, Refusal::Truncated, kCutShort);
 
-        if (h.compression == bmp::kCompressionRle8)
-            DecodeRle8(file, h.pixelOffset, img);
-        else
-            DecodeRaw(file, h.pixelOffset, BmpStride(static_cast<std::uint64_t>(img.width)), h.topDown, img);
+        if (h.compression == bmp::kCompressionRle8) {
+            if (!DecodeRle8(file, h.pixelOffset, img)) return Refuse(h, Refusal::Truncated, kCutShort);
+        } else {
+            const std::uint64_t stride = BmpStride(static_cast<std::uint64_t>(img.width));
+            if (!HoldsRows(file, h.pixelOffset, stride, img)) return Refuse(h, Refusal::Truncated, kCutShort);
+            DecodeRaw(file, h.pixelOffset, stride, h.topDown, img);
+        }
     }
 
     DecodeResult r;

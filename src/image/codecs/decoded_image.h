@@ -5,6 +5,8 @@
 // half-read palette or half-read rows behind.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "image/codecs/palette6.h"
@@ -19,14 +21,20 @@ struct HeaderFields {
     int bitsPerPixel = 0;
 };
 
-// Why a file was refused; the user sees "Unsupported File Format" for all of them.
+// Why a file was refused; the user sees "Unsupported File Format" for all of them,
+// followed by the reason in a few words.
 enum class Refusal {
     None,
     SupportRule,      // not 8 bits per pixel, or larger than 320 x 200
+    Empty,            // a width or height of 0: no picture to show or write
     Compression,      // a compression or image type the reader does not decode
-    Layout,           // fields that contradict each other or the format
-    Truncated,        // the file ends inside its headers or its palette
+    Layout,           // not a file of the type, or fields that contradict each other
+    Truncated,        // the file ends before its headers, palette or pixels do
 };
+
+// The reasons the readers give most often.
+inline constexpr const char* kCutShort = "file is cut short";
+inline constexpr const char* kDamagedHeader = "damaged header";
 
 struct DecodedImage {
     int width = 0;
@@ -41,18 +49,38 @@ struct DecodedImage {
 struct DecodeResult {
     HeaderFields fields;
     Refusal refusal = Refusal::None;
+    std::string reason;  // of a refusal, in a few words: "4-bit BMP", "file is cut short"
     std::optional<DecodedImage> image;  // set exactly when refusal is None
     bool accepted() const { return refusal == Refusal::None; }
 };
 
-// Rows of pixels that a file ends before are filled with this value, the same blank
-// that fills a row beyond the image's width.
-inline constexpr std::uint8_t kMissingPixel = 32;
+// A refusal of a file whose header gave `fields`.
+inline DecodeResult Refused(const HeaderFields& fields, Refusal why, std::string reason) {
+    DecodeResult r;
+    r.fields = fields;
+    r.refusal = why;
+    r.reason = std::move(reason);
+    return r;
+}
 
 // The support rule shared by every BMP and TGA reader: 8 bits per pixel and at most
-// 320 x 200 (zero passes both bounds).
-inline bool PassesSupportRule(const HeaderFields& f) {
-    return f.bitsPerPixel == 8 && f.width >= 0 && f.width <= 320 && f.height >= 0 && f.height <= 200;
+// 320 x 200, and a picture of at least one pixel. Gives the refusal of a header that
+// fails it, with its reason ("24-bit TGA", "640 x 480 is larger than 320 x 200"),
+// or nothing when the header passes. `type` names the format: "BMP", "TGA".
+inline std::optional<DecodeResult> SupportRuleRefusal(const HeaderFields& f, std::string_view type) {
+    constexpr std::int64_t kMaxWidth = 320, kMaxHeight = 200;
+    constexpr std::size_t kReasonRoom = 60 - 25;  // after "Unsupported File Format: " on the status line
+    if (f.bitsPerPixel != 8)
+        return Refused(f, Refusal::SupportRule, std::to_string(f.bitsPerPixel) + "-bit " + std::string(type));
+    if (f.width < 0 || f.height < 0) return Refused(f, Refusal::SupportRule, kDamagedHeader);
+    const std::string size = std::to_string(f.width) + " x " + std::to_string(f.height);
+    if (f.width > kMaxWidth || f.height > kMaxHeight) {
+        std::string reason = size + " is larger than 320 x 200";
+        if (reason.size() > kReasonRoom) reason = "larger than 320 x 200";
+        return Refused(f, Refusal::SupportRule, reason);
+    }
+    if (f.width == 0 || f.height == 0) return Refused(f, Refusal::Empty, size + " has no pixels");
+    return std::nullopt;
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "image/codecs/tga_format.h"
 
 #include <algorithm>
+#include <string>
 
 #include "records/image_store.h"
 #include "image/codecs/written_image.h"
@@ -8,11 +9,8 @@
 namespace zv {
 namespace {
 
-DecodeResult Refuse(const TgaHeader& h, Refusal why) {
-    DecodeResult r;
-    r.fields = h.fields;
-    r.refusal = why;
-    return r;
+DecodeResult Refuse(const TgaHeader& h, Refusal why, std::string reason) {
+    return Refused(h.fields, why, std::move(reason));
 }
 
 bool IsColourMapped(std::uint8_t type) { return type == tga::kTypeColourMapped || type == tga::kTypeColourMappedRle; }
@@ -43,41 +41,65 @@ struct Placement {
     }
 };
 
-// Returns whether any pixel the file supplies is above 15: such an image needs the
-// 256-colour mode. Pixels missing from a short file are kMissingPixel and are not
-// counted; pixels a cut-short run-length stream leaves undrawn are entry 0.
-bool DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& place, DecodedImage& img) {
+// How a pixel stream ended.
+enum class Stream { Complete, CutShort, Overlong };
+
+// Decodes the pixels into the picture and notes whether any is above 15 (such an
+// image needs the 256-colour mode). Raw pixels must all be in the file; a run-length
+// stream must give exactly the picture's pixels: one that ends early has lost its
+// end, and a packet that runs past the last pixel is damaged. Packets may run across
+// the end of a row; the stream is one run of pixels.
+Stream DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& place, DecodedImage& img,
+                    bool& above15) {
     const std::uint64_t total = place.w * place.h;
     const std::uint64_t n = file.size();
-    bool above15 = false;
+    above15 = false;
     auto put = [&](std::uint64_t i, std::uint8_t v) {
         img.pixels[place(i)] = v;
         above15 = above15 || v > 15;
     };
     if (!rle) {
-        for (std::uint64_t i = 0; i < total; ++i) {
-            if (pos + i < n)
-                put(i, file[pos + i]);
+        if (!HasBytes(file, pos, total)) return Stream::CutShort;
+        // Row by row: each stored row is a run of bytes copied whole to its place.
+        for (std::uint64_t r = 0; r < place.h; ++r) {
+            const Bytes stored = file.subspan(static_cast<std::size_t>(pos + r * place.w), static_cast<std::size_t>(place.w));
+            const auto row =
+                img.pixels.begin() + static_cast<std::ptrdiff_t>((place.topFirst ? r : place.h - 1 - r) * place.w);
+            if (place.rightToLeft)
+                std::copy(stored.begin(), stored.end(), std::make_reverse_iterator(row + static_cast<std::ptrdiff_t>(place.w)));
             else
-                img.pixels[place(i)] = kMissingPixel;
+                std::copy(stored.begin(), stored.end(), row);
         }
-        return above15;
+        above15 = std::any_of(file.begin() + static_cast<std::ptrdiff_t>(pos),
+                              file.begin() + static_cast<std::ptrdiff_t>(pos + total), [](std::uint8_t v) { return v > 15; });
+        return Stream::Complete;
     }
-    std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{0});
-    // Packets may run across the end of a row; the stream is one run of pixels.
     std::uint64_t i = 0;
-    while (i < total && pos < n) {
+    while (i < total) {
+        if (pos >= n) return Stream::CutShort;
         const std::uint8_t packet = file[pos++];
         const std::uint64_t count = (packet & 0x7Fu) + 1;
+        if (i + count > total) return Stream::Overlong;
         if (packet & 0x80u) {
-            if (pos >= n) break;
+            if (pos >= n) return Stream::CutShort;
             const std::uint8_t v = file[pos++];
-            for (std::uint64_t k = 0; k < count && i < total; ++k) put(i++, v);
+            for (std::uint64_t k = 0; k < count; ++k) put(i++, v);
         } else {
-            for (std::uint64_t k = 0; k < count && i < total && pos < n; ++k) put(i++, file[pos++]);
+            if (!HasBytes(file, pos, count)) return Stream::CutShort;
+            for (std::uint64_t k = 0; k < count; ++k) put(i++, file[pos++]);
         }
     }
-    return above15;
+    return Stream::Complete;
+}
+
+// The reason for an image type the reader does not decode.
+std::string ImageTypeReason(std::uint8_t type) {
+    switch (type) {
+        case 0: return "TGA without a picture";
+        case 2:
+        case 10: return "true-colour TGA";
+        default: return "TGA image type " + std::to_string(type);
+    }
 }
 
 }  // namespace
@@ -101,7 +123,8 @@ TgaHeader ParseTgaHeader(const std::array<std::uint8_t, tga::kHeaderSize>& c) {
 
 DecodeResult DecodeTga(Bytes file) {
     const TgaHeader h = ParseTgaHeader(HeaderCells<tga::kHeaderSize>(file));
-    if (!PassesSupportRule(h.fields)) return Refuse(h, Refusal::SupportRule);
+    if (file.size() < tga::kHeaderSize) return Refuse(h, Refusal::Truncated, kCutShort);
+    if (auto refused = SupportRuleRefusal(h.fields, "TGA")) return *refused;
 
     DecodedImage img;
     img.width = static_cast<int>(h.fields.width);
@@ -113,24 +136,24 @@ DecodeResult DecodeTga(Bytes file) {
 
     if (h.oldLayout) {
         const std::uint64_t mapBytes = 256 * 3;
-        if (!HasBytes(file, tga::kOldMapStart, mapBytes)) return Refuse(h, Refusal::Truncated);
+        if (!HasBytes(file, tga::kOldMapStart, mapBytes)) return Refuse(h, Refusal::Truncated, kCutShort);
         for (std::uint64_t i = 0; i < 256; ++i) img.palette[i] = MapEntry(file, tga::kOldMapStart + 3 * i, 24);
         pixelStart = tga::kOldPixelStart;
     } else {
-        if (!IsColourMapped(h.imageType) && !IsGray(h.imageType)) return Refuse(h, Refusal::Compression);
-        if (h.mapType > 1) return Refuse(h, Refusal::Layout);
+        if (!IsColourMapped(h.imageType) && !IsGray(h.imageType))
+            return Refuse(h, Refusal::Compression, ImageTypeReason(h.imageType));
+        if (h.mapType > 1) return Refuse(h, Refusal::Layout, kDamagedHeader);
         const std::uint64_t mapStart = tga::kHeaderSize + std::uint64_t{h.idLength};
         const std::uint64_t mapBytes = h.mapType == 1 ? std::uint64_t{h.mapLength} * EntryBytes(h.mapEntrySize) : 0;
+        if (!HasBytes(file, mapStart, mapBytes)) return Refuse(h, Refusal::Truncated, kCutShort);
         if (IsColourMapped(h.imageType)) {
             const auto bits = h.mapEntrySize;
             if (h.mapType != 1 || (bits != 15 && bits != 16 && bits != 24 && bits != 32))
-                return Refuse(h, Refusal::Layout);
-            if (!HasBytes(file, mapStart, mapBytes)) return Refuse(h, Refusal::Truncated);
+                return Refuse(h, Refusal::Layout, kDamagedHeader);
             // Pixel value v selects map entry v - first; values outside the map are black.
             for (std::uint64_t v = h.mapFirst; v < 256 && v < std::uint64_t{h.mapFirst} + h.mapLength; ++v)
                 img.palette[v] = MapEntry(file, mapStart + (v - h.mapFirst) * EntryBytes(bits), bits);
         } else {
-            if (!HasBytes(file, mapStart, mapBytes)) return Refuse(h, Refusal::Truncated);
             img.palette = GrayRamp();
         }
         pixelStart = mapStart + mapBytes;
@@ -140,14 +163,19 @@ DecodeResult DecodeTga(Bytes file) {
     }
 
     img.storedBottomFirst = !place.topFirst;
-    img.colourMode = DecodePixels(file, pixelStart, rle, place, img) ? 1 : 0;
+    bool above15 = false;
+    switch (DecodePixels(file, pixelStart, rle, place, img, above15)) {
+        case Stream::Complete: break;
+        case Stream::CutShort: return Refuse(h, Refusal::Truncated, kCutShort);
+        case Stream::Overlong: return Refuse(h, Refusal::Layout, "damaged run-length data");
+    }
+    img.colourMode = above15 ? 1 : 0;
 
     DecodeResult r;
     r.fields = h.fields;
     r.image = std::move(img);
     return r;
 }
-
 
 std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s) {
     std::vector<std::uint8_t> out;

@@ -4,24 +4,38 @@
 // The text screen is drawn cell by cell, each byte as its code-page-437 glyph (so
 // nothing from the screen model reaches the terminal raw), in the 16 VGA colours:
 // exact where the terminal has 24-bit colour, else the standard terminal colours.
-// The 80 x 25 screen stands in the middle of a larger window; a window smaller than
-// that shows a request to enlarge it instead and swallows keys until it is large
-// enough. Graphics modes go through PresentGraphics (terminal_graphics.h): sixel or
-// kitty images where the terminal shows them (found at start-up, see
+// Where the locale's character set is not UTF-8 the lines come from the terminal's
+// line-drawing set and the rest is ASCII (terminal_glyphs.h). The 80 x 25 screen
+// stands in the middle of a larger window; a window of 24 rows shows it without one
+// blank row (terminal_text_layout.h); a window too small for that shows a request to
+// enlarge it, which also says how to quit, and lets only Esc and Y through. At start-up
+// a window smaller than 80 x 25 is asked once to become that size.
+// Graphics modes go through PresentGraphics (terminal_graphics.h): sixel or kitty
+// images where the terminal shows them (found at start-up, see
 // terminal_graphics_detect.h), coloured symbols elsewhere.
+//
+// Keys: Esc followed at once by a digit 1-8 (within the Esc delay, which is also what
+// Alt+digit sends) is F1-F8. Where the terminal reports the mouse, a click or double
+// click on the text screen becomes a mouse key (keys.h) for the cell under it, and
+// the wheel becomes PgUp and PgDn.
 //
 // Timing, as display.h asks: the model is presented only when machine.changes moved,
 // at most about 60 times a second while it keeps changing, and always before a wait
 // for input. While the model changes (waitMs 0) the terminal is asked for input at
-// most once a millisecond, so drawing loops that poll per pixel are not slowed.
-// Images are written without waiting (terminal_output.h): while the terminal has not
-// taken the last one, no new one is made, and the drawing goes on.
+// most once a millisecond, so drawing loops that poll per pixel are not slowed. A
+// wait without limit sleeps until input or a signal (a resize, a continue) arrives:
+// an idle program makes no wake-ups at all. Images are written without waiting
+// (terminal_output.h): while the terminal has not taken the last one, no new one is
+// made, and the drawing goes on.
 //
 // The terminal is given back by Shutdown (also run by the destructor) and, through
-// terminal_restore.h, by the handlers of INT, TERM, HUP, QUIT and TSTP.
+// terminal_restore.h, by the handlers of INT, TERM, HUP, QUIT and TSTP. What those
+// handlers write is prepared before the first change to the terminal.
+#include <signal.h>
 #include <termios.h>
 
 #include <chrono>
+#include <cwchar>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -34,6 +48,7 @@
 #include "platform/terminal/terminal_graphics.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_replies.h"
+#include "platform/terminal/terminal_text_layout.h"
 
 struct screen;
 
@@ -53,6 +68,8 @@ struct TerminalOptions {
     // the terminal, which is given `answerWait` to answer.
     std::optional<GraphicsSupport> graphics;
     std::chrono::milliseconds answerWait{300};
+    // Whether the terminal shows Unicode; unset: from the locale's character set.
+    std::optional<bool> unicode;
 };
 
 class TerminalDisplay : public Display {
@@ -90,8 +107,21 @@ private:
     std::string AfterEscape();
     void PresentText(const Machine& m, int rows, int columns);
     void PresentRequest(int rows, int columns);
-    void PrepareRestore();
+    void PrepareRestore(int rows);
     std::string ReadKey(const Machine& m, int waitMs);
+    // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
+    // kWaitForInput it waits until input or a signal arrives, with no timer.
+    int ReadEvent(int waitMs, wint_t* ch);
+    std::string KeyFromEvent(const Machine& m, int got, wint_t ch);
+    std::string AfterPlainEscape(const Machine& m);
+    std::string MouseEvents();
+    std::string MouseKeyOf(unsigned long buttons, int y, int x);
+    void StartMouse();
+    void MakeGlyphs(bool unicode);
+    void CaptureLibraryOutput();
+    void TakeLibraryOutput();
+    void ReleaseLibraryOutput();
+    void FollowWindowSize();
 
     struct ScreenCloser {
         void operator()(screen* s) const;
@@ -101,7 +131,8 @@ private:
     };
     std::unique_ptr<std::FILE, FileCloser> in_, out_;
     std::unique_ptr<screen, ScreenCloser> screen_;
-    int inFd_ = -1, outFd_ = -1;
+    int inFd_ = -1, outFd_ = -1;  // the library's; its output goes to memory once started
+    int ttyFd_ = -1;              // the terminal itself
     termios shellModes_{};   // as the program found the terminal
     termios screenModes_{};  // as the screen runs it
     bool signals_ = false;
@@ -115,6 +146,16 @@ private:
     Shown shown_ = Shown::Nothing;
     int shownRows_ = 0, shownColumns_ = 0;
     int timeoutMs_ = -2;         // the input timeout last set
+    bool libraryMayHoldInput_ = false;  // the last read gave a key: more may be buffered
+    std::optional<TextLayout> layout_;  // where the text screen stands, while shown
+    struct Glyphs;  // each code-page-437 byte as the terminal shows it
+    std::unique_ptr<Glyphs> glyphs_;
+    bool mouse_ = false;
+    std::string mouseOff_;       // what turns the mouse reports off again
+    Clock::time_point lastClick_{};
+    int lastClickRow_ = -1, lastClickColumn_ = -1;
+    sigset_t waitMask_{};        // the signal mask while waiting for input
+    bool masked_ = false;        // resize and continue are blocked outside the waits
     Clock::time_point lastPresent_{};
     Clock::time_point lastInput_{};
 

@@ -42,7 +42,9 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
         DrawSymbols(vga, FitSymbols(window, cw, ch), target.colours, g.linuxConsole, screen.symbols);
         return;
     }
-    const PixelPlacement p = FitPixels(window, g.cellWidth, g.cellHeight);
+    const bool sixel = g.protocol == GraphicsProtocol::Sixel;
+    const PixelPlacement p =
+        FitPixels(window, g.cellWidth, g.cellHeight, sixel ? g.sixelMaxWidth : 0, sixel ? g.sixelMaxHeight : 0);
     if (p.width <= 0 || p.height <= 0) return;
     const IndexedPicture picture{vga.pixels, vga.width, vga.height, &vga.palette};
     AppendCursorTo(raw, p.cells.top, p.cells.left);
@@ -50,7 +52,7 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
         EncodeKitty(picture, p.width, p.height, screen.kittyId, raw);
         screen.kittyShown = true;
     } else {
-        EncodeSixel(picture, p.width, p.height, raw);
+        EncodeSixel(picture, p.width, p.height, raw, g.colourRegisters);
     }
 }
 

@@ -59,11 +59,37 @@ std::vector<std::string> DisplayEnvironment(const std::string& term, const std::
     return env;
 }
 
-std::optional<GraphicsProtocol> ProtocolFromEnvironment(const std::vector<std::string>& environment) {
+namespace {
+
+ChafaTermInfo* DetectTerm(const std::vector<std::string>& environment) {
     std::vector<gchar*> envp;
     for (const std::string& e : environment) envp.push_back(const_cast<gchar*>(e.c_str()));
     envp.push_back(nullptr);
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
+    return chafa_term_db_detect(chafa_term_db_get_default(), envp.data());
+}
+
+}  // namespace
+
+int ColoursFromEnvironment(const std::vector<std::string>& environment) {
+    ChafaTermInfo* info = DetectTerm(environment);
+    const int colours = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT) ? 1 << 24
+                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256) ? 256
+                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)  ? 16
+                                                                                            : 8;
+    chafa_term_info_unref(info);
+    return colours;
+}
+
+bool InsideMultiplexer(const std::vector<std::string>& environment) {
+    for (const std::string& e : environment) {
+        if (e.starts_with("TMUX=") || e.starts_with("STY=") || e.starts_with("TERM=screen") || e.starts_with("TERM=tmux"))
+            return true;
+    }
+    return false;
+}
+
+std::optional<GraphicsProtocol> ProtocolFromEnvironment(const std::vector<std::string>& environment) {
+    ChafaTermInfo* info = DetectTerm(environment);
     std::optional<GraphicsProtocol> found;
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
         found = GraphicsProtocol::Kitty;
@@ -89,17 +115,25 @@ GraphicsSupport DetectGraphics(const std::vector<std::string>& environment, int 
     const std::optional<GraphicsProtocol> known = ProtocolFromEnvironment(environment);
     bool pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
     TerminalAnswers answers;
-    if (!known || !pixelsKnown) {
-        WriteAll(outFd, TerminalQuestions());
+    // A sixel terminal is asked in any case: its limits come only from its answers.
+    if (!known || !pixelsKnown || *known == GraphicsProtocol::Sixel) {
+        WriteAll(outFd, TerminalQuestions(!InsideMultiplexer(environment)));
         g.asked = true;
         ReadAnswers(inFd, wait, answers, typed);
         g.answered = answers.attributes;
         if (!pixelsKnown) {
             g.cellWidth = answers.cellWidth;
             g.cellHeight = answers.cellHeight;
+            // Where the cell size is not told, the text area's size is (VTE).
+            if ((g.cellWidth <= 0 || g.cellHeight <= 0) && size.ws_col > 0 && size.ws_row > 0) {
+                g.cellWidth = answers.textWidth / size.ws_col;
+                g.cellHeight = answers.textHeight / size.ws_row;
+            }
             pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
         }
         if (answers.colourRegisters) g.colourRegisters = *answers.colourRegisters;
+        g.sixelMaxWidth = answers.sixelMaxWidth;
+        g.sixelMaxHeight = answers.sixelMaxHeight;
     }
     // The database's word stands where it has one; the answers decide elsewhere.
     GraphicsProtocol protocol = known.value_or(answers.kitty   ? GraphicsProtocol::Kitty

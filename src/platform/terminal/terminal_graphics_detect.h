@@ -23,6 +23,8 @@ struct GraphicsSupport {
     int cellWidth = 0;   // pixels per cell, 0 when unknown
     int cellHeight = 0;
     int colourRegisters = 256;  // sixel
+    int sixelMaxWidth = 0;      // the largest sixel picture the terminal shows, 0: no limit told
+    int sixelMaxHeight = 0;
     bool linuxConsole = false;  // its font has only the code-page-437 blocks
     bool asked = false;         // the questions were sent
     bool answered = false;      // ... and the device attributes came back in time
@@ -31,6 +33,15 @@ struct GraphicsSupport {
 // What the environment alone says: the database's answer (Sixel or Kitty), or
 // nullopt when it names neither.
 std::optional<GraphicsProtocol> ProtocolFromEnvironment(const std::vector<std::string>& environment);
+
+// The most colours chafa's database finds for the environment: 1 << 24 for 24-bit
+// colour, else 256, 16 or 8.
+int ColoursFromEnvironment(const std::vector<std::string>& environment);
+
+// Whether the environment names a terminal multiplexer (tmux, GNU screen), which
+// would take an image protocol's probe for text of its own (tmux makes the kitty
+// query its pane title).
+bool InsideMultiplexer(const std::vector<std::string>& environment);
 
 // The whole detection on a started terminal (cbreak, no echo): reads replies from
 // inFd for at most `wait`. Keys typed meanwhile are returned in *typed, in order.

@@ -14,13 +14,15 @@ CellArea FitSymbols(CellArea area, int cellWidth, int cellHeight) {
     return {area.top + (area.rows - rows) / 2, area.left + (area.columns - columns) / 2, rows, columns};
 }
 
-PixelPlacement FitPixels(CellArea area, int cellWidth, int cellHeight) {
+PixelPlacement FitPixels(CellArea area, int cellWidth, int cellHeight, int maxWidth, int maxHeight) {
     PixelPlacement p;
     const int usableRows = area.rows - 1;
     if (usableRows <= 0 || area.columns <= 0 || cellWidth <= 0 || cellHeight <= 0) return p;
-    const int maxWidth = area.columns * cellWidth;
-    const int maxHeight = usableRows * cellHeight;
-    p.width = std::min(maxWidth, maxHeight * 4 / 3);
+    int widest = area.columns * cellWidth;
+    int highest = usableRows * cellHeight;
+    if (maxWidth > 0) widest = std::min(widest, maxWidth);
+    if (maxHeight > 0) highest = std::min(highest, maxHeight);
+    p.width = std::min(widest, highest * 4 / 3);
     p.height = p.width * 3 / 4;
     const int columns = (p.width + cellWidth - 1) / cellWidth;
     const int rows = (p.height + cellHeight - 1) / cellHeight;

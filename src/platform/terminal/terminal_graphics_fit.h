@@ -21,6 +21,8 @@ CellArea FitSymbols(CellArea area, int cellWidth, int cellHeight);
 // The largest 4 : 3 picture of whole device pixels in `area`, centred on cell
 // boundaries. Its last row of cells is left free: a picture that reached the bottom
 // row would make some terminals scroll the screen after drawing it.
-PixelPlacement FitPixels(CellArea area, int cellWidth, int cellHeight);
+// A picture larger than the terminal shows (maxWidth x maxHeight, 0 for no limit) is
+// made smaller to fit, keeping its shape.
+PixelPlacement FitPixels(CellArea area, int cellWidth, int cellHeight, int maxWidth = 0, int maxHeight = 0);
 
 }  // namespace zv

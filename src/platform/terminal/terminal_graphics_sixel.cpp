@@ -45,8 +45,48 @@ std::string SixelColour(int index, Rgb6 c) {
     return s;
 }
 
-void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::string& out) {
+SixelRegisters AssignRegisters(const IndexedPicture& p, int registers) {
+    SixelRegisters r;
+    std::array<std::size_t, 256> count{};
+    for (std::uint8_t v : p.pixels) ++count[v];
+    std::vector<int> used;
+    for (int c = 0; c < 256; ++c)
+        if (count[static_cast<std::size_t>(c)] > 0) used.push_back(c);
+    // The most used colours keep a register of their own (the first index first among
+    // equals, so that the result never depends on the sort).
+    std::stable_sort(used.begin(), used.end(), [&](int a, int b) {
+        return count[static_cast<std::size_t>(a)] > count[static_cast<std::size_t>(b)];
+    });
+    const std::size_t kept = std::min(used.size(), static_cast<std::size_t>(std::max(registers, 1)));
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto c = static_cast<std::size_t>(used[i]);
+        r.of[c] = static_cast<std::uint8_t>(i);
+        r.colour[i] = (*p.palette)[c];
+    }
+    auto distance = [](Rgb6 a, Rgb6 b) {
+        const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+        return dr * dr + dg * dg + db * db;
+    };
+    for (std::size_t i = kept; i < used.size(); ++i) {
+        const Rgb6 c = (*p.palette)[static_cast<std::size_t>(used[i])];
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < kept; ++k)
+            if (distance(c, r.colour[k]) < distance(c, r.colour[best])) best = k;
+        r.of[static_cast<std::size_t>(used[i])] = static_cast<std::uint8_t>(best);
+    }
+    return r;
+}
+
+void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::string& out, int registers) {
     if (p.width <= 0 || p.height <= 0 || outWidth <= 0 || outHeight <= 0 || p.palette == nullptr) return;
+    if (registers < 256) {
+        // The picture again, in register numbers, with the registers' colours.
+        const SixelRegisters r = AssignRegisters(p, registers);
+        std::vector<std::uint8_t> mapped(p.pixels.size());
+        for (std::size_t i = 0; i < mapped.size(); ++i) mapped[i] = r.of[p.pixels[i]];
+        EncodeSixel({mapped, p.width, p.height, &r.colour}, outWidth, outHeight, out, 256);
+        return;
+    }
 
     // Output columns that fall on the same source column form one span; the work of
     // a band is done per span, so it grows with the source width, not the output's.

@@ -51,11 +51,20 @@ Scan ScanReply(std::string_view s, std::size_t* length, TerminalAnswers& a) {
         a.attributes = true;
         for (std::size_t k = 1; k < n.size(); ++k)
             if (n[k] == 4) a.sixel = true;
-    } else if (question && final == 'S' && n.size() == 3 && n[0] == 1) {
-        if (n[1] == 0) a.colourRegisters = n[2];
+    } else if (question && final == 'S' && (n[0] == 1 || n[0] == 2)) {
+        // Ps (the second number) 0 is success; the others say why nothing follows.
+        const bool ok = n.size() >= 2 && n[1] == 0;
+        if (ok && n[0] == 1 && n.size() == 3) a.colourRegisters = n[2];
+        if (ok && n[0] == 2 && n.size() == 4) {
+            a.sixelMaxWidth = n[2];
+            a.sixelMaxHeight = n[3];
+        }
     } else if (!question && final == 't' && n.size() == 3 && n[0] == 6) {
         a.cellHeight = n[1];
         a.cellWidth = n[2];
+    } else if (!question && final == 't' && n.size() == 3 && n[0] == 4) {
+        a.textHeight = n[1];
+        a.textWidth = n[2];
     } else {
         return Scan::NotReply;
     }
@@ -65,11 +74,14 @@ Scan ScanReply(std::string_view s, std::size_t* length, TerminalAnswers& a) {
 
 }  // namespace
 
-std::string_view TerminalQuestions() {
-    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a 1 x 1 test image
-           "\x1b[16t"                                    // cell size in pixels
-           "\x1b[?1;1;0S"                                // sixel colour registers
-           "\x1b[c";                                     // device attributes, answered last
+std::string TerminalQuestions(bool kittyQuery) {
+    std::string q = kittyQuery ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" : "";  // kitty: a 1 x 1 test image
+    q += "\x1b[16t"       // cell size in pixels
+         "\x1b[14t"       // text area in pixels
+         "\x1b[?1;1;0S"   // sixel colour registers
+         "\x1b[?2;1;0S"   // largest sixel picture
+         "\x1b[c";        // device attributes, answered last
+    return q;
 }
 
 std::string TakeReplies(std::string& bytes, TerminalAnswers& answers) {

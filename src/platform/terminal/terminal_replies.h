@@ -3,10 +3,13 @@
 // from keys in the bytes the terminal sends.
 //
 // The questions: the kitty graphics query (an APC "ESC _ G ... ESC \" answered the
-// same way), the cell size in pixels (CSI 16 t, answered CSI 6 ; h ; w t), the
-// number of sixel colour registers (CSI ? 1 ; 1 ; 0 S, answered CSI ? 1 ; Ps ; n S)
-// and last the primary device attributes (CSI c, answered CSI ? a ; b ; ... c). Every
-// terminal answers the last one, and answers in order, so its reply ends the wait.
+// same way; left out where a multiplexer would misread it), the cell size in pixels
+// (CSI 16 t, answered CSI 6 ; h ; w t), the text area in pixels (CSI 14 t, answered
+// CSI 4 ; h ; w t: VTE terminals answer only this one), the number of sixel colour
+// registers (CSI ? 1 ; 1 ; 0 S, answered CSI ? 1 ; Ps ; n S), the largest sixel
+// picture (CSI ? 2 ; 1 ; 0 S, answered CSI ? 2 ; Ps ; w ; h S) and last the primary
+// device attributes (CSI c, answered CSI ? a ; b ; ... c). Every terminal answers the
+// last one, and answers in order, so its reply ends the wait.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,11 +23,15 @@ struct TerminalAnswers {
     bool kitty = false;       // the kitty query was answered OK
     int cellWidth = 0;        // pixels, 0 when not told
     int cellHeight = 0;
+    int textWidth = 0;        // the text area in pixels, 0 when not told
+    int textHeight = 0;
     std::optional<int> colourRegisters;
+    int sixelMaxWidth = 0;    // the largest sixel picture, 0 when not told
+    int sixelMaxHeight = 0;
 };
 
-// The bytes to send for the questions above.
-std::string_view TerminalQuestions();
+// The bytes to send for the questions above, with or without the kitty query.
+std::string TerminalQuestions(bool kittyQuery = true);
 
 // Takes the complete replies out of `bytes`, noting what they say in `answers`, and
 // returns what is left: keys typed meanwhile, in order. A reply cut off at the end

@@ -42,8 +42,14 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
+// Whether the terminal is ours now: the program is in its foreground process group.
+// A stopped or background program has given the terminal to the shell, which has
+// put it back as it wants it; writing to it then would only scribble on the shell's
+// screen (or stop the program again for terminal output).
+bool OwnTerminal() { return tcgetpgrp(prepared.fd) == getpgrp(); }
+
 void Leave() {
-    if (!ready) return;
+    if (!ready || !OwnTerminal()) return;
     WriteAll(prepared.fd, prepared.leave, prepared.leaveLength);
     tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
 }
@@ -77,7 +83,10 @@ void OnStop(int) {
     // Continued.
     sigprocmask(SIG_BLOCK, &set, nullptr);
     SetHandler(SIGTSTP, OnStop);
-    if (ready) {
+    // Continued in the background, the screen waits until the program has the
+    // terminal again; its first present there stops it for terminal output, as
+    // every full-screen program does.
+    if (ready && OwnTerminal()) {
         tcsetattr(prepared.fd, TCSANOW, &prepared.screenModes);
         WriteAll(prepared.fd, prepared.enter, prepared.enterLength);
     }

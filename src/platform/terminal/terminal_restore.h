@@ -7,6 +7,8 @@
 // the terminal modes of the shell and of the screen. The handlers only write those
 // bytes and set those modes:
 //  - INT, TERM, HUP, QUIT: restore, then leave with status 128 + the signal number;
+//    a program that is not in the terminal's foreground (stopped, or in the
+//    background) leaves without touching the terminal, which is the shell's then;
 //  - TSTP: restore, stop; when continued, set the screen modes, enter screen mode
 //    again and ask for a redraw (TakeContinued);
 //  - CONT alone (after a stop the program could not catch): ask for a redraw.

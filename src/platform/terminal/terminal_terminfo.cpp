@@ -30,9 +30,22 @@ TerminfoEntry ProbeTerminfo(const std::string& name, int fd) {
     entry.found = true;
     entry.colours = tigetnum("colors");
     entry.direct = HasRgb() && entry.colours >= 0x1000000;
+    entry.addressable = Present(tigetstr("cup")) && tigetflag("hc") <= 0;
     del_curterm(cur_term);
     set_curterm(saved);
     return entry;
+}
+
+void WithTerminfo(const std::string& name, int fd, const std::function<void()>& use) {
+    TERMINAL* saved = cur_term;
+    int err = 0;
+    if (setupterm(name.c_str(), fd, &err) != OK) {
+        set_curterm(saved);
+        return;
+    }
+    use();
+    del_curterm(cur_term);
+    set_curterm(saved);
 }
 
 std::string Capability(const char* name) {

@@ -209,12 +209,15 @@ std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
     // window system per idle turn.
     std::string key = TakeKey(true);
     if (!key.empty()) return key;
-    // An Esc held back to see whether a digit follows ends the wait when it is due.
+    // The wait ends early for what is due meanwhile: an Esc held back to see whether a
+    // digit follows, and the bell's device to be closed.
     int wait = waitMs;
-    if (keys_.HoldsEscape()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(keys_.EscapeRelease() - now);
-        wait = std::clamp(static_cast<int>(left.count()) + 1, 0, waitMs);
-    }
+    auto until = [&](Clock::time_point due) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
+        wait = std::clamp(static_cast<int>(left.count()) + 1, 0, wait);
+    };
+    if (keys_.HoldsEscape()) until(keys_.EscapeRelease());
+    if (audioDevice_ != 0) until(toneEnd_ + kKeepAudio);
     WaitForEvents(wait);
     if (repaint_) ShowTexture();
     return TakeKey(true);

@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""Zorvane's speed beside its peers, measured in one run and printed as one table.
+
+  batch       800 pictures converted BMP->TGA and TGA->BMP, new outputs and the same
+              conversion again over them, through the real program in a pseudo-terminal
+              (bench_batch.py), beside cp, GraphicsMagick, ImageMagick, Pillow and a
+              minimal C loop; every figure over cp's time in the same run;
+  start-up    to the first screen at 10 to 100,000 names, with peak memory, beside ls
+              (bench_startup.py);
+  picture     key to finished picture on a terminal, symbols and sixel
+              (build/bench/view_terminal), over one 60 Hz frame; the drawing loops'
+              cost per pixel (build/bench/view_drawing);
+  idle        the share of a core and the wake-ups a second while waiting for a key,
+              beside less (bench_idle.py).
+
+  bench/bench.py --build build [--runs 5] [--files 800] [--idle-seconds 20] [--dir /tmp]
+                 [--record docs/PERFORMANCE.md]
+
+With --record the table, and the machine it ran on, replace the last one kept in that
+file (between its "bench:begin" and "bench:end" marks).
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import bench_batch  # noqa: E402
+import bench_idle  # noqa: E402
+import bench_startup  # noqa: E402
+
+FRAME_MS = 1000 / 60
+
+
+def machine(root):
+    cpu = "unknown"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as f:
+        memory = int(f.readline().split()[1]) / 1024 / 1024
+    fs = subprocess.run(["findmnt", "-no", "FSTYPE", "-T", root], capture_output=True, text=True).stdout.strip()
+    load = os.getloadavg()[0]
+    return (f"{cpu}, {os.cpu_count()} cores, {memory:.0f} GiB; Linux {platform.release()}; "
+            f"files on {fs or 'an unknown file system'}; load average {load:.1f} at the start; "
+            f"{datetime.date.today().isoformat()}")
+
+
+def google_benchmark(program, *extra):
+    if not os.access(program, os.X_OK):
+        return {}
+    out = subprocess.run([program, "--benchmark_format=json", *extra], capture_output=True, text=True, check=True)
+    return {b["name"]: b for b in json.loads(out.stdout)["benchmarks"]}
+
+
+def ratio(x):
+    return f"{x:.2f}"
+
+
+def batch_table(medians, tools, missing, files, runs):
+    columns = [(d, k) for d in bench_batch.DIRECTIONS for k in bench_batch.KINDS]
+    head = " | ".join(f"{s}→{t} {'new' if k == 'new' else 'again, replacing'}" for (s, t), k in columns)
+    lines = [f"Batch conversion of {files} files of 320 × 200, median of {runs} interleaved runs; "
+             "each figure is the time over cp's in the same column.", "",
+             f"| | {head} |", "|---|" + "---:|" * len(columns)]
+    lines.append("| cp, seconds | " + " | ".join(f"{medians[c]['cp']:.3f} s" for c in columns) + " |")
+    for label in tools:
+        lines.append(f"| {label} | " + " | ".join(ratio(medians[c][label] / medians[c]["cp"]) for c in columns) + " |")
+    lines.append("| Zorvane over the minimal C loop | " +
+                 " | ".join(ratio(medians[c]["Zorvane in a terminal"] / medians[c]["minimal C loop"]) for c in columns) + " |")
+    lines.append("")
+    lines.append("The minimal C loop renames each new output as soon as it is written; over existing outputs it "
+                 "makes the replaces durable as Zorvane does, in groups (writeback started per file, then "
+                 "each synced and renamed).")
+    for name in missing:
+        lines.append(f"{name} was not found.")
+    return lines
+
+
+def startup_table(results):
+    sizes = bench_startup.SIZES
+    lines = ["Start-up to the first screen (median of the runs).", "",
+             "| names | " + " | ".join(f"{n:,}" for n in sizes) + " |", "|---|" + "---:|" * len(sizes)]
+    lines.append("| Zorvane, seconds | " + " | ".join(f"{results[n][0]:.4f} s" for n in sizes) + " |")
+    lines.append("| over `ls` of the folder | " + " | ".join(ratio(results[n][0] / results[n][1]) for n in sizes) + " |")
+    lines.append("| peak memory | " + " | ".join(f"{results[n][2] / 1024:.1f} MiB" for n in sizes) + " |")
+    return lines
+
+
+def picture_table(build):
+    lines = []
+    view = google_benchmark(os.path.join(build, "bench", "view_terminal"))
+    if view:
+        names = {"BM_KeyToPicture/protocol:0": "symbols", "BM_KeyToPicture/protocol:1": "sixel"}
+        found = [(label, view[n]) for n, label in names.items() if n in view]
+        lines += ["Key to finished picture on a terminal (Enter on a 320 × 200 BMP, 640 × 480 pixels for sixel).", "",
+                  "| | " + " | ".join(label for label, _ in found) + " |", "|---|" + "---:|" * len(found),
+                  "| milliseconds | " + " | ".join(f"{b['real_time']:.1f}" for _, b in found) + " |",
+                  "| over one 60 Hz frame | " + " | ".join(ratio(b["real_time"] / FRAME_MS) for _, b in found) + " |", ""]
+    drawing = google_benchmark(os.path.join(build, "bench", "view_drawing"))
+    if drawing:
+        lines += ["The drawing loops on the headless display, with their poll before every pixel or box.", "",
+                  "| loop | per pixel | a 320 × 200 picture over one 60 Hz frame |", "|---|---:|---:|"]
+        for name, b in drawing.items():
+            per_pixel = b.get("per_pixel")
+            if per_pixel is None:
+                continue
+            lines.append(f"| {name.removeprefix('BM_')} | {per_pixel * 1e9:.1f} ns | {ratio(per_pixel * 64000 * 1000 / FRAME_MS)} |")
+        lines.append("")
+    return lines
+
+
+def idle_table(results, seconds):
+    lines = [f"Waiting for a key, {seconds:g} s in each state.", "",
+             "| | share of a core | wake-ups a second |", "|---|---:|---:|"]
+    for state, (share, wakeups) in results.items():
+        lines.append(f"| {state} | {100 * share:.3f} % | {wakeups:.1f} |")
+    return lines
+
+
+def record(path, text):
+    begin, end = "<!-- bench:begin -->", "<!-- bench:end -->"
+    with open(path) as f:
+        doc = f.read()
+    if begin not in doc or end not in doc:
+        sys.exit(f"{path} has no {begin} ... {end} marks")
+    head, rest = doc.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    with open(path, "w") as f:
+        f.write(head + begin + "\n" + text + "\n" + end + tail)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build", help="the CMake build folder")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--files", type=int, default=800)
+    parser.add_argument("--idle-seconds", type=float, default=20)
+    parser.add_argument("--dir", default=None, help="where the temporary folders go (default: the system's)")
+    parser.add_argument("--record", default=None, help="a file whose kept table this run replaces")
+    args = parser.parse_args()
+
+    root = tempfile.mkdtemp(prefix="zv-bench-", dir=args.dir)
+    try:
+        where = machine(root)
+        for part in ("batch", "start", "idle"):
+            os.makedirs(os.path.join(root, part))
+        medians, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs)
+        startup = bench_startup.run(os.path.join(root, "start"), args.build, args.runs)
+
+        def samples(folder):
+            for i in range(5):
+                with open(os.path.join(folder, f"P{i}.BMP"), "wb") as f:
+                    f.write(bench_batch.bmp_bytes(i))
+
+        idle = bench_idle.run(os.path.join(root, "idle"), args.build, args.idle_seconds, samples)
+        lines = [f"Measured on {where}.", ""]
+        lines += batch_table(medians, tools, missing, args.files, args.runs) + [""]
+        lines += startup_table(startup) + [""]
+        lines += picture_table(args.build)
+        lines += idle_table(idle, args.idle_seconds)
+        text = "\n".join(lines)
+        print(text)
+        if args.record:
+            record(args.record, text)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,238 @@
+"""Batch conversions of 800 pictures of 320 x 200, BMP to TGA and TGA to BMP, new
+outputs and outputs that exist (the same conversion again), side by side in one
+interleaved run:
+
+  cp              copying the sources to another folder (and again, over the copies);
+  Zorvane         the real program in a pseudo-terminal: every file tagged, F6, the
+                  type, Enter; timed from the Enter to the last output file renamed
+                  into place (the folder is watched), then F6 again over the outputs;
+  minimal loop    bench/minimal_loop.c, built here: read, convert, write a temporary
+                  file, rename; over existing outputs with grouped durable replaces;
+  gm mogrify      GraphicsMagick;
+  mogrify         ImageMagick 6 (/usr/bin/mogrify-im6.q16);
+  Pillow          one Python process opening and saving every file.
+
+Zorvane's outputs are checked against their sources (every pixel and palette entry).
+"""
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from bench_pty import FolderWatch, Terminal, wait_for_outputs
+
+WIDTH, HEIGHT = 320, 200
+RAMP = bytes(i % 256 for i in range(1024))
+F3, F6, DOWN, ENTER, PGDN, ESC = b"\x1bOR", b"\x1b[17~", b"\x1bOB", b"\r", b"\x1b[6~", b"\x1b"
+DIRECTIONS = (("BMP", "TGA"), ("TGA", "BMP"))
+KINDS = ("new", "replacing")
+
+
+def palette(index):
+    return [((i * 3 + index) % 64 * 4, (i + 2 * index) % 64 * 4, (i * 5) % 64 * 4) for i in range(256)]
+
+
+def rows(index):
+    """Row y (top first) holds (x + 3y + index) mod 256."""
+    return [RAMP[(3 * y + index) % 256:(3 * y + index) % 256 + WIDTH] for y in range(HEIGHT)]
+
+
+def bmp_bytes(index):
+    colours = b"".join(bytes((b, g, r, 0)) for b, g, r in palette(index))
+    pixels = b"".join(reversed(rows(index)))
+    header = struct.pack("<2sIHHI", b"BM", 1078 + len(pixels), 0, 0, 1078)
+    info = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
+    return header + info + colours + pixels
+
+
+def tga_bytes(index):
+    header = struct.pack("<BBBHHBHHHHBB", 0, 1, 1, 0, 256, 24, 0, 0, WIDTH, HEIGHT, 8, 0x20)
+    colours = b"".join(bytes((b, g, r)) for b, g, r in palette(index))
+    return header + colours + b"".join(rows(index))
+
+
+def decode_bmp(data):
+    offset, = struct.unpack_from("<I", data, 10)
+    w, h = struct.unpack_from("<ii", data, 18)
+    colours = [tuple(c // 4 for c in data[54 + 4 * i:57 + 4 * i]) for i in range(256)]
+    stride = (w + 3) // 4 * 4
+    picture = [data[offset + (h - 1 - y) * stride:offset + (h - 1 - y) * stride + w] for y in range(h)]
+    return w, h, colours, b"".join(picture)
+
+
+def decode_tga(data):
+    idlen, cmtype, imtype, first, length, entry, _, _, w, h, depth, desc = struct.unpack_from("<BBBHHBHHHHBB", data)
+    assert cmtype == 1 and imtype == 1 and depth == 8 and entry == 24, "not an uncompressed colour-mapped TGA"
+    at = 18 + idlen
+    colours = [tuple(c // 4 for c in data[at + 3 * i:at + 3 * i + 3]) for i in range(length)]
+    at += 3 * length
+    picture = [data[at + y * w:at + (y + 1) * w] for y in range(h)]
+    if not desc & 0x20:
+        picture.reverse()
+    return w, h, colours, b"".join(picture)
+
+
+DECODE = {"BMP": decode_bmp, "TGA": decode_tga}
+
+
+def output_name(source, target):
+    return source.rsplit(".", 1)[0] + "." + target.lower()
+
+
+def check_outputs(folder, sources, source_type, target_type):
+    for name in sources:
+        with open(os.path.join(folder, name), "rb") as f:
+            want = DECODE[source_type](f.read())
+        with open(os.path.join(folder, output_name(name, target_type)), "rb") as f:
+            got = DECODE[target_type](f.read())
+        if want != got:
+            sys.exit(f"{output_name(name, target_type)} does not hold the picture of {name}")
+
+
+class Batch:
+    def __init__(self, root, build, files):
+        self.root = root
+        self.build = build
+        self.zorvane = os.path.abspath(os.path.join(build, "src", "zorvane"))
+        self.minimal = os.path.join(root, "minimal_loop")
+        here = os.path.dirname(os.path.abspath(__file__))
+        subprocess.run(["cc", "-O2", "-o", self.minimal, os.path.join(here, "minimal_loop.c")], check=True)
+        self.pillow_loop = os.path.join(here, "pillow_loop.py")
+        self.gm = shutil.which("gm")
+        self.im = "/usr/bin/mogrify-im6.q16" if os.access("/usr/bin/mogrify-im6.q16", os.X_OK) else None
+        self.sources = {}
+        for source_type in ("BMP", "TGA"):
+            folder = os.path.join(root, "sources-" + source_type)
+            os.mkdir(folder)
+            names = [f"P{i:03d}.{source_type}" for i in range(files)]
+            for i, name in enumerate(names):
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(bmp_bytes(i) if source_type == "BMP" else tga_bytes(i))
+            self.sources[source_type] = (folder, names)
+        self.checked = set()
+
+    def fresh(self, label, source_type):
+        sources, names = self.sources[source_type]
+        folder = tempfile.mkdtemp(prefix=f"{label}-", dir=self.root)
+        for name in names:
+            shutil.copyfile(os.path.join(sources, name), os.path.join(folder, name))
+        return folder, names
+
+    @staticmethod
+    def settle():
+        """Writes back what earlier runs left dirty, so each run starts alike."""
+        subprocess.run(["sync"], check=True)
+
+    def timed(self, command, cwd):
+        self.settle()
+        start = time.perf_counter()
+        subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return time.perf_counter() - start
+
+    # Each returns {"new": seconds, "replacing": seconds}.
+
+    def cp(self, source_type, target_type):
+        sources, names = self.sources[source_type]
+        target = tempfile.mkdtemp(prefix="cp-", dir=self.root)
+        paths = [os.path.join(sources, n) for n in names]
+        out = {kind: self.timed(["cp", *paths, target], sources) for kind in KINDS}
+        shutil.rmtree(target)
+        return out
+
+    def in_place(self, label, command_for, source_type, target_type):
+        folder, names = self.fresh(label, source_type)
+        out = {kind: self.timed(command_for(kind, names), folder) for kind in KINDS}
+        wanted = {output_name(n, target_type) for n in names}
+        if not wanted <= set(os.listdir(folder)):
+            sys.exit(f"{label} did not write every output")
+        shutil.rmtree(folder)
+        return out
+
+    def minimal_loop(self, source_type, target_type):
+        mode = f"{source_type.lower()}2{target_type.lower()}"
+        return self.in_place("minimal", lambda kind, names: [self.minimal, mode, "plain" if kind == "new" else "grouped", *names],
+                             source_type, target_type)
+
+    def gm_mogrify(self, source_type, target_type):
+        return self.in_place("gm", lambda kind, names: [self.gm, "mogrify", "-format", target_type.lower(), *names],
+                             source_type, target_type)
+
+    def im_mogrify(self, source_type, target_type):
+        return self.in_place("im", lambda kind, names: [self.im, "-format", target_type.lower(), *names],
+                             source_type, target_type)
+
+    def pillow(self, source_type, target_type):
+        return self.in_place("pillow", lambda kind, names: ["/usr/bin/python3", self.pillow_loop, target_type.lower(), *names],
+                             source_type, target_type)
+
+    def zorvane_run(self, source_type, target_type):
+        folder, names = self.fresh("zorvane", source_type)
+        wanted = {output_name(n, target_type) for n in names}
+        term = Terminal(self.zorvane, folder)
+        watch = FolderWatch(folder)
+        out = {}
+        try:
+            term.wait_for([b"Zorvane", b"files listed"])
+            term.quiet(0.2)
+            if source_type == "TGA":
+                term.send(F3)
+                term.quiet(0.2)
+                term.send(DOWN)
+                term.quiet(0.2)
+                term.send(ENTER)
+                term.quiet(0.3)
+            for i in range(1, min(len(names), 800) + 1):
+                term.send(b"t")
+                if i % 80 == 0 and i < len(names):
+                    term.send(PGDN)
+                    term.drain(0)
+            term.quiet(0.5)
+            for kind in KINDS:
+                term.send(F6)
+                term.quiet(0.2)
+                if target_type == "TGA":
+                    term.send(DOWN)
+                    term.quiet(0.2)
+                self.settle()
+                watch.names()  # nothing that came before counts
+                start = time.perf_counter()
+                term.send(ENTER)
+                out[kind] = wait_for_outputs(term, watch, wanted) - start
+                term.quiet(0.3)
+            term.send(ESC)
+            term.quiet(0.2)
+            term.send(b"y")
+            term.quiet(0.2)
+        finally:
+            watch.close()
+            term.close()
+        key = (source_type, target_type)
+        if key not in self.checked:
+            check_outputs(folder, names, source_type, target_type)
+            self.checked.add(key)
+        shutil.rmtree(folder)
+        return out
+
+
+def run(root, build, files, runs):
+    """Returns {(direction, kind): {tool: median seconds}} and the tools that ran."""
+    batch = Batch(root, build, files)
+    tools = [("cp", batch.cp), ("Zorvane in a terminal", batch.zorvane_run), ("minimal C loop", batch.minimal_loop)]
+    if batch.gm:
+        tools.append(("gm mogrify", batch.gm_mogrify))
+    if batch.im:
+        tools.append(("ImageMagick mogrify", batch.im_mogrify))
+    tools.append(("Pillow, one process", batch.pillow))
+    samples = {}
+    for _ in range(runs):
+        for direction in DIRECTIONS:
+            for label, tool in tools:
+                for kind, seconds in tool(*direction).items():
+                    samples.setdefault((direction, kind), {}).setdefault(label, []).append(seconds)
+    medians = {key: {label: statistics.median(v) for label, v in by_tool.items()} for key, by_tool in samples.items()}
+    missing = [name for name, found in (("gm mogrify", batch.gm), ("ImageMagick mogrify", batch.im)) if not found]
+    return medians, [label for label, _ in tools], missing

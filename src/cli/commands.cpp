@@ -1,0 +1,136 @@
+#include "cli/commands.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "cli/command_line.h"
+#include "cli/convert_one.h"
+#include "cli/file_description.h"
+#include "cli/file_groups.h"
+#include "cli/file_session.h"
+#include "cli/parallel_files.h"
+#include "cli/progress_bar.h"
+#include "cli/session_text.h"
+#include "cli/stop_signals.h"
+#include "platform/files.h"
+#include "records/session.h"
+
+namespace zv {
+
+const char* const kScriptCommandsHelp =
+    "Commands for scripts (no screen, files in parallel, failures as \"zorvane: NAME: reason\"):\n"
+    "  zorvane info [--json] FILE...\n"
+    "      one line per file: type, width x height, bits, colours, size, and why a\n"
+    "      file is refused; --json: one JSON object per line\n"
+    "  zorvane convert --to bmp|tga|bsv [--gray] [--scale 1|2|4|8|16] [--out DIR] FILE...\n"
+    "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
+    "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
+    "  Exit status: 0 every file done, 1 any file failed, 2 wrong arguments.\n";
+
+namespace {
+
+int UsageError(std::string_view command, const std::string& problem) {
+    std::fprintf(stderr, "zorvane %.*s: %s\nTry 'zorvane --help'.\n", static_cast<int>(command.size()),
+                 command.data(), problem.c_str());
+    return 2;
+}
+
+// A failure the procedures do not foresee ends that file alone.
+template <typename Task>
+void Guarded(Session& s, std::string& failure, Task task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        AbandonAll(s.machine);
+        failure = std::string("internal failure: ") + e.what();
+    }
+}
+
+int RunInfo(const InfoArguments& a) {
+    const std::vector<NamedFile> files = NameFiles(a.files);
+    const std::size_t count = files.size();
+    std::vector<FileDescription> found(count);
+    const std::atomic<bool> never{false};
+    ForEachFile(count, WorkerCount(count), never, [&](Session& s, std::size_t i) {
+        found[i].name = files[i].argument;
+        Guarded(s, found[i].failure, [&] { found[i] = DescribeFile(s, files[i]); });
+    });
+    std::string out;
+    bool failed = false;
+    for (const FileDescription& d : found) {
+        if (!d.failure.empty()) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+            std::fflush(stdout);
+            std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(d.name).c_str(), d.failure.c_str());
+            failed = true;
+            continue;
+        }
+        out += (a.json ? DescriptionJson(d) : DescriptionText(d)) + "\n";
+        if (out.size() > 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return failed ? 1 : 0;
+}
+
+int RunConvert(ConvertArguments a) {
+    if (a.outFolder) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*a.outFolder, ec))
+            return UsageError("convert", *a.outFolder + ": not a folder");
+        const std::filesystem::path full = std::filesystem::absolute(*a.outFolder, ec);
+        if (!ec) a.outFolder = full.string();
+    }
+    const std::size_t count = a.files.size();
+    ProgressBar progress(count, stderr, isatty(STDERR_FILENO) == 1);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> failed{false};
+    const std::vector<NamedFile> files = NameFiles(a.files);
+    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, a);
+    StopSignals signals(stop);
+    ForEachFile(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
+                [&](Session& s, std::size_t g) {
+                    // What a worker's machine remembers of the names it made concerns its group alone.
+                    s.machine.createdNames.clear();
+                    for (std::size_t i : groups[g]) {
+                        std::string failure;
+                        Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
+                        if (!failure.empty()) {
+                            failed.store(true);
+                            progress.Failure(a.files[i], failure);
+                        }
+                        progress.Done();
+                    }
+                });
+    progress.Finish();
+    signals.EndRun();
+    return failed.load() ? 1 : 0;
+}
+
+}  // namespace
+
+bool IsScriptCommand(std::string_view name) { return name == "info" || name == "convert"; }
+
+int RunScriptCommand(std::string_view name, const std::vector<std::string>& args) {
+    if (name == "info") {
+        const auto p = ParseInfoArguments(args);
+        if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;
+        if (!p.error.empty()) return UsageError(name, p.error);
+        return RunInfo(p.arguments);
+    }
+    const auto p = ParseConvertArguments(args);
+    if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;
+    if (!p.error.empty()) return UsageError(name, p.error);
+    return RunConvert(p.arguments);
+}
+
+}  // namespace zv

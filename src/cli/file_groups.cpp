@@ -1,0 +1,71 @@
+#include "cli/file_groups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <unordered_map>
+
+#include "cli/file_session.h"
+#include "image/formats.h"
+#include "image/output_name.h"
+#include "records/session.h"
+
+namespace zv {
+namespace {
+
+// A path as a key that ignores letter case, as the file services resolve names. The
+// folders are absolute (NameFiles, and --out made so).
+std::string Key(const std::filesystem::path& folder, const std::string& name) {
+    std::string key = (folder.lexically_normal() / name).string();
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key;
+}
+
+std::size_t Root(std::vector<std::size_t>& parent, std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
+                                                             const ConvertArguments& request) {
+    const std::size_t count = files.size();
+    std::vector<std::size_t> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    std::unordered_map<std::string, std::size_t> firstWith;
+    // Names are built on a session of their own: only its currentName is used.
+    auto scratch = std::make_unique<Session>();
+    const std::string extension = std::string(".") + FormatOf(request.target).extension;
+    for (std::size_t i = 0; i < count; ++i) {
+        const NamedFile& file = files[i];
+        scratch->browser.currentName = file.name;
+        if (request.gray) MakeOutputName(*scratch, "g_", extension);
+        if (request.step > 0) MakeOutputName(*scratch, "s_", extension);
+        MakeOutputName(*scratch, "", extension);
+        const std::filesystem::path outFolder =
+            request.outFolder ? std::filesystem::path(*request.outFolder) : file.folder;
+        for (const std::string& key :
+             {Key(file.folder, file.name), Key(outFolder, scratch->browser.currentName)}) {
+            const auto [at, added] = firstWith.emplace(key, i);
+            if (!added) parent[Root(parent, i)] = Root(parent, at->second);
+        }
+    }
+    // Groups in the order of their first file, each in the order named.
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> groupOf(count, SIZE_MAX);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t root = Root(parent, i);
+        if (groupOf[root] == SIZE_MAX) {
+            groupOf[root] = groups.size();
+            groups.emplace_back();
+        }
+        groups[groupOf[root]].push_back(i);
+    }
+    return groups;
+}
+
+}  // namespace zv

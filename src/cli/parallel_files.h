@@ -1,0 +1,33 @@
+#pragma once
+// The files of a command, shared out over worker threads. Each worker owns a session
+// of its own (machine, records and a quiet display): the procedures keep all their
+// state in the session they are given, so workers share nothing but the queue and the
+// file services' registry of unfinished temporary files, which takes its entries
+// atomically.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+
+namespace zv {
+
+struct Session;
+
+// The threads worth starting for `files` files: one per processor this process may
+// run on, no more than there are files nor than `limit`, at least one.
+unsigned WorkerCount(std::size_t files, unsigned limit = ~0u);
+
+// The most workers a convert uses. Every file it writes is two changes of its folder
+// (the temporary file made, then renamed), and the kernel makes the changes of one
+// folder one at a time: over 800 files into one folder, 3 to 6 workers took 1.2 to 1.5
+// times as long as cp, 15 workers twice to three times (bench/cli_convert.py), the
+// extra workers only waiting on the folder and on one another.
+inline constexpr unsigned kConvertWorkers = 4;
+
+// Calls task(session, index) once for every index from 0 to count - 1, on `workers`
+// threads (the calling thread alone when it is 1), taking the indexes in order from
+// one queue. When `stop` becomes true no further index is started; those under way
+// finish. The task must not throw.
+void ForEachFile(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
+                 const std::function<void(Session&, std::size_t)>& task);
+
+}  // namespace zv

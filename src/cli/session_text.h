@@ -1,0 +1,25 @@
+#pragma once
+// Texts of the browser's procedures, made into the text a command for scripts prints.
+#include <string>
+
+namespace zv {
+
+struct Session;
+class ServiceError;
+
+// The status line's message as UTF-8, without its trailing blanks: after a refusal,
+// the reason the browser shows.
+std::string StatusText(const Session& s);
+
+// A file service failure as one line's reason: the message, and the file it concerns
+// when that is not `name` itself (the ".pal" beside a snapshot, say).
+std::string FailureText(const ServiceError& e, const std::string& name);
+
+// A name for a line of text: as it is, but for control characters, which could end
+// the line or move the cursor of the terminal it is read on.
+std::string PrintableName(const std::string& name);
+
+// The reason for a file whose extension names no type Zorvane reads.
+inline constexpr const char* kNotAPictureName = "not a .bmp, .tga or .bsv file";
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+#include "cli/stop_signals.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace zv {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+}  // namespace
+
+StopSignals::StopSignals(std::atomic<bool>& stop) : stop_(stop) {
+    sigemptyset(&held_);
+    // A signal the program was started to ignore (HUP under nohup) stays ignored.
+    for (int sig : kEndingSignals) {
+        struct sigaction current {};
+        if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        sigaddset(&held_, sig);
+    }
+    pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    signalFd_ = signalfd(-1, &held_, SFD_CLOEXEC);
+    wakeFd_ = eventfd(0, EFD_CLOEXEC);
+    if (signalFd_ < 0 || wakeFd_ < 0) return;  // the signals stay held: they end the run afterwards
+    waiter_ = std::thread([this] {
+        pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        while (poll(fds, 2, -1) < 0) {
+        }
+        signalfd_siginfo info{};
+        if ((fds[0].revents & POLLIN) && read(signalFd_, &info, sizeof info) == sizeof info) {
+            received_.store(static_cast<int>(info.ssi_signo));
+            stop_.store(true);
+        }
+    });
+}
+
+StopSignals::~StopSignals() {
+    if (!ended_) EndRun();
+}
+
+void StopSignals::EndRun() {
+    if (ended_) return;
+    ended_ = true;
+    if (waiter_.joinable()) {
+        const std::uint64_t one = 1;
+        if (write(wakeFd_, &one, sizeof one) < 0) {
+        }
+        waiter_.join();
+    }
+    if (signalFd_ >= 0) close(signalFd_);
+    if (wakeFd_ >= 0) close(wakeFd_);
+    // A signal that came while the waiting thread was gone (or could not start) is
+    // still pending: it is delivered when the mask is given back, and ends the run.
+    const int sig = received_.load();
+    if (sig != 0) {
+        std::fflush(nullptr);
+        signal(sig, SIG_DFL);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, sig);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        raise(sig);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+}  // namespace zv

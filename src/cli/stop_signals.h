@@ -1,0 +1,42 @@
+#pragma once
+// The signals that end a run (INT, TERM, HUP, QUIT) during a conversion over many
+// files. A signal must not leave a temporary file behind, nor end a file half
+// written; so while this object lives the signals are held back in every thread of
+// the program and a thread of its own waits for them. A signal sets `stop`: the
+// workers start no further file and finish the ones under way, each of which ends as
+// a whole file or none. Afterwards EndRun ends the process by the signal, as it would
+// have ended without the wait.
+//
+// Construct it before the workers start, so that they inherit the held signals.
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+
+namespace zv {
+
+class StopSignals {
+   public:
+    explicit StopSignals(std::atomic<bool>& stop);
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal that arrived, 0 for none.
+    int received() const { return received_.load(); }
+    // Stops the waiting thread and gives the signals back; when one arrived, ends the
+    // process by it (and does not return).
+    void EndRun();
+
+   private:
+    std::atomic<bool>& stop_;
+    std::atomic<int> received_{0};
+    sigset_t held_{};
+    sigset_t previous_{};
+    int signalFd_ = -1;
+    int wakeFd_ = -1;
+    std::thread waiter_;
+    bool ended_ = false;
+};
+
+}  // namespace zv

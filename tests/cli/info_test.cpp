@@ -1,0 +1,120 @@
+// `zorvane info`: one line per file in the order named, the browser's reasons for the
+// files it refuses, failures on standard error; and the JSON form, parsed back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "run_zorvane.h"
+#include "support/picture_files.h"
+#include "support/test_session.h"
+
+namespace zv::test {
+namespace {
+
+// A 16-colour snapshot pair of w x h: four planes of ceil(w / 8) bytes a row.
+void WriteSixteenColourSnapshot(const std::filesystem::path& folder, const std::string& base, int w, int h) {
+    ByteVec grab;
+    Put16(grab, static_cast<std::uint32_t>(w));
+    Put16(grab, static_cast<std::uint32_t>(h));
+    grab.resize(grab.size() + static_cast<std::size_t>(h * 4 * ((w + 7) / 8)), 0x55);
+    WriteFileBytes(folder, base + ".bsv", MakeBsv(grab));
+    WriteFileText(folder, base + ".pal", MakePal(0));
+}
+
+class InfoCommand : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        WriteFileBytes(folder.path(), "PIC.BMP", BmpBytes(Pattern(37, 11)));
+        WriteFileBytes(folder.path(), "pic.tga", TgaBytes(Pattern(50, 30)));
+        WriteSixteenColourSnapshot(folder.path(), "VGA", 45, 20);
+        // Refused: larger than 320 x 200; 4 bits per pixel. The header is enough.
+        BmpSpec big;
+        big.width = 640;
+        big.height = 480;
+        WriteFileBytes(folder.path(), "BIG.BMP", BuildBmpFixture(big));
+        WriteFileBytes(folder.path(), "FOUR.BMP", BmpBytes(Pattern(8, 2), 4));
+        WriteFileBytes(folder.path(), "LONE.bsv", ByteVec{253, 0, 0, 0, 0, 4, 0, 8, 0, 1, 0});
+    }
+    std::uintmax_t Size(const std::string& name) const {
+        return std::filesystem::file_size(folder.path() / name);
+    }
+    std::string Bytes(const std::string& name) const { return std::to_string(Size(name)) + " bytes"; }
+
+    TempFolder folder;
+};
+
+TEST_F(InfoCommand, DescribesEachFileInTheOrderNamedAndListsTheOnesItCannotRead) {
+    const ProgramRun run = RunZorvane(folder.path(), {"info", "pic.tga", "BIG.BMP", "PIC.BMP", "VGA.bsv",
+                                                      "FOUR.BMP", "missing.bmp", "LONE.bsv", "notes.txt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string expected[] = {
+        "pic.tga: TGA, 50 x 30, 8 bits, 256 colours, " + Bytes("pic.tga"),
+        "BIG.BMP: BMP, 640 x 480, 8 bits, 256 colours, " + Bytes("BIG.BMP") +
+            "; Unsupported File Format: 640 x 480 is larger than 320 x 200",
+        "PIC.BMP: BMP, 37 x 11, 8 bits, 256 colours, " + Bytes("PIC.BMP"),
+        "VGA.bsv: BSV, 45 x 20, 4 bits, 16 colours, " + Bytes("VGA.bsv"),
+        "FOUR.BMP: BMP, 8 x 2, 4 bits, 16 colours, " + Bytes("FOUR.BMP") +
+            "; Unsupported File Format: 4-bit BMP",
+    };
+    std::string lines;
+    for (const std::string& line : expected) lines += line + "\n";
+    EXPECT_EQ(run.out, lines);
+    EXPECT_EQ(run.err,
+              "zorvane: missing.bmp: File not found\n"
+              "zorvane: LONE.bsv: File not found: LONE.pal\n"
+              "zorvane: notes.txt: not a .bmp, .tga or .bsv file\n");
+}
+
+TEST_F(InfoCommand, JsonGivesOneObjectALineWithEveryNameEscaped) {
+    // A quote, a backslash, a control character and a byte that is not UTF-8.
+    const std::string odd = "we\"ird\\na\x01me\xff.bmp";
+    WriteFileBytes(folder.path(), odd, BmpBytes(Pattern(3, 2)));
+    const ProgramRun run = RunZorvane(folder.path(), {"info", "--json", odd, "BIG.BMP"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<nlohmann::json> objects;
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        objects.push_back(nlohmann::json::parse(run.out.substr(start, end - start)));
+    }
+    ASSERT_EQ(objects.size(), 2u) << run.out;
+    EXPECT_EQ(objects[0],
+              nlohmann::json::parse(R"({"name": "we\"ird\\na\u0001me\ufffd.bmp", "type": "BMP", "width": 3,
+                   "height": 2, "bits": 8, "colours": 256, "size": )" +
+                                    std::to_string(Size(odd)) + R"(, "supported": true})"));
+    EXPECT_EQ(objects[1]["supported"], false);
+    EXPECT_EQ(objects[1]["reason"], "Unsupported File Format: 640 x 480 is larger than 320 x 200");
+    EXPECT_EQ(objects[1]["width"], 640);
+}
+
+TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands) {
+    TempFolder folder;
+    WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(3, 2)));
+    const std::vector<std::vector<std::string>> kWrong = {
+        {"convert", "A.BMP"},
+        {"convert", "--to", "png", "A.BMP"},
+        {"convert", "--to", "bmp", "--scale", "3", "A.BMP"},
+        {"convert", "--to", "bmp"},
+        {"convert", "--to"},
+        {"convert", "--to", "tga", "--gray=yes", "A.BMP"},
+        {"convert", "--to", "tga", "--out", "nowhere", "A.BMP"},
+        {"info"},
+        {"info", "--colour", "A.BMP"},
+    };
+    for (const auto& arguments : kWrong) {
+        const ProgramRun run = RunZorvane(folder.path(), arguments);
+        EXPECT_EQ(run.exitStatus, 2) << arguments.back();
+        EXPECT_TRUE(run.err.starts_with("zorvane " + arguments[0] + ": ")) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"A.BMP"});
+
+    const ProgramRun help = RunZorvane(folder.path(), {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("zorvane info [--json] FILE..."), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("zorvane convert --to bmp|tga|bsv"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,26 @@
+#pragma once
+// The zorvane program run as a script runs it: arguments, a working folder, its two
+// outputs read back, no terminal anywhere.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+struct ProgramRun {
+    int exitStatus = -1;  // -1 when it ended by a signal
+    int signal = 0;       // the signal that ended it, 0 for none
+    std::string out, err;
+};
+
+// Runs zorvane in `folder` with `arguments` and waits for it.
+ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+
+// Starts zorvane in `folder`, its outputs going to /dev/null; returns its process id.
+pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+// Waits for a program StartZorvane started.
+ProgramRun WaitForZorvane(pid_t pid);
+
+}  // namespace zv::test
