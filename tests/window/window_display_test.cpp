@@ -43,12 +43,13 @@ class WindowDisplayTest : public ::testing::Test {
         return g ? *g : Grab{};
     }
 
-    // Keys from idle polls until `count` have come or a few seconds have passed.
+    // Keys from idle polls, each allowed to wait without limit as the program's are,
+    // until `count` have come.
     std::vector<std::string> Keys(std::size_t count) {
         std::vector<std::string> keys;
         const auto end = std::chrono::steady_clock::now() + 5s;
         while (keys.size() < count && std::chrono::steady_clock::now() < end) {
-            std::string k = window->Poll(t.machine, 20);
+            std::string k = window->Poll(t.machine, kWaitForInput);
             if (!k.empty()) keys.push_back(k);
         }
         return keys;
@@ -56,7 +57,7 @@ class WindowDisplayTest : public ::testing::Test {
 
     void Focus() {
         ASSERT_TRUE(XdoTool(*server_, {"windowfocus", "--sync", std::to_string(xWindow)}));
-        Keys(0);
+        window->Poll(t.machine, 20);
     }
 
     TestSession t;
