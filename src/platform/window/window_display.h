@@ -11,7 +11,8 @@
 // at most about 60 times a second while it keeps changing, and always before a wait.
 // While the model changes (waitMs 0) the window's events are read at most once a
 // millisecond, so drawing loops that poll per pixel are not slowed; an idle poll
-// sleeps in the window system's wait until an event comes or waitMs has passed.
+// sleeps in the window system's wait until an event comes or waitMs has passed (with
+// kWaitForInput, until an event comes, or an Esc or the bell's device is due).
 //
 // Closing the window asks the program to end: CloseRequested() turns true, and Esc,
 // then Y, are handed out, each to a poll that may wait (never to one that a drawing
