@@ -10,6 +10,7 @@
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/frames.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -177,6 +178,9 @@ void ConvertTagged(Session& s) {
                 ShowProgress(s);
             }
             if (due) PresentFrame(m);
+            // A closed window ends the batch after the file it is on; the program
+            // then ends.
+            if (m.display != nullptr && m.display->CloseRequested()) stopped = true;
         }
     }
     if (SettleReplacesOrReport(s, converted) == key::Esc) stopped = true;
