@@ -617,6 +617,9 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
         if (!mayWait) return;
         raw_->Finish();
     }
+    // A resize that came before a wait (during the start-up questions, say) is
+    // caught here at the latest.
+    FollowWindowSize();
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     const std::optional<TextLayout> layout = LayOutText(m.text, rows, columns);
