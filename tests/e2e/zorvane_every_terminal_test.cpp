@@ -89,6 +89,7 @@ TEST_F(Zorvane, EscOrAltWithADigitIsItsFunctionKey) {
                  "3");
          }},
         {"Alt+3", [](PtyTerminal& t) { t.Char('3', VTERM_MOD_ALT); }},
+        {"Alt+3 with the eighth bit (xterm's default)", [](PtyTerminal& t) { t.Raw("\xc2\xb3"); }},
     };
     StartBrowser();
     for (const Case& c : kCases) {

@@ -536,6 +536,8 @@ std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_
         return key;
     }
     if (ch == 0x1b) return AfterPlainEscape(machine);
+    // Alt+digit as xterm sends it by default: the digit with its eighth bit set.
+    if (ch >= 0x80 + L'1' && ch <= 0x80 + L'8') return FunctionKeyOfDigit(ch - 0x80);
     return KeyFromCharacter(static_cast<char32_t>(ch));
 }
 
