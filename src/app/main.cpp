@@ -55,7 +55,7 @@ constexpr const char* kUsage =
     "second corner or the whole frame; the arrows move it, + and - change the step,\n"
     "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
-    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt and the digit, is F1-F8.\n"
+    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt+digit, is F1-F8.\n"
     "The mouse, where the terminal reports it: a click on a legend item presses its\n"
     "key, a click on a name moves the cursor there, a double click shows it, and the\n"
     "wheel changes the page.\n"
