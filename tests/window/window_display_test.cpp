@@ -198,6 +198,23 @@ TEST_F(WindowDisplayTest, TheBellIsAShortTone) {
     EXPECT_LT(loud, 22050u / 4);
 }
 
+// Without a display server SDL would open a window in memory that nobody sees.
+TEST(WindowDisplayStart, WithoutADisplayServerNoWindowOpens) {
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    unsetenv("WAYLAND_DISPLAY");
+    for (const char* display : {"", ":64999"}) {  // unset, and a server that is not there
+        if (*display)
+            setenv("DISPLAY", display, 1);
+        else
+            unsetenv("DISPLAY");
+        std::string error;
+        EXPECT_FALSE(WindowDisplay::Start({}, &error)) << display;
+        EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+    }
+    if (before) setenv("DISPLAY", saved.c_str(), 1);
+}
+
 TEST(WindowDisplayStart, WithoutTheFontNoWindowOpensAndTheReasonIsGiven) {
     TempFolder folder;
     std::string error;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/keys.h"
@@ -39,6 +40,19 @@ std::vector<std::int16_t> Tone() {
     return samples;
 }
 
+// The SDL video drivers of the display servers the environment names, X11 first (a
+// Wayland desktop runs X11 programs too), as SDL's list: "x11", "x11,wayland", ...
+std::string DisplayServerDrivers() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    std::string drivers;
+    if (set("DISPLAY")) drivers = "x11";
+    if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
 }  // namespace
 
 void WindowDisplay::WindowCloser::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -63,8 +77,18 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
     // INT and TERM end the program at once, as they do with the terminal display; SDL
     // would otherwise turn them into a close, which a dialog can keep waiting.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string("cannot open a window: ") + SDL_GetError());
+    // Only a display server will do: without one SDL would fall back to a window kept
+    // in memory, which nobody sees. The user's own choice of SDL driver stands.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const std::string drivers = DisplayServerDrivers();
+        if (drivers.empty()) return fail("cannot open a window: no display server (DISPLAY is not set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const char* display = std::getenv("DISPLAY");
+        return fail(std::string("cannot open a window") + (display ? std::string(" on ") + display : "") +
+                    ": " + SDL_GetError());
+    }
     active_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
