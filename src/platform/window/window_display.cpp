@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/window/window_fit.h"
@@ -248,6 +249,8 @@ std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
 }
 
 void WindowDisplay::WaitForEvents(int ms) {
+    // The longest wait is one without limit.
+    if (ms == kWaitForInput) ms = -1;
     if (connection_ < 0) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms) == 1) {
