@@ -3,10 +3,11 @@
 
 Measured in one run, on the same files in the same file system, each the median of
 --runs runs of the whole program (start to exit):
-  cp                       copying the 800 BMP files into an empty folder;
-  convert --to tga         `zorvane convert --to tga --out DIR` on them;
-  cp (TGA)                 copying 800 TGA files of the same pictures;
-  convert --to bmp         `zorvane convert --to bmp --out DIR` on those;
+  cp                       copying the 800 BMP files into an empty folder, then again
+                           over the copies (replacing);
+  convert --to tga         `zorvane convert --to tga --out DIR` on them, into an empty
+                           folder, then again over its outputs (replacing);
+  cp (TGA), convert --to bmp   the same from 800 TGA files of the same pictures;
   info, info --json        `zorvane info` on the 800 BMP files, output to a pipe.
 
 Goals: each convert at most 1 x the cp beside it; info under 20 ms. The converted
@@ -26,14 +27,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from batch_convert import HEIGHT, WIDTH, bmp_bytes, decode_bmp, decode_tga  # noqa: E402
-
-
-def tga_bytes(index):
-    """The picture of bmp_bytes(index) as an uncompressed colour-mapped TGA, top row first."""
-    w, h, palette, pixels = decode_bmp(bmp_bytes(index))
-    header = struct.pack("<BBBHHBHHHHBB", 0, 1, 1, 0, 256, 24, 0, 0, w, h, 8, 0x20)
-    return header + b"".join(bytes(c * 4 for c in entry) for entry in palette) + pixels
+from bench_batch import HEIGHT, WIDTH, bmp_bytes, decode_bmp, decode_tga, tga_bytes  # noqa: E402
 
 
 def write_sources(folder, names, make):
@@ -53,18 +47,25 @@ def timed(command, **kwargs):
 
 
 def time_cp(root, sources, names):
+    """Into an empty folder, then again over the copies."""
     target = tempfile.mkdtemp(prefix="zv-cli-cp-", dir=root)
-    seconds, _ = timed(["cp", *[os.path.join(sources, n) for n in names], target])
+    paths = [os.path.join(sources, n) for n in names]
+    new, _ = timed(["cp", *paths, target])
+    replacing, _ = timed(["cp", *paths, target])
     shutil.rmtree(target)
-    return seconds
+    return new, replacing
 
 
 def time_convert(root, zorvane, sources, names, target_type, check):
+    """Into an empty folder, then again over its outputs."""
     target = tempfile.mkdtemp(prefix=f"zv-cli-{target_type}-", dir=root)
-    seconds, _ = timed([zorvane, "convert", "--to", target_type, "--out", target, *names], cwd=sources)
+    command = [zorvane, "convert", "--to", target_type, "--out", target, *names]
+    new, _ = timed(command, cwd=sources)
+    check(sources, target, names)
+    replacing, _ = timed(command, cwd=sources)
     check(sources, target, names)
     shutil.rmtree(target)
-    return seconds
+    return new, replacing
 
 
 def check_pairs(decode_source, decode_target, extension):
@@ -109,12 +110,19 @@ def main():
         to_tga = check_pairs(decode_bmp, decode_tga, ".tga")
         to_bmp = check_pairs(decode_tga, decode_bmp, ".bmp")
 
-        runs = {k: [] for k in ("cp", "convert --to tga", "cp (TGA)", "convert --to bmp", "info", "info --json")}
+        labels = ("cp", "convert --to tga", "cp (TGA)", "convert --to bmp")
+        runs = {f"{k}{kind}": [] for k in labels for kind in ("", " (replacing)")}
+        runs.update({"info": [], "info --json": []})
+
+        def add(label, pair):
+            runs[label].append(pair[0])
+            runs[label + " (replacing)"].append(pair[1])
+
         for _ in range(args.runs):
-            runs["cp"].append(time_cp(root, bmps, bmp_names))
-            runs["convert --to tga"].append(time_convert(root, zorvane, bmps, bmp_names, "tga", to_tga))
-            runs["cp (TGA)"].append(time_cp(root, tgas, tga_names))
-            runs["convert --to bmp"].append(time_convert(root, zorvane, tgas, tga_names, "bmp", to_bmp))
+            add("cp", time_cp(root, bmps, bmp_names))
+            add("convert --to tga", time_convert(root, zorvane, bmps, bmp_names, "tga", to_tga))
+            add("cp (TGA)", time_cp(root, tgas, tga_names))
+            add("convert --to bmp", time_convert(root, zorvane, tgas, tga_names, "bmp", to_bmp))
             runs["info"].append(time_info(zorvane, bmps, bmp_names, []))
             runs["info --json"].append(time_info(zorvane, bmps, bmp_names, ["--json"]))
 
@@ -122,8 +130,9 @@ def main():
         print(f"{args.files} files of {WIDTH} x {HEIGHT}, median of {args.runs} runs, "
               f"{len(os.sched_getaffinity(0))} processors, in {root}")
         beside = {"convert --to tga": "cp", "convert --to bmp": "cp (TGA)"}
+        beside.update({k + " (replacing)": v + " (replacing)" for k, v in list(beside.items())})
         for label, seconds in median.items():
-            line = f"  {label:17} {seconds * 1000:8.1f} ms"
+            line = f"  {label:29} {seconds * 1000:8.1f} ms"
             if label in beside:
                 ratio = seconds / median[beside[label]]
                 line += f"   {ratio:5.2f} x {beside[label]}   goal <= 1: {'met' if ratio <= 1 else 'missed'}"

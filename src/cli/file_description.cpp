@@ -64,6 +64,13 @@ FileDescription DescribeFile(Session& s, const NamedFile& file) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(ResolveName(s.machine, file.name), ec);
         d.size = ec ? 0 : static_cast<std::int64_t>(size);
+        // A file too short to hold its header has no fields to tell: the reader's
+        // stand-in bytes for the missing ones are no width or depth of the file's.
+        const ImageFormat& format = Listed(s.browser);
+        if (!format.snapshot && d.size < static_cast<std::int64_t>(format.headerCells)) {
+            d.measured = false;
+            d.colours.reset();
+        }
     } catch (const ServiceError& e) {
         d = FileDescription{};
         d.name = file.argument;

@@ -1,7 +1,9 @@
 #pragma once
 // The files of a command, shared out over worker threads. Each worker owns a session
 // of its own (machine, records and a quiet display): the procedures keep all their
-// state in the session they are given, so workers share nothing but the queue.
+// state in the session they are given, so workers share nothing but the queue and the
+// file services' registry of unfinished temporary files, which takes its entries
+// atomically.
 #include <atomic>
 #include <cstddef>
 #include <functional>

@@ -99,7 +99,7 @@ TEST(ConvertFailures, AFullDiskFailsTheFilesThatDoNotFitAndLeavesTheOthersWhole)
 // Many files converted to snapshot pairs, the slowest target (each is drawn on the
 // machine's screen and grabbed): a signal lands while workers are writing.
 TEST(ConvertFailures, AnEndingSignalDuringAParallelConvertLeavesOnlyWholeOutputs) {
-    constexpr int kFiles = 400;
+    constexpr int kFiles = 800;
     const ByteVec picture = BmpBytes(Pattern(320, 200, 4));
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));

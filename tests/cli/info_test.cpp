@@ -88,6 +88,22 @@ TEST_F(InfoCommand, JsonGivesOneObjectALineWithEveryNameEscaped) {
     EXPECT_EQ(objects[1]["width"], 640);
 }
 
+TEST_F(InfoCommand, AFileShorterThanItsHeaderShowsOnlyItsSizeAndWhyItIsRefused) {
+    WriteFileBytes(folder.path(), "EMPTY.BMP", ByteVec{});
+    WriteFileBytes(folder.path(), "SHORT.BMP", ByteVec{'B', 'M', 0x36, 0});
+    WriteFileBytes(folder.path(), "SHORT.TGA", ByteVec(17, 0));
+    const ProgramRun text = RunZorvane(folder.path(), {"info", "EMPTY.BMP", "SHORT.BMP", "SHORT.TGA"});
+    EXPECT_EQ(text.out,
+              "EMPTY.BMP: BMP, 0 bytes; Unsupported File Format: file is cut short\n"
+              "SHORT.BMP: BMP, 4 bytes; Unsupported File Format: file is cut short\n"
+              "SHORT.TGA: TGA, 17 bytes; Unsupported File Format: file is cut short\n");
+    const ProgramRun json = RunZorvane(folder.path(), {"info", "--json", "EMPTY.BMP"});
+    const nlohmann::json object = nlohmann::json::parse(json.out);
+    EXPECT_FALSE(object.contains("width")) << json.out;
+    EXPECT_EQ(object["size"], 0);
+    EXPECT_EQ(object["supported"], false);
+}
+
 TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands) {
     TempFolder folder;
     WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(3, 2)));

@@ -74,6 +74,7 @@ class Installed(unittest.TestCase):
                                        text=True, env=env)
                     self.assertEqual((r.returncode, r.stderr), (0, ""))
                     self.assertIn("THE CROP EDITOR", r.stdout)
+                    self.assertIn("COMMANDS FOR SCRIPTS", r.stdout)
 
 
 class DesktopEntry(unittest.TestCase):
