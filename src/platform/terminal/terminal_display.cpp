@@ -499,20 +499,21 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
 }
 
 std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
+    std::string key;
     if (!keys_.empty()) {
-        std::string key = std::move(keys_.front());
+        key = std::move(keys_.front());
         keys_.pop_front();
-        return key;
+    } else {
+        if (draining_ && Clock::now() >= drainEnd_) draining_ = false;
+        wint_t ch = 0;
+        const int got = ReadEvent(waitMs, &ch);
+        if (got == ERR) {
+            // A continue that came during the wait: the screen is drawn again at once.
+            if (repaint_) Present(machine, true);
+            return "";
+        }
+        key = KeyFromEvent(machine, got, ch);
     }
-    if (draining_ && Clock::now() >= drainEnd_) draining_ = false;
-    wint_t ch = 0;
-    const int got = ReadEvent(waitMs, &ch);
-    if (got == ERR) {
-        // A continue that came during the wait: the screen is drawn again at once.
-        if (repaint_) Present(machine, true);
-        return "";
-    }
-    std::string key = KeyFromEvent(machine, got, ch);
     // Keys typed while the request to enlarge the window stands would act unseen;
     // only the way out is let through: Esc, then Y at the quit prompt.
     if (shown_ == Shown::Request && key != key::Esc && key != "Y" && key != "y") return "";
