@@ -62,9 +62,7 @@ constexpr const char* kUsage =
     "\n"
     "The terminal needs 80 x 24 cells at least; a smaller one shows a request to\n"
     "enlarge it (Esc then Y quits from there). TERM=dumb and other terminals that\n"
-    "cannot move the cursor are refused.\n"
-    "\n"
-    "The manual page zorvane(1) tells the rest.\n";
+    "cannot move the cursor are refused.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
@@ -122,7 +120,7 @@ int main(int argc, char** argv) {
     if (argc == 2) {
         option = argv[1];
         if (option == "--help") {
-            std::printf("%s\n%s", kUsage, zv::kScriptCommandsHelp);
+            std::printf("%s\n%s\nThe manual page zorvane(1) tells the rest.\n", kUsage, zv::kScriptCommandsHelp);
             return 0;
         }
         if (option == "--version") {
