@@ -5,6 +5,7 @@
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
+#include "platform/frames.h"
 #include "platform/graphics.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -17,10 +18,13 @@ void SelectViewMode(Session& s) {
     if (const int mode = Listed(s.browser).viewMode(s.image.colourMode)) SetScreenMode(s.machine, mode);
 }
 
-void ShowFullView(Session& s) {
+namespace {
+
+// Draws the loaded image pixel by pixel in the mode it needs. With `stoppable`, the
+// keyboard is polled before every pixel and Esc ends the drawing (false, no beep).
+bool DrawFullPicture(Session& s, bool stoppable) {
     Machine& m = s.machine;
     const ImageStore& image = s.image;
-    s.browser.aborted = 0;
     SelectViewMode(s);
     // The frame shows the image's extent while it builds up; the image's own edge
     // pixels replace it as they are drawn.
@@ -29,14 +33,26 @@ void ShowFullView(Session& s) {
     for (int y = 0; y < image.height; ++y) {
         const auto& row = image.pixelRows[static_cast<std::size_t>(y)];
         for (int x = 0; x < image.width; ++x) {
-            if (EscPressed(m)) {
-                s.browser.aborted = 1;
-                return;
-            }
+            if (stoppable && EscPressed(m)) return false;
             SetPixel(m, x, y, row[static_cast<std::size_t>(x)]);
         }
+        // Unpolled, the drawing is still shown as it builds up.
+        if (!stoppable && FrameDue(m)) PresentFrame(m);
     }
     Beep(m);
+    return true;
+}
+
+}  // namespace
+
+void ShowFullView(Session& s) {
+    s.browser.aborted = 0;
+    if (!DrawFullPicture(s, true)) s.browser.aborted = 1;
+}
+
+void ShowWholePicture(Session& s) {
+    s.browser.aborted = 0;
+    DrawFullPicture(s, false);
 }
 
 void FinishView(Session& s) {
