@@ -18,7 +18,6 @@ import time
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _IN_MOVED_TO = 0x00000080
-_IN_CLOSE_WRITE = 0x00000008
 _IN_NONBLOCK = 0o4000
 _IN_CLOEXEC = 0o2000000
 
@@ -99,13 +98,13 @@ class Terminal:
 
 
 class FolderWatch:
-    """The names renamed into (or written and closed in) a folder, as they come."""
+    """The names renamed into a folder, as they come."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, mask=_IN_MOVED_TO):
         self.fd = _libc.inotify_init1(_IN_NONBLOCK | _IN_CLOEXEC)
         if self.fd < 0:
             sys.exit("no change notifications to be had")
-        if _libc.inotify_add_watch(self.fd, os.fsencode(folder), _IN_MOVED_TO | _IN_CLOSE_WRITE) < 0:
+        if _libc.inotify_add_watch(self.fd, os.fsencode(folder), mask) < 0:
             sys.exit(f"cannot watch {folder}")
 
     def names(self):
@@ -143,6 +142,10 @@ def wait_for_outputs(term, watch, wanted, limit=300):
                 if name in missing:
                     missing.discard(name)
                     last = now
+            # Events are looked at once a millisecond at most: woken for every one, the
+            # watcher would fall behind the program and see the last one late.
+            if missing:
+                time.sleep(0.001)
         if term.fd in ready:
             term.read_ready()
     return last

@@ -5,6 +5,7 @@
 #include "app/mouse_meaning.h"
 #include "records/session.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
 #include "ui/file_page.h"
@@ -48,6 +49,9 @@ bool RunTurn(Session& s) {
         // A mouse action becomes the key it means here (a click on a name has moved
         // the cursor by then).
         b.lastKey = BrowserKeyOf(s, PollKey(s.machine));
+        // A closed window ends the program between commands as Esc and Y would,
+        // without asking.
+        if (s.machine.display != nullptr && s.machine.display->CloseRequested()) return false;
         b.previousSlot = b.slot;
         b.currentName = FileNameAt(b, b.page, b.slot);
         return RunCommands(s);

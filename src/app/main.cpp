@@ -1,6 +1,11 @@
-// The zorvane program: answers its arguments, starts the terminal display on the
-// current folder, runs the browser and gives the terminal back on every way out.
+// The zorvane program: answers its arguments, starts the terminal or the window
+// display on the current folder, runs the browser and gives the display back on every
+// way out. Built twice: as zorvane, and as zorvane-window (ZV_WINDOW_PROGRAM), which
+// prefers the window.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -11,21 +16,25 @@
 #include <system_error>
 
 #include "app/browser.h"
+#include "app/display_choice.h"
 #include "cli/commands.h"
 #include "records/session.h"
 #include "platform/service_error.h"
 #include "platform/unfinished_files.h"
 #include "platform/terminal/terminal_display.h"
+#include "platform/window/window_display.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zorvane [--help | --version]\n"
+    "Usage: zorvane [--window | --terminal | --help | --version]\n"
     "       zorvane info|convert ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
     "8-bit BMP files, colour-mapped TGA files and BSV screen snapshots. It works on the\n"
     "files of the current folder, full screen in this terminal, and reads no settings.\n"
+    "With --window, as zorvane-window, or started without a terminal, it opens a window\n"
+    "of its own instead (Alt+Enter: full screen); --terminal keeps it in the terminal.\n"
     "\n"
     "Keys:\n"
     "  arrows, PgUp, PgDn   move the cursor, change pages\n"
@@ -46,7 +55,7 @@ constexpr const char* kUsage =
     "second corner or the whole frame; the arrows move it, + and - change the step,\n"
     "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
-    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt and the digit, is F1-F8.\n"
+    "Without F-keys: Esc followed quickly by a digit 1-8, or Alt+digit, is F1-F8.\n"
     "The mouse, where the terminal reports it: a click on a legend item presses its\n"
     "key, a click on a name moves the cursor there, a double click shows it, and the\n"
     "wheel changes the page.\n"
@@ -66,23 +75,64 @@ std::string Describe(const zv::ServiceError& e) {
     return e.fileName().empty() ? e.message() : e.message() + ": " + e.fileName();
 }
 
+zv::StartingPoint Here() {
+    zv::StartingPoint at;
+#ifdef ZV_WINDOW_PROGRAM
+    at.windowProgram = true;
+#endif
+    at.hasTerminal = isatty(0) && isatty(1);
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    at.hasDisplayServer = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return at;
+}
+
+// The chosen display, or null after saying why none could start. A window that cannot
+// open says so and leaves the screen to the terminal; without a terminal either, it
+// says so in a message box, as a program started from a desktop menu has no other way.
+std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
+    const zv::StartingPoint at = Here();
+    std::string error;
+    if (zv::ChooseDisplay(option, at) == zv::DisplayKind::Window) {
+        if (auto window = zv::WindowDisplay::Start({}, &error)) return window;
+        if (!at.hasTerminal) {
+            zv::ShowWindowMessage("Zorvane", "Zorvane: " + error);
+            Fail(error);
+            return nullptr;
+        }
+        std::fprintf(stderr, "zorvane: %s; using the terminal\n", error.c_str());
+    }
+    auto terminal = zv::TerminalDisplay::Start({}, &error);
+    if (!terminal) Fail(error);
+    return terminal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
-    if (argc > 1) {
-        std::string_view arg = argv[1];
-        if (zv::IsScriptCommand(arg)) return zv::RunScriptCommand(arg, {argv + 2, argv + argc});
-        if (argc == 2 && arg == "--help") {
+    std::string_view option;
+    if (argc > 1 && zv::IsScriptCommand(argv[1])) return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
+    if (argc > 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (argc == 2) {
+        option = argv[1];
+        if (option == "--help") {
             std::printf("%s\n%s", kUsage, zv::kScriptCommandsHelp);
             return 0;
         }
-        if (argc == 2 && arg == "--version") {
+        if (option == "--version") {
             std::puts("zorvane " ZV_VERSION);
             return 0;
         }
-        std::fputs(kUsage, stderr);
-        return 2;
+        if (option != "--window" && option != "--terminal") {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
     }
 
     // The session holds the whole image store and name table: too big for the stack.
@@ -93,9 +143,8 @@ int main(int argc, char** argv) {
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
 
-    std::string error;
-    auto display = zv::TerminalDisplay::Start({}, &error);
-    if (!display) return Fail(error);
+    std::unique_ptr<zv::Display> display = StartDisplay(option);
+    if (!display) return 1;
     s.machine.display = display.get();
 
     try {

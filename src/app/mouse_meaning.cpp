@@ -29,9 +29,11 @@ std::string LegendKeyAt(const TextScreen& text, int row, int column) {
     for (int start = at; start >= 0 && at - start < 20; --start) {
         if (line.compare(static_cast<std::size_t>(start), 1, "F") != 0 || start + 5 > kTextColumns) continue;
         const char digit = line[static_cast<std::size_t>(start) + 1];
-        if (digit < '1' || digit > '8' || line.compare(static_cast<std::size_t>(start) + 2, 3, " - ") != 0) continue;
+        if (digit < '1' || digit > '8' || line.compare(static_cast<std::size_t>(start) + 2, 3, " - ") != 0)
+            continue;
         int end = start + 5;
-        while (end + 1 < kTextColumns && !(line[static_cast<std::size_t>(end)] == ' ' && line[static_cast<std::size_t>(end) + 1] == ' '))
+        while (end + 1 < kTextColumns && !(line[static_cast<std::size_t>(end)] == ' ' &&
+                                           line[static_cast<std::size_t>(end) + 1] == ' '))
             ++end;
         if (at >= end) return "";
         return ExtendedKey(static_cast<char>(';' + (digit - '1')));  // F1 is scan code 59
@@ -44,8 +46,10 @@ std::string LegendKeyAt(const TextScreen& text, int row, int column) {
 std::string BrowserKeyOf(Session& s, const std::string& key) {
     const MouseAction action = ReadMouseKey(key);
     if (action.kind == 0) return key;
-    if (action.row < 1 || action.row > kTextRows || action.column < 1 || action.column > kTextColumns) return "";
-    if (std::string legend = LegendKeyAt(s.machine.text, action.row, action.column); !legend.empty()) return legend;
+    if (action.row < 1 || action.row > kTextRows || action.column < 1 || action.column > kTextColumns)
+        return "";
+    if (std::string legend = LegendKeyAt(s.machine.text, action.row, action.column); !legend.empty())
+        return legend;
 
     BrowserState& b = s.browser;
     const int slot = SlotAt(action.row, action.column);

@@ -10,6 +10,7 @@
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/frames.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -108,15 +109,18 @@ bool PassesThroughGraphics(const Session& s) {
     return FormatOf(s.browser.fileType).snapshot || FormatOf(s.browser.saveType).snapshot;
 }
 
-// Puts the batch's waiting replaces in place. When one fails its message waits for a
-// key like any other file's failure; returns that key ("" when none failed).
-std::string SettleReplacesOrReport(Session& s) {
-    try {
-        SettleReplaces(s.machine);
-        return "";
-    } catch (const ServiceError& e) {
-        return ReportBatchFailure(s, e);
+// Puts the batch's waiting replaces in place. Each that failed was counted as
+// converted when it was written: it is taken off `converted`, and its message waits
+// for a key like any other file's failure. Returns the last key ("" when none
+// failed); Esc at any of them ends the reports and the batch.
+std::string SettleReplacesOrReport(Session& s, int& converted) {
+    std::string answer;
+    for (const ServiceError& e : SettleReplaces(s.machine)) {
+        --converted;
+        if (answer == key::Esc) continue;
+        answer = ReportBatchFailure(s, e);
     }
+    return answer;
 }
 
 // A batch reads no keys, so no display presents what it draws unless asked: the
@@ -163,7 +167,7 @@ void ConvertTagged(Session& s) {
             }
             const bool due = FrameDue(m);
             if (due) {
-                const std::string answer = SettleReplacesOrReport(s);
+                const std::string answer = SettleReplacesOrReport(s, converted);
                 if (!answer.empty()) covered = true;
                 stopped = stopped || answer == key::Esc;
             }
@@ -174,9 +178,12 @@ void ConvertTagged(Session& s) {
                 ShowProgress(s);
             }
             if (due) PresentFrame(m);
+            // A closed window ends the batch after the file it is on; the program
+            // then ends.
+            if (m.display != nullptr && m.display->CloseRequested()) stopped = true;
         }
     }
-    SettleReplacesOrReport(s);
+    if (SettleReplacesOrReport(s, converted) == key::Esc) stopped = true;
     b.page = 1;
     b.slot = 1;
     RedrawBrowser(s);

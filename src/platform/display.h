@@ -14,6 +14,9 @@
 //  - Beep() is called when the program rings the bell.
 //  - Flush(machine) presents the model now, whatever the rate.
 //  - Shutdown() gives the terminal or window back; it is called once, last.
+//  - CloseRequested() is true once the user has closed the display's window. The
+//    command loop then ends at its next turn as after Esc and Y, without the prompt,
+//    and a batch stops after the file it is on. A display without a window never asks.
 #include <string>
 
 namespace zv {
@@ -27,6 +30,7 @@ public:
     virtual void Beep() = 0;
     virtual void Flush(const Machine& machine) = 0;
     virtual void Shutdown() {}
+    virtual bool CloseRequested() const { return false; }
 };
 
 }  // namespace zv

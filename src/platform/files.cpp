@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/file_names.h"
@@ -25,18 +26,18 @@ OpenFilesImpl& Files(Machine& m) {
     return *m.files.impl;
 }
 
+// Puts every waiting replace in place; each that fails is kept for SettleReplaces to
+// report, so that no file of a group passes as written when it was not.
 void Settle(OpenFilesImpl& f) {
     std::vector<FileWriter> group = std::move(f.waiting);
     f.waiting.clear();
-    std::exception_ptr failure;
     for (FileWriter& writer : group) {
         try {
             writer.Commit();
-        } catch (const ServiceError&) {
-            if (!failure) failure = std::current_exception();
+        } catch (const ServiceError& e) {
+            f.settleFailures.push_back(e);
         }
     }
-    if (failure) std::rethrow_exception(failure);
 }
 
 // Puts a finished write in place, or, for a replace while replaces are grouped, starts
@@ -277,14 +278,16 @@ GroupedReplaces::GroupedReplaces(Machine& m) : m_(m) { Files(m).groupReplaces = 
 GroupedReplaces::~GroupedReplaces() {
     OpenFilesImpl& f = Files(m_);
     f.groupReplaces = false;
-    try {
-        Settle(f);
-    } catch (const ServiceError&) {
-        // Each file that failed is as it was; there is no one left to tell.
-    }
+    Settle(f);
+    // Each file that failed is as it was; there is no one left to tell.
+    f.settleFailures.clear();
 }
 
-void SettleReplaces(Machine& m) { Settle(Files(m)); }
+std::vector<ServiceError> SettleReplaces(Machine& m) {
+    OpenFilesImpl& f = Files(m);
+    Settle(f);
+    return std::exchange(f.settleFailures, {});
+}
 
 void SettleIfWaiting(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);

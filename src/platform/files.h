@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/service_error.h"
+
 namespace zv {
 
 struct Machine;
@@ -119,8 +121,9 @@ class GroupedReplaces {
     Machine& m_;
 };
 // Puts every waiting replace in place, each synced before its rename. Each that fails
-// leaves its target as it was and its temporary file removed; the first failure is
-// reported after the rest are settled.
-void SettleReplaces(Machine& m);
+// leaves its target as it was and its temporary file removed. Returns the failure of
+// every file that failed since the last call, in the order settled, including those
+// of groups settled on their own (full, or a name opened again).
+std::vector<ServiceError> SettleReplaces(Machine& m);
 
 }  // namespace zv

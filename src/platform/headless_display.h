@@ -21,10 +21,13 @@ public:
     std::string Poll(const Machine& machine, int waitMs) override;
     void Beep() override { ++beeps; }
     void Flush(const Machine&) override { ++flushes; }
+    // A test closes the window that this display stands in for by setting `closed`.
+    bool CloseRequested() const override { return closed; }
 
     std::uint64_t polls = 0;
     std::uint64_t beeps = 0;
     std::uint64_t flushes = 0;
+    bool closed = false;
     int lastWaitMs = -1;              // the wait the last poll was allowed
     std::uint64_t waitingPolls = 0;   // polls that were allowed to wait (the screen was idle)
     std::size_t pendingKeys() const { return script_.size(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/service_error.h"
 
 namespace zv {
 
@@ -27,6 +28,10 @@ struct OpenFilesImpl {
     // Replaces completed and waiting for their sync and rename (see GroupedReplaces).
     bool groupReplaces = false;
     std::vector<FileWriter> waiting;
+    // The failures of settled replaces not yet taken by SettleReplaces, each file's
+    // own: a group settled because it was full, or because a name was opened again,
+    // must not lose what went wrong with the files in it.
+    std::vector<ServiceError> settleFailures;
 };
 
 // Settles the waiting replaces first when one of them has `name` in any letter case,

@@ -202,6 +202,21 @@ TEST(QuitPrompt, YInEitherCaseEndsTheRunOnAClearedWhiteOnBlackScreen) {
     }
 }
 
+// A closed window ends the run between commands without the prompt; the key that came
+// with the close starts nothing.
+TEST(QuitPrompt, ClosedWindowEndsTheRunWithoutAsking) {
+    test::BrowserFixture f;
+    test::WriteNumberedFiles(f.t, 10, "BMP");
+    f.Start();
+    EXPECT_TRUE(f.Turn({key::Down}));
+    f.display.closed = true;
+    f.display.AddKey("D");
+    EXPECT_FALSE(RunTurn(f.t.s));
+    EXPECT_EQ(f.t.Entries().size(), 10u);
+    EXPECT_EQ(std::find(f.display.statusLines.begin(), f.display.statusLines.end(), test::StatusRow("Quit Y/N : ")),
+              f.display.statusLines.end());
+}
+
 TEST(RunBrowser, AWholeSessionOfBrowsingKeys) {
     test::BrowserFixture f;
     test::WriteNumberedFiles(f.t, 100, "BMP");

@@ -21,7 +21,8 @@ VTermKey F(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
 TEST_F(Zorvane, TwentyFourRowsShowEveryScreenWithoutOneBlankRow) {
     // Left half palette entry 0 (red), right half entry 63 (blue).
-    WriteFileBytes(folder.path(), "PIC.BMP", BmpBytes(MakePicture(320, 200, [](int x, int) { return x < 160 ? 0 : 63; })));
+    WriteFileBytes(folder.path(), "PIC.BMP",
+                   BmpBytes(MakePicture(320, 200, [](int x, int) { return x < 160 ? 0 : 63; })));
     Options o = Sized(24, 80);
     o.colourTerm = "truecolor";
     StartBrowser(o);
@@ -81,8 +82,14 @@ TEST_F(Zorvane, EscOrAltWithADigitIsItsFunctionKey) {
         std::function<void(PtyTerminal&)> press;
     };
     const Case kCases[] = {
-        {"Esc, 3 at once", [](PtyTerminal& t) { t.Raw("\x1b" "3"); }},
+        {"Esc, 3 at once",
+         [](PtyTerminal& t) {
+             t.Raw(
+                 "\x1b"
+                 "3");
+         }},
         {"Alt+3", [](PtyTerminal& t) { t.Char('3', VTERM_MOD_ALT); }},
+        {"Alt+3 with the eighth bit (xterm's default)", [](PtyTerminal& t) { t.Raw("\xc2\xb3"); }},
     };
     StartBrowser();
     for (const Case& c : kCases) {
@@ -158,7 +165,8 @@ TEST_F(Zorvane, ATerminalThatCannotMoveTheCursorIsRefusedWithOneLine) {
     dumb.type = "dumb";
     Start(dumb);
     EXPECT_EQ(term->WaitExit(), 1);
-    EXPECT_TRUE(term->Contains("zorvane: the terminal type \"dumb\" cannot move the cursor")) << term->Screen();
+    EXPECT_TRUE(term->Contains("zorvane: the terminal type \"dumb\" cannot move the cursor"))
+        << term->Screen();
     EXPECT_FALSE(term->altScreen());
     EXPECT_EQ(term->output().find('\x1b'), std::string::npos);
 }

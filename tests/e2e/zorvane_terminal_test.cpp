@@ -186,7 +186,11 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(term->WaitUntil([&] { return term->altScreen() && term->Contains("Zorvane"); })) << term->Screen();
     EXPECT_EQ(term->Cell(1, 1).text, "╔");
     EXPECT_FALSE(term->cursorVisible());
-    // Keys work again.
+    // Keys and the mouse work again.
+    term->Click(20, 48);  // F3 - Mask
+    ASSERT_TRUE(term->WaitForText("BMP - Bitmap")) << term->Screen();
+    term->Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term->WaitUntil([&] { return !term->Contains("File Type"); })) << term->Screen();
     term->Key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
     term->Char('y');

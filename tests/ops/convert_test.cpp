@@ -442,6 +442,23 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
     ExpectBrowserBackOn(1, 1);
 }
 
+// Closing the window in the middle of a batch: the file being converted is written
+// whole (here a snapshot target, whose drawing a close must not cut short), and no
+// further file is begun.
+TEST_F(BatchTest, ClosedWindowEndsTheBatchAfterTheFileItIsOn) {
+    MakeFiles(3);
+    for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
+    display.onKey = [&](const Machine& m, const std::string& k) {
+        if (k == "x") display.closed = m.vga.mode == 13;  // while the first file is drawn
+    };
+    PressF6({key::Down, key::Down, key::Enter, "x"});
+    EXPECT_EQ(Outputs(".bsv"), std::set<std::string>{"F000.bsv"});
+    const auto data = BsvData(ReadFile(folder / "F000.bsv"));
+    const Picture first = MakePicture(6, 4, [](int x, int y) { return (x + 6 * y) % 256; });
+    EXPECT_TRUE(std::equal(first.pixels.begin(), first.pixels.end(), data.begin() + 4));
+    ExpectBrowserBackOn(1, 1);
+}
+
 // A file service failure ends that file only: its message and name wait for a key,
 // nothing half-written stays behind, and the walk goes on.
 TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {

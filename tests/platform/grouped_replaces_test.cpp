@@ -97,10 +97,31 @@ TEST(GroupedReplaces, AFailingFileStaysAsItWasAndTheOthersArePutInPlace) {
     // B's target is taken by a folder before its group is settled.
     std::filesystem::remove(t.Path("B.TGA"));
     std::filesystem::create_directory(t.Path("B.TGA"));
-    EXPECT_TRUE(FailsWith([&] { SettleReplaces(t.machine); }, kPathFileAccessError, "B.TGA"));
+    const std::vector<ServiceError> failures = SettleReplaces(t.machine);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].fileName(), "B.TGA");
     EXPECT_EQ(t.ReadText("A.TGA"), "new");
     EXPECT_EQ(t.ReadText("C.TGA"), "new");
     EXPECT_TRUE(std::filesystem::is_directory(t.Path("B.TGA")));
+    EXPECT_EQ(TemporaryFiles(t), std::vector<std::string>{});
+}
+
+TEST(GroupedReplaces, EveryFailingFileOfAGroupIsReportedEvenWhenTheGroupSettledOnItsOwn) {
+    test::TestSession t;
+    for (const char* name : {"A.TGA", "B.TGA", "C.TGA"}) t.WriteFile(name, "old");
+    GroupedReplaces grouped(t.machine);
+    for (const char* name : {"A.TGA", "B.TGA", "C.TGA"}) Write(t.machine, name, "new");
+    for (const char* name : {"A.TGA", "C.TGA"}) {
+        std::filesystem::remove(t.Path(name));
+        std::filesystem::create_directory(t.Path(name));
+    }
+    // Opening a waiting name again settles the group before the batch asks for it.
+    Write(t.machine, "B.TGA", "newer");
+    std::vector<std::string> failed;
+    for (const ServiceError& e : SettleReplaces(t.machine)) failed.push_back(e.fileName());
+    EXPECT_EQ(failed, (std::vector<std::string>{"A.TGA", "C.TGA"}));
+    EXPECT_EQ(t.ReadText("B.TGA"), "newer");
+    EXPECT_TRUE(SettleReplaces(t.machine).empty()) << "a failure is reported once";
     EXPECT_EQ(TemporaryFiles(t), std::vector<std::string>{});
 }
 

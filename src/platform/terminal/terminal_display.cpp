@@ -231,9 +231,12 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     DefineExtraKeys();
     colours_ = ProbeColours();
     MakeGlyphs(unicode);
+    if (signals_) tcgetattr(outFd_, &screenModes_);
+    // The modes are set; from here on the library only writes.
+    CaptureLibraryOutput();
     StartMouse();
+    raw_->Finish();
     if (signals_) {
-        tcgetattr(outFd_, &screenModes_);
         PrepareRestore(LINES);
         // Resize and continue are taken only while waiting for input, so that a wait
         // never misses one that came just before it.
@@ -250,14 +253,14 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     // A window smaller than the screen is asked once to become large enough (many
     // terminals do as asked); whatever size it then has is taken as it comes.
     if (LINES < kTextRows || COLS < kTextColumns)
-        WriteAll(outFd_, "\x1b[8;" + std::to_string(std::max(LINES, kTextRows)) + ";" +
+        WriteAll(ttyFd_, "\x1b[8;" + std::to_string(std::max(LINES, kTextRows)) + ";" +
                              std::to_string(std::max(COLS, kTextColumns)) + "t");
 
     if (options.graphics) {
         graphics_.support = *options.graphics;
     } else {
         std::string typed;
-        graphics_.support = DetectGraphics(environment, inFd_, outFd_, options.answerWait, &typed);
+        graphics_.support = DetectGraphics(environment, inFd_, ttyFd_, options.answerWait, &typed);
         for (char32_t c : TypedCharacters(typed)) {
             std::string key = KeyFromCharacter(c);
             if (!key.empty()) keys_.push_back(std::move(key));
@@ -268,7 +271,6 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
         }
     }
 
-    CaptureLibraryOutput();
     if (signals_) PrepareRestore(LINES);
     return true;
 }
@@ -293,20 +295,20 @@ void TerminalDisplay::CaptureLibraryOutput() {
     raw_ = std::make_unique<RawOutput>(ttyFd_);
 }
 
-void TerminalDisplay::TakeLibraryOutput() {
-    if (ttyFd_ == outFd_) return;
+std::string TerminalDisplay::LibraryOutput() {
+    if (ttyFd_ == outFd_) return "";
     const off_t length = lseek(outFd_, 0, SEEK_CUR);
-    if (length <= 0) return;
+    if (length <= 0) return "";
     std::string bytes(static_cast<std::size_t>(length), '\0');
     const ssize_t got = pread(outFd_, bytes.data(), bytes.size(), 0);
     if (ftruncate(outFd_, 0) != 0 || lseek(outFd_, 0, SEEK_SET) != 0) {
         // Cannot happen to a memory file; should it, the terminal gets the rest as it comes.
     }
-    if (got > 0) {
-        bytes.resize(static_cast<std::size_t>(got));
-        raw_->Queue(bytes);
-    }
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
 }
+
+void TerminalDisplay::TakeLibraryOutput() { raw_->Queue(LibraryOutput()); }
 
 void TerminalDisplay::ReleaseLibraryOutput() {
     if (ttyFd_ == outFd_) return;
@@ -345,8 +347,13 @@ void TerminalDisplay::StartMouse() {
     // Presses only: a click acts when the button goes down, as on the home platform's
     // mouse drivers, and the library composes nothing (no waiting for a release).
     mouseinterval(0);
+    TakeLibraryOutput();
     mouse_ = mousemask(kMouseEvents, nullptr) != 0 && has_mouse();
-    // The ways terminals are asked for reports, all turned off; harmless where unused.
+    // What the library sent to ask for the reports is sent again after a stop; the
+    // ways terminals are asked for them are all turned off on the way out (harmless
+    // where unused).
+    mouseOn_ = mouse_ ? LibraryOutput() : "";
+    raw_->Queue(mouseOn_);
     mouseOff_ = mouse_ ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "";
 }
 
@@ -361,7 +368,7 @@ void TerminalDisplay::PrepareRestore(int rows) {
     // ST after it ends an image protocol string (APC) the same way.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") + Capability("op") +
               Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup");
-    r.enter = Capability("smcup") + Capability("smkx") + Capability("civis");
+    r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
     PrepareTerminalRestore(r);
 }
 
@@ -409,19 +416,17 @@ void TerminalDisplay::Flush(const Machine& machine) {
     if (active_) Present(machine, true);
 }
 
+// After a stop (the handler has entered the screen mode again, mouse reports
+// included): the screen is drawn again whole, at the size the window has now.
+void TerminalDisplay::AfterContinue() {
+    repaint_ = true;
+    FollowWindowSize();
+}
+
 std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
     if (!active_) return "";
     Clock::time_point now = Clock::now();
-    if (TakeContinued()) {
-        repaint_ = true;
-        FollowWindowSize();
-        // The stop turned the mouse reports off with the rest of the screen mode.
-        if (mouse_) {
-            mousemask(0, nullptr);
-            mousemask(kMouseEvents, nullptr);
-            TakeLibraryOutput();
-        }
-    }
+    if (TakeContinued()) AfterContinue();
     bool changed = !everPresented_ || machine.changes != presented_ || repaint_;
     const bool waits = waitMs != 0;
     if (changed && (waits || now - lastPresent_ >= kFrame)) Present(machine, waits);
@@ -476,7 +481,7 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
         const int ready = ppoll(&p, 1, forever ? nullptr : &limit, masked_ ? &waitMask_ : nullptr);
         if (ready == 0) return ERR;
         if (ready < 0 && errno != EINTR) return ERR;
-        if (ready < 0 && TakeContinued()) repaint_ = true;
+        if (ready < 0 && TakeContinued()) AfterContinue();
         if (ready < 0) FollowWindowSize();
     }
     if (timeoutMs_ != 0) {
@@ -536,6 +541,8 @@ std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_
         return key;
     }
     if (ch == 0x1b) return AfterPlainEscape(machine);
+    // Alt+digit as xterm sends it by default: the digit with its eighth bit set.
+    if (ch >= 0x80 + L'1' && ch <= 0x80 + L'8') return FunctionKeyOfDigit(ch - 0x80);
     return KeyFromCharacter(static_cast<char32_t>(ch));
 }
 
@@ -617,6 +624,9 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
         if (!mayWait) return;
         raw_->Finish();
     }
+    // A resize that came before a wait (during the start-up questions, say) is
+    // caught here at the latest.
+    FollowWindowSize();
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     const std::optional<TextLayout> layout = LayOutText(m.text, rows, columns);

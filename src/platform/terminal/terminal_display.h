@@ -119,9 +119,11 @@ private:
     void StartMouse();
     void MakeGlyphs(bool unicode);
     void CaptureLibraryOutput();
-    void TakeLibraryOutput();
+    std::string LibraryOutput();  // what the library wrote since it was last asked
+    void TakeLibraryOutput();     // ... queued for the terminal
     void ReleaseLibraryOutput();
     void FollowWindowSize();
+    void AfterContinue();
 
     struct ScreenCloser {
         void operator()(screen* s) const;
@@ -151,7 +153,8 @@ private:
     struct Glyphs;  // each code-page-437 byte as the terminal shows it
     std::unique_ptr<Glyphs> glyphs_;
     bool mouse_ = false;
-    std::string mouseOff_;       // what turns the mouse reports off again
+    std::string mouseOn_;        // what asks the terminal for mouse reports
+    std::string mouseOff_;       // what turns them off again
     Clock::time_point lastClick_{};
     int lastClickRow_ = -1, lastClickColumn_ = -1;
     sigset_t waitMask_{};        // the signal mask while waiting for input

@@ -83,12 +83,12 @@ void OnStop(int) {
     // Continued.
     sigprocmask(SIG_BLOCK, &set, nullptr);
     SetHandler(SIGTSTP, OnStop);
-    // Continued in the background, the screen waits until the program has the
-    // terminal again; its first present there stops it for terminal output, as
-    // every full-screen program does.
-    if (ready && OwnTerminal()) {
+    if (ready) {
+        // Continued in the background, setting the modes stops the program again
+        // (for terminal output, as every full-screen program is stopped) until the
+        // shell gives it the terminal back; only then is the screen entered.
         tcsetattr(prepared.fd, TCSANOW, &prepared.screenModes);
-        WriteAll(prepared.fd, prepared.enter, prepared.enterLength);
+        if (OwnTerminal()) WriteAll(prepared.fd, prepared.enter, prepared.enterLength);
     }
     continued = 1;
     errno = savedErrno;

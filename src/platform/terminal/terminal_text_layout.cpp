@@ -9,7 +9,8 @@ bool IsVerticalLine(std::uint8_t ch) { return ch == 179 || ch == 186; }
 bool IsBlank(std::uint8_t ch) { return ch == 32 || ch == 0 || ch == 255; }
 
 bool IsBlankInterior(const TextScreen& t, int row) {
-    if (!IsVerticalLine(CellAt(t, row, 1).ch) || !IsVerticalLine(CellAt(t, row, kTextColumns).ch)) return false;
+    if (!IsVerticalLine(CellAt(t, row, 1).ch) || !IsVerticalLine(CellAt(t, row, kTextColumns).ch))
+        return false;
     const std::uint8_t bg = CellAt(t, row, 2).bg;
     for (int c = 2; c < kTextColumns; ++c) {
         const Cell& cell = CellAt(t, row, c);

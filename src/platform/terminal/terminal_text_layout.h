@@ -30,7 +30,7 @@ std::optional<TextLayout> LayOutText(const TextScreen& screen, int rows, int col
 int WindowRowOf(const TextLayout& layout, int row);
 
 struct TextPosition {
-    int row = 0;  // 1-25
+    int row = 0;     // 1-25
     int column = 0;  // 1-80
 };
 // The screen cell shown at window cell (y, x), counted from 0; nullopt outside the

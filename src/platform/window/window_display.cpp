@@ -1,0 +1,344 @@
+#include "platform/window/window_display.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/window/window_fit.h"
+
+namespace zv {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kFrame = 16ms;      // about 60 presents a second
+constexpr auto kInputEvery = 1ms;  // while the model changes
+
+// The bell: a short square-wave tone, softened at both ends so it does not click.
+constexpr int kToneRate = 22050;
+constexpr int kToneHz = 800;
+constexpr int kToneMs = 150;
+constexpr auto kKeepAudio = 3s;  // the device stays open this long after a tone
+
+std::vector<std::int16_t> Tone() {
+    const int count = kToneRate * kToneMs / 1000, ramp = kToneRate / 200;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int edge = std::min({i, count - 1 - i, ramp});
+        const double level = 6000.0 * edge / ramp;
+        const bool high = (i * 2 * kToneHz / kToneRate) % 2 == 0;
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(high ? level : -level);
+    }
+    return samples;
+}
+
+}  // namespace
+
+void WindowDisplay::WindowCloser::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void WindowDisplay::RendererCloser::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void WindowDisplay::TextureCloser::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+std::unique_ptr<WindowDisplay> WindowDisplay::Start(const WindowOptions& options, std::string* error) {
+    std::unique_ptr<WindowDisplay> display(new WindowDisplay());  // private constructor
+    if (!display->Begin(options, error)) return nullptr;
+    return display;
+}
+
+bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::optional<Font8x16> font = LoadHexFont(options.font, error);
+    if (!font) return false;
+    font_ = *font;
+
+    // INT and TERM end the program at once, as they do with the terminal display; SDL
+    // would otherwise turn them into a close, which a dialog can keep waiting.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("cannot open a window: ") + SDL_GetError());
+    active_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    SDL_Rect usable{0, 0, kMonitorWidth, kMonitorHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kMonitorWidth, kMonitorHeight};
+    const int scale = OpeningScale(usable.w, usable.h);
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   scale * kMonitorWidth, scale * kMonitorHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_.get(), kMonitorWidth / 4, kMonitorHeight / 4);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    // Shown only now: a renderer may make the window anew for itself, and the user
+    // should see one window, not two.
+    SDL_ShowWindow(window_.get());
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_.get(), &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        connection_ = ConnectionNumber(info.info.x11.display);
+    return true;
+}
+
+WindowDisplay::~WindowDisplay() { Shutdown(); }
+
+void WindowDisplay::Shutdown() {
+    if (!active_) return;
+    EndTone(true);
+    texture_.reset();
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_Quit();
+    active_ = false;
+}
+
+std::uint32_t WindowDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
+
+void WindowDisplay::Beep() {
+    if (!active_ || audioFailed_) return;
+    // The device is opened for the first tone and closed a little after the last, so
+    // no audio thread runs while the program idles, and a batch that rings after every
+    // file opens it once.
+    if (audioDevice_ == 0) {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            audioFailed_ = true;
+            return;
+        }
+        SDL_AudioSpec want{};
+        want.freq = kToneRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audioDevice_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            audioFailed_ = true;
+            return;
+        }
+    }
+    if (tone_.empty()) tone_ = Tone();
+    SDL_ClearQueuedAudio(audioDevice_);
+    SDL_QueueAudio(audioDevice_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof tone_[0]));
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    toneEnd_ = Clock::now() + std::chrono::milliseconds(kToneMs + 100);
+    unread_ = true;
+}
+
+void WindowDisplay::EndTone(bool now) {
+    if (audioDevice_ == 0) return;
+    if (!now && (Clock::now() < toneEnd_ + kKeepAudio || SDL_GetQueuedAudioSize(audioDevice_) > 0)) return;
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void WindowDisplay::Flush(const Machine& machine) {
+    if (!active_) return;
+    Present(machine);
+    // A batch flushes between files and reads no keys: the window's events are read
+    // here, so the window keeps answering the window system.
+    ReadEvents();
+}
+
+void WindowDisplay::Present(const Machine& m) {
+    RenderScreen(m.text, m.vga, font_, frame_);
+    if (!texture_ || frame_.width != textureWidth_ || frame_.height != textureHeight_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         frame_.width, frame_.height));
+        textureWidth_ = frame_.width;
+        textureHeight_ = frame_.height;
+    }
+    if (texture_) {
+        SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels.data(),
+                          frame_.width * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    ShowTexture();
+    presented_ = m.changes;
+    everPresented_ = true;
+    lastPresent_ = Clock::now();
+}
+
+void WindowDisplay::ShowTexture() {
+    repaint_ = false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const PictureArea area = FitPicture(width, height);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    if (texture_) {
+        const SDL_Rect target{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_.get());
+    unread_ = true;
+}
+
+std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
+    if (!active_) return "";
+    const Clock::time_point now = Clock::now();
+    const bool changed = !everPresented_ || machine.changes != presented_;
+    if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) {
+        Present(machine);
+    } else if (repaint_) {
+        ShowTexture();
+    }
+    EndTone(false);
+    if (waitMs <= 0) {
+        if (now - lastInput_ < kInputEvery) return TakeKey(false);
+        lastInput_ = now;
+        ReadEvents();
+        return TakeKey(false);
+    }
+
+    // SDL's wait reads the window's events itself before it sleeps: one look at the
+    // window system per idle turn.
+    std::string key = TakeKey(true);
+    if (!key.empty()) return key;
+    // The wait ends early for what is due meanwhile: an Esc held back to see whether a
+    // digit follows, and the bell's device to be closed.
+    int wait = waitMs;
+    auto until = [&](Clock::time_point due) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
+        wait = std::clamp(static_cast<int>(left.count()) + 1, 0, wait);
+    };
+    if (keys_.HoldsEscape()) until(keys_.EscapeRelease());
+    if (audioDevice_ != 0) until(toneEnd_ + kKeepAudio);
+    WaitForEvents(wait);
+    if (repaint_) ShowTexture();
+    return TakeKey(true);
+}
+
+void WindowDisplay::WaitForEvents(int ms) {
+    if (connection_ < 0) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) == 1) {
+            Handle(event);
+            ReadEvents();
+        }
+        return;
+    }
+    // On X11 the wait is one poll of the connection. The events the window system has
+    // sent are all read (and the requests made since sent) before it sleeps: SDL
+    // reads the connection when it presents, so after a present it is asked once.
+    if (unread_) {
+        ReadEvents();
+        unread_ = false;
+        if (!keys_.Empty()) return;
+    }
+    pollfd fd{connection_, POLLIN, 0};
+    if (poll(&fd, 1, ms) > 0) ReadEvents();
+}
+
+std::string WindowDisplay::TakeKey(bool mayWait) {
+    std::string key = keys_.Take(Clock::now());
+    if (key.empty() && mayWait && !closeKeys_.empty() && keys_.Empty()) {
+        key = closeKeys_.front();
+        closeKeys_.pop_front();
+    }
+    return key;
+}
+
+void WindowDisplay::ReadEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) Handle(event);
+    unread_ = false;
+}
+
+void WindowDisplay::ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    repaint_ = true;
+    unread_ = true;
+}
+
+void WindowDisplay::Handle(const SDL_Event& event) {
+    const Clock::time_point now = Clock::now();
+    switch (event.type) {
+        case SDL_QUIT:
+            if (!closeRequested_) {
+                closeRequested_ = true;
+                closeKeys_ = {key::Esc, "Y"};
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    Handle(quit);
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    repaint_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = event.key.keysym;
+            dropDigitText_ = false;
+            if ((k.mod & KMOD_ALT) && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
+                if (!event.key.repeat) ToggleFullScreen();
+                break;
+            }
+            const std::string key = KeyFromKeyDown(k.sym, k.mod);
+            if (IsAltDigit(k.sym, k.mod)) dropDigitText_ = true;
+            if (!key.empty()) keys_.Push(key, now);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            if (dropDigitText_) {
+                dropDigitText_ = false;
+                break;
+            }
+            const std::string key = KeyFromText(event.text.text);
+            if (!key.empty()) keys_.Push(key, now);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window_.get(), &width, &height);
+            const auto cell = CellUnder(FitPicture(width, height), event.button.x, event.button.y);
+            if (!cell) break;
+            const char kind = event.button.clicks >= 2 ? kMouseDoubleClick : kMouseClick;
+            keys_.Push(MouseKey(kind, cell->row, cell->column), now);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            for (int i = 0; i < std::abs(notches); ++i) keys_.Push(notches > 0 ? key::PgUp : key::PgDn, now);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace zv
+
+namespace zv {
+bool ShowWindowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+}  // namespace zv

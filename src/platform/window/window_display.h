@@ -1,0 +1,121 @@
+#pragma once
+// A window as Zorvane's display, through SDL2: the screen model drawn by
+// frame_render.h into a texture of the mode's own size, shown in the 4:3 area that
+// window_fit.h gives (whole multiples where the window allows, nearest-neighbour,
+// black around), keys as window_keys.h makes them, clicks and double clicks on a text
+// cell as mouse keys (platform/keys.h), the wheel as PgUp and PgDn. Alt+Enter switches
+// between the window and the full screen. The bell is a short tone where there is
+// an audio device, and silence where there is none.
+//
+// Timing, as display.h asks: the model is presented only when machine.changes moved,
+// at most about 60 times a second while it keeps changing, and always before a wait.
+// While the model changes (waitMs 0) the window's events are read at most once a
+// millisecond, so drawing loops that poll per pixel are not slowed; an idle poll
+// sleeps in the window system's wait until an event comes or waitMs has passed (with
+// kWaitForInput, until an event comes, or an Esc or the bell's device is due).
+//
+// Closing the window asks the program to end: CloseRequested() turns true, and Esc,
+// then Y, are handed out, each to a poll that may wait (never to one that a drawing
+// loop makes, so a view that a conversion saves is drawn whole). A message or a view
+// waiting for a key ends, a delete prompt is refused, and the command loop ends.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/window/font_hex.h"
+#include "platform/window/frame_render.h"
+#include "platform/window/window_keys.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace zv {
+
+struct WindowOptions {
+    std::filesystem::path font = kUnifontPath;
+    std::string title = "Zorvane";
+};
+
+class WindowDisplay : public Display {
+   public:
+    // Loads the font and opens the window. Returns null, with the reason in *error,
+    // when the font is missing or incomplete, or no window can be opened.
+    static std::unique_ptr<WindowDisplay> Start(const WindowOptions& options, std::string* error);
+    ~WindowDisplay() override;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    std::string Poll(const Machine& machine, int waitMs) override;
+    void Beep() override;
+    void Flush(const Machine& machine) override;
+    void Shutdown() override;
+    bool CloseRequested() const override { return closeRequested_; }
+
+    // The window system's id of the window, for tools that find it.
+    std::uint32_t windowId() const;
+
+   private:
+    using Clock = std::chrono::steady_clock;
+
+    WindowDisplay() = default;
+    bool Begin(const WindowOptions& options, std::string* error);
+    void Present(const Machine& m);
+    void ShowTexture();
+    void ReadEvents();  // every event waiting now
+    void WaitForEvents(int ms);
+    void Handle(const SDL_Event& event);
+    std::string TakeKey(bool mayWait);
+    void ToggleFullScreen();
+    void EndTone(bool now);
+
+    struct WindowCloser {
+        void operator()(SDL_Window* w) const;
+    };
+    struct RendererCloser {
+        void operator()(SDL_Renderer* r) const;
+    };
+    struct TextureCloser {
+        void operator()(SDL_Texture* t) const;
+    };
+    bool active_ = false;
+    std::unique_ptr<SDL_Window, WindowCloser> window_;
+    std::unique_ptr<SDL_Renderer, RendererCloser> renderer_;
+    std::unique_ptr<SDL_Texture, TextureCloser> texture_;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    Font8x16 font_;
+    RgbFrame frame_;
+
+    std::uint64_t presented_ = 0;
+    bool everPresented_ = false;
+    bool repaint_ = false;  // the window needs the picture again (exposed, resized)
+    int connection_ = -1;   // the X11 connection, where the window is on one
+    bool unread_ = true;    // events may wait unread in SDL's or the window system's queue
+    Clock::time_point lastPresent_{};
+    Clock::time_point lastInput_{};
+
+    KeyQueue keys_;
+    bool dropDigitText_ = false;  // the text of an Alt+digit just taken as an F-key
+    bool closeRequested_ = false;
+    std::deque<std::string> closeKeys_;
+
+    bool audioFailed_ = false;
+    std::uint32_t audioDevice_ = 0;
+    std::vector<std::int16_t> tone_;  // the bell's samples, made at the first beep
+    Clock::time_point toneEnd_{};
+};
+
+}  // namespace zv
+
+namespace zv {
+// A message in a box of the window system's own, for a program started without a
+// terminal (from a desktop menu) that cannot open its window. False when even that
+// cannot be shown.
+bool ShowWindowMessage(const std::string& title, const std::string& text);
+}  // namespace zv
