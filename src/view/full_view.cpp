@@ -5,7 +5,6 @@
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
-#include "platform/frames.h"
 #include "platform/graphics.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -20,8 +19,8 @@ void SelectViewMode(Session& s) {
 
 namespace {
 
-// Draws the loaded image pixel by pixel in the mode it needs. With `stoppable`, the
-// keyboard is polled before every pixel and Esc ends the drawing (false, no beep).
+// Draws the loaded image pixel by pixel in the mode it needs, polling the keyboard
+// before every pixel. With `stoppable`, Esc ends the drawing (false, no beep).
 bool DrawFullPicture(Session& s, bool stoppable) {
     Machine& m = s.machine;
     const ImageStore& image = s.image;
@@ -33,11 +32,10 @@ bool DrawFullPicture(Session& s, bool stoppable) {
     for (int y = 0; y < image.height; ++y) {
         const auto& row = image.pixelRows[static_cast<std::size_t>(y)];
         for (int x = 0; x < image.width; ++x) {
-            if (stoppable && EscPressed(m)) return false;
+            const bool esc = EscPressed(m);  // polled either way: the display keeps presenting
+            if (esc && stoppable) return false;
             SetPixel(m, x, y, row[static_cast<std::size_t>(x)]);
         }
-        // Unpolled, the drawing is still shown as it builds up.
-        if (!stoppable && FrameDue(m)) PresentFrame(m);
     }
     Beep(m);
     return true;
