@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     std::string_view option;
     if (argc > 1 && zv::IsScriptCommand(argv[1])) return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
     if (argc > 2) {
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "%s\n%s", kUsage, zv::kScriptCommandsHelp);
         return 2;
     }
     if (argc == 2) {
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (option != "--window" && option != "--terminal") {
-            std::fputs(kUsage, stderr);
+            std::fprintf(stderr, "%s\n%s", kUsage, zv::kScriptCommandsHelp);
             return 2;
         }
     }
