@@ -361,8 +361,12 @@ void TerminalDisplay::PrepareRestore(int rows) {
     r.screenModes = screenModes_;
     // CAN first: it ends any escape sequence a signal may have cut in half.
     // ST after it ends an image protocol string (APC) the same way.
+    // The cursor is shown again after the screen is left as well: a terminal that
+    // keeps the cursor's visibility with the saved cursor restores it on leaving, and
+    // a signal can come before the screen was entered and its cursor saved.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") + Capability("op") +
-              Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup");
+              Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup") +
+              Capability("cnorm");
     r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
     PrepareTerminalRestore(r);
 }
