@@ -215,7 +215,8 @@ TEST(WindowDisplayStart, WithoutADisplayServerNoWindowOpensAndTheReasonIsGiven) 
             unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         std::string error;
-        EXPECT_FALSE(WindowDisplay::Start({kUnifontPath, "Zorvane window test"}, &error)) << (server ? server : "none");
+        EXPECT_FALSE(WindowDisplay::Start({kUnifontPath, "Zorvane window test"}, &error))
+            << (server ? server : "none");
         EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
     }
 }
