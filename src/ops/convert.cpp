@@ -46,7 +46,7 @@ void SaveTarget(Session& s) {
     // source gets its mode from the full view; a cropped snapshot the mode its viewer
     // uses for its colour mode.
     if (Listed(s.browser).snapshot) SetScreenMode(s.machine, ModeForColourMode(s.image.colourMode));
-    ShowFullView(s);
+    ShowWholePicture(s);
     target.save(s);
     DrawMainScreen(s);
 }

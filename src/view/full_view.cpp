@@ -17,10 +17,13 @@ void SelectViewMode(Session& s) {
     if (const int mode = Listed(s.browser).viewMode(s.image.colourMode)) SetScreenMode(s.machine, mode);
 }
 
-void ShowFullView(Session& s) {
+namespace {
+
+// Draws the loaded image pixel by pixel in the mode it needs, polling the keyboard
+// before every pixel. With `stoppable`, Esc ends the drawing (false, no beep).
+bool DrawFullPicture(Session& s, bool stoppable) {
     Machine& m = s.machine;
     const ImageStore& image = s.image;
-    s.browser.aborted = 0;
     SelectViewMode(s);
     // The frame shows the image's extent while it builds up; the image's own edge
     // pixels replace it as they are drawn.
@@ -29,14 +32,25 @@ void ShowFullView(Session& s) {
     for (int y = 0; y < image.height; ++y) {
         const auto& row = image.pixelRows[static_cast<std::size_t>(y)];
         for (int x = 0; x < image.width; ++x) {
-            if (EscPressed(m)) {
-                s.browser.aborted = 1;
-                return;
-            }
+            const bool esc = EscPressed(m);  // polled either way: the display keeps presenting
+            if (esc && stoppable) return false;
             SetPixel(m, x, y, row[static_cast<std::size_t>(x)]);
         }
     }
     Beep(m);
+    return true;
+}
+
+}  // namespace
+
+void ShowFullView(Session& s) {
+    s.browser.aborted = 0;
+    if (!DrawFullPicture(s, true)) s.browser.aborted = 1;
+}
+
+void ShowWholePicture(Session& s) {
+    s.browser.aborted = 0;
+    DrawFullPicture(s, false);
 }
 
 void FinishView(Session& s) {

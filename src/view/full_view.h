@@ -8,6 +8,9 @@ void SelectViewMode(Session& s);
 // Draws the loaded image at full size, pixel by pixel, polling the keyboard before
 // every pixel; Esc stops it (aborted = 1, no beep), a completed view beeps.
 void ShowFullView(Session& s);
+// The same drawing for the snapshot writer, which grabs what the screen shows: Esc,
+// swallowed like every other key, does not stop it, so the picture is always whole.
+void ShowWholePicture(Session& s);
 // Shows the snapshot of grabBuffer with its palette in the mode its colourMode names.
 // Returns false, with a message on the status line and nothing drawn, when the
 // snapshot cannot be shown (a colour mode other than 0 or 1, or a grab that does not

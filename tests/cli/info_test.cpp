@@ -130,6 +130,12 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.out.find("zorvane info [--json] FILE..."), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("zorvane convert --to bmp|tga|bsv"), std::string::npos) << help.out;
+    // A wrong option gets the same usage on standard error, the commands "below" included.
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--bogus"}, {"--help", "x"}}) {
+        const ProgramRun run = RunZorvane(folder.path(), wrong);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, help.out) << wrong[0];
+    }
 }
 
 }  // namespace

@@ -180,6 +180,17 @@ TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {
     EXPECT_EQ(StatusText(), "Unsupported File Format: 24-bit BMP");
 }
 
+TEST_F(ConvertTest, EscTypedWhileASnapshotIsDrawnForSavingStillSavesTheWholePicture) {
+    const Picture picture = MakePicture(60, 40, [](int x, int y) { return (x * y) % 230 + 20; });
+    WriteBmp("PIC.BMP", picture);
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6({key::Down, key::Down, key::Enter, key::Esc});
+    const auto data = BsvData(ReadFile(folder / "PIC.bsv"));
+    ASSERT_EQ(data.size(), 4u + 60 * 40);
+    EXPECT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), data.begin() + 4));
+}
+
 TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
     // 256 colours: mode 13, one byte per pixel.
     const Picture wide = MakePicture(100, 50, [](int x, int y) { return (x + 3 * y) % 200 + 20; });

@@ -198,28 +198,27 @@ TEST_F(WindowDisplayTest, TheBellIsAShortTone) {
     EXPECT_LT(loud, 22050u / 4);
 }
 
-// Without a display server SDL would open a window in memory that nobody sees.
-TEST(WindowDisplayStart, WithoutADisplayServerNoWindowOpens) {
-    const char* before = std::getenv("DISPLAY");
-    const std::string saved = before ? before : "";
-    unsetenv("WAYLAND_DISPLAY");
-    for (const char* display : {"", ":64999"}) {  // unset, and a server that is not there
-        if (*display)
-            setenv("DISPLAY", display, 1);
-        else
-            unsetenv("DISPLAY");
-        std::string error;
-        EXPECT_FALSE(WindowDisplay::Start({}, &error)) << display;
-        EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
-    }
-    if (before) setenv("DISPLAY", saved.c_str(), 1);
-}
-
 TEST(WindowDisplayStart, WithoutTheFontNoWindowOpensAndTheReasonIsGiven) {
     TempFolder folder;
     std::string error;
     EXPECT_FALSE(WindowDisplay::Start({folder.path() / "unifont.hex"}, &error));
     EXPECT_NE(error.find("unifont.hex"), std::string::npos) << error;
+}
+
+// SDL opens an invisible window of its own when no display server answers; such a
+// window would leave the user before a terminal that no longer reads keys.
+TEST(WindowDisplayStart, WithoutADisplayServerNoWindowOpensAndTheReasonIsGiven) {
+    for (const char* server : {static_cast<const char*>(nullptr), ":237"}) {
+        if (server)
+            setenv("DISPLAY", server, 1);
+        else
+            unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::string error;
+        EXPECT_FALSE(WindowDisplay::Start({kUnifontPath, "Zorvane window test"}, &error))
+            << (server ? server : "none");
+        EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

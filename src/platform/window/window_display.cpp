@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -91,6 +92,9 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
                     ": " + SDL_GetError());
     }
     active_ = true;
+    // Without a display server SDL falls back to drivers that show nothing.
+    if (const std::string_view d = SDL_GetCurrentVideoDriver(); d == "offscreen" || d == "dummy")
+        return fail("cannot open a window: no display server answers");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
