@@ -285,13 +285,22 @@ void TerminalDisplay::CaptureLibraryOutput() {
     const int frame = memfd_create("zorvane-frame", MFD_CLOEXEC);
     if (frame < 0) return;
     const int tty = dup(outFd_);
-    if (tty < 0 || dup2(frame, outFd_) < 0) {
-        if (tty >= 0) close(tty);
+    if (tty < 0) {
+        close(frame);
+        return;
+    }
+    // The signal handlers write to the terminal: they are given its new descriptor
+    // before the old one becomes the memory file.
+    ttyFd_ = tty;
+    if (signals_) PrepareRestore(LINES);
+    if (dup2(frame, outFd_) < 0) {
+        ttyFd_ = outFd_;
+        if (signals_) PrepareRestore(LINES);
+        close(tty);
         close(frame);
         return;
     }
     close(frame);
-    ttyFd_ = tty;
     raw_ = std::make_unique<RawOutput>(ttyFd_);
 }
 
