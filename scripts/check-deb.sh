@@ -48,7 +48,9 @@ for lib in libc6 libncursesw6 libchafa0; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 if [ $window = yes ]; then
-  grep -q 'libsdl2' <<<"$depends" || fail "Depends lacks libsdl2: $depends"
+  for dep in libsdl2 unifont; do
+    grep -q "\b$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
+  done
 fi
 echo "check-deb: Depends: $depends"
 

@@ -62,9 +62,7 @@ constexpr const char* kUsage =
     "\n"
     "The terminal needs 80 x 24 cells at least; a smaller one shows a request to\n"
     "enlarge it (Esc then Y quits from there). TERM=dumb and other terminals that\n"
-    "cannot move the cursor are refused.\n"
-    "\n"
-    "The manual page zorvane(1) tells the rest.\n";
+    "cannot move the cursor are refused.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
@@ -109,6 +107,12 @@ std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
     return terminal;
 }
 
+// The whole usage: on standard output for --help, on standard error for a wrong
+// argument.
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "%s\n%s\nThe manual page zorvane(1) tells the rest.\n", kUsage, zv::kScriptCommandsHelp);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,13 +120,13 @@ int main(int argc, char** argv) {
     std::string_view option;
     if (argc > 1 && zv::IsScriptCommand(argv[1])) return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
     if (argc > 2) {
-        std::fprintf(stderr, "%s\n%s", kUsage, zv::kScriptCommandsHelp);
+        PrintUsage(stderr);
         return 2;
     }
     if (argc == 2) {
         option = argv[1];
         if (option == "--help") {
-            std::printf("%s\n%s", kUsage, zv::kScriptCommandsHelp);
+            PrintUsage(stdout);
             return 0;
         }
         if (option == "--version") {
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (option != "--window" && option != "--terminal") {
-            std::fprintf(stderr, "%s\n%s", kUsage, zv::kScriptCommandsHelp);
+            PrintUsage(stderr);
             return 2;
         }
     }

@@ -86,12 +86,14 @@ class DesktopEntry(unittest.TestCase):
         # The folder xdg-user-dir names, which may hold any character a shell treats
         # specially; else ~/Pictures; else the home folder.
         hostile = 'My $(touch pwned) "pictures" `x` \\ ;'
+        # xdg-user-dir answers the home folder itself when no picture folder is set.
         cases = [
-            ("named by xdg-user-dir", [hostile, "Pictures"], hostile),
-            ("xdg-user-dir names none", ["Pictures"], "Pictures"),
-            ("no picture folder at all", [], ""),
+            ("named by xdg-user-dir", hostile, [hostile, "Pictures"], hostile),
+            ("xdg-user-dir answers the home folder", "", ["Pictures"], "Pictures"),
+            ("xdg-user-dir fails", None, ["Pictures"], "Pictures"),
+            ("no picture folder at all", "", [], ""),
         ]
-        for label, folders, expected in cases:
+        for label, answer, folders, expected in cases:
             with self.subTest(label), tempfile.TemporaryDirectory() as temp:
                 home = os.path.join(temp, "home")
                 tools = os.path.join(temp, "bin")
@@ -99,8 +101,11 @@ class DesktopEntry(unittest.TestCase):
                 for f in folders:
                     os.makedirs(os.path.join(home, f))
                 os.makedirs(home, exist_ok=True)
-                named = os.path.join(home, hostile) if hostile in folders else ""
-                self.write_tool(tools, "xdg-user-dir", f"printf '%s\\n' '{named}'" if named else "exit 1")
+                if answer is None:
+                    self.write_tool(tools, "xdg-user-dir", "exit 1")
+                else:
+                    named = os.path.join(home, answer).rstrip("/")
+                    self.write_tool(tools, "xdg-user-dir", f"printf '%s\\n' '{named}'")
                 self.write_tool(tools, "zorvane-window", 'pwd > "$HOME/started-in"')
                 env = {"HOME": home, "PATH": f"{tools}:/usr/bin:/bin"}
                 subprocess.run(["gio", "launch", DESKTOP_ENTRY], check=True, env=env)

@@ -198,19 +198,22 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     if (!in_ || !out_) return fail(std::string("cannot open the terminal: ") + std::strerror(errno));
     inFd_ = inFd;
     outFd_ = outFd;
-    ttyFd_ = outFd;
+    // The terminal itself, for every write past the library and for the signal
+    // handlers: it stays the terminal when the library's output goes to memory.
+    ttyFd_ = dup(outFd);
+    if (ttyFd_ < 0) return fail(std::string("cannot open the terminal: ") + std::strerror(errno));
 
     // Ours first, so that the terminal library leaves these signals to us. The
     // library changes the terminal's modes as it starts, so the restore bytes are
     // made from the terminal description before it does: a signal from here on gives
     // the terminal back.
-    raw_ = std::make_unique<RawOutput>(outFd_);
+    raw_ = std::make_unique<RawOutput>(ttyFd_);
     if (options.handleSignals) {
         InstallTerminalSignals();
         signals_ = true;
         winsize size{};
-        const int rows = ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kTextRows;
-        WithTerminfo(type_, outFd_, [&] { PrepareRestore(rows); });
+        const int rows = ioctl(ttyFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kTextRows;
+        WithTerminfo(type_, ttyFd_, [&] { PrepareRestore(rows); });
     }
     screen_.reset(newterm(type_.c_str(), out_.get(), in_.get()));
     if (!screen_) return fail("unknown terminal type \"" + type_ + "\"");
@@ -284,28 +287,12 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
 void TerminalDisplay::CaptureLibraryOutput() {
     const int frame = memfd_create("zorvane-frame", MFD_CLOEXEC);
     if (frame < 0) return;
-    const int tty = dup(outFd_);
-    if (tty < 0) {
-        close(frame);
-        return;
-    }
-    // The signal handlers write to the terminal: they are given its new descriptor
-    // before the old one becomes the memory file.
-    ttyFd_ = tty;
-    if (signals_) PrepareRestore(LINES);
-    if (dup2(frame, outFd_) < 0) {
-        ttyFd_ = outFd_;
-        if (signals_) PrepareRestore(LINES);
-        close(tty);
-        close(frame);
-        return;
-    }
+    captured_ = dup2(frame, outFd_) >= 0;
     close(frame);
-    raw_ = std::make_unique<RawOutput>(ttyFd_);
 }
 
 std::string TerminalDisplay::LibraryOutput() {
-    if (ttyFd_ == outFd_) return "";
+    if (!captured_) return "";
     const off_t length = lseek(outFd_, 0, SEEK_CUR);
     if (length <= 0) return "";
     std::string bytes(static_cast<std::size_t>(length), '\0');
@@ -320,11 +307,10 @@ std::string TerminalDisplay::LibraryOutput() {
 void TerminalDisplay::TakeLibraryOutput() { raw_->Queue(LibraryOutput()); }
 
 void TerminalDisplay::ReleaseLibraryOutput() {
-    if (ttyFd_ == outFd_) return;
+    if (!captured_) return;
     TakeLibraryOutput();
     dup2(ttyFd_, outFd_);
-    close(ttyFd_);
-    ttyFd_ = outFd_;
+    captured_ = false;
 }
 
 // The window's size as the terminal has it; the library, writing into memory, cannot
@@ -375,8 +361,12 @@ void TerminalDisplay::PrepareRestore(int rows) {
     r.screenModes = screenModes_;
     // CAN first: it ends any escape sequence a signal may have cut in half.
     // ST after it ends an image protocol string (APC) the same way.
+    // The cursor is shown again after the screen is left as well: a terminal that
+    // keeps the cursor's visibility with the saved cursor restores it on leaving, and
+    // a signal can come before the screen was entered and its cursor saved.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") + Capability("op") +
-              Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup");
+              Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup") +
+              Capability("cnorm");
     r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
     PrepareTerminalRestore(r);
 }
@@ -394,9 +384,14 @@ void TerminalDisplay::Shutdown() {
     screen_.reset();
     in_.reset();
     out_.reset();
+    raw_.reset();
     if (signals_) {
         RemoveTerminalSignals();
         signals_ = false;
+    }
+    if (ttyFd_ >= 0) {  // after the handlers that write to it are gone
+        close(ttyFd_);
+        ttyFd_ = -1;
     }
     if (masked_) {
         sigset_t unblock;
@@ -508,20 +503,21 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
 }
 
 std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
+    std::string key;
     if (!keys_.empty()) {
-        std::string key = std::move(keys_.front());
+        key = std::move(keys_.front());
         keys_.pop_front();
-        return key;
+    } else {
+        if (draining_ && Clock::now() >= drainEnd_) draining_ = false;
+        wint_t ch = 0;
+        const int got = ReadEvent(waitMs, &ch);
+        if (got == ERR) {
+            // A continue that came during the wait: the screen is drawn again at once.
+            if (repaint_) Present(machine, true);
+            return "";
+        }
+        key = KeyFromEvent(machine, got, ch);
     }
-    if (draining_ && Clock::now() >= drainEnd_) draining_ = false;
-    wint_t ch = 0;
-    const int got = ReadEvent(waitMs, &ch);
-    if (got == ERR) {
-        // A continue that came during the wait: the screen is drawn again at once.
-        if (repaint_) Present(machine, true);
-        return "";
-    }
-    std::string key = KeyFromEvent(machine, got, ch);
     // Keys typed while the request to enlarge the window stands would act unseen;
     // only the way out is let through: Esc, then Y at the quit prompt.
     if (shown_ == Shown::Request && key != key::Esc && key != "Y" && key != "y") return "";

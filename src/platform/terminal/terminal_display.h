@@ -135,6 +135,7 @@ private:
     std::unique_ptr<screen, ScreenCloser> screen_;
     int inFd_ = -1, outFd_ = -1;  // the library's; its output goes to memory once started
     int ttyFd_ = -1;              // the terminal itself
+    bool captured_ = false;       // the library writes into memory
     termios shellModes_{};   // as the program found the terminal
     termios screenModes_{};  // as the screen runs it
     bool signals_ = false;
