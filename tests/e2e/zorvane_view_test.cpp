@@ -35,11 +35,13 @@ protected:
             return ShowsColour(term->Cell(13, 30), kRed) && ShowsColour(term->Cell(13, 50), kBlue);
         });
     }
-    // Back in the browser, the status line empty and the cursor on `name`.
+    // Back in the browser, the status line empty and the cursor on `name`. A frame
+    // can reach the terminal in several reads, so the wait is for the whole of it.
     void ExpectBrowserBack(const std::string& name) {
         ASSERT_TRUE(term->WaitUntil([&] {
             return term->Contains("Page 1 of 1") && term->Row(25) == std::string(80, ' ') &&
-                   term->Text(2, 5, static_cast<int>(name.size())) == name;
+                   term->Text(2, 5, static_cast<int>(name.size())) == name &&
+                   term->Cell(2, 5).bg == VgaColour(kWhite) && term->Cell(13, 30).text == " ";
         })) << term->Screen();
         EXPECT_EQ(term->Text(2, 5, static_cast<int>(name.size())), name);
         EXPECT_EQ(term->Cell(2, 5).bg, VgaColour(kWhite));  // under the highlight bar
