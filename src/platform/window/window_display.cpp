@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -138,12 +141,42 @@ void WindowDisplay::Shutdown() {
 
 std::uint32_t WindowDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
+namespace {
+
+// The sound libraries under SDL report a machine without a sound card on standard
+// error, line after line, at the first tone: the window has no use for that (the bell
+// is then silent), and it would land on the terminal the program was started from.
+// Standard error points at nothing while the device is looked for.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0) close(nothing);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 void WindowDisplay::Beep() {
     if (!active_ || audioFailed_) return;
     // The device is opened for the first tone and closed a little after the last, so
     // no audio thread runs while the program idles, and a batch that rings after every
     // file opens it once.
     if (audioDevice_ == 0) {
+        QuietStandardError quiet;
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             audioFailed_ = true;
             return;
