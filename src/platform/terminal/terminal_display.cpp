@@ -139,15 +139,6 @@ int PairFor(int fg, int bg) {
     return pair < 0 ? 0 : pair;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 // The F-key that Esc and a digit stand for, or "".
 std::string FunctionKeyOfDigit(wint_t ch) {
     static const std::string* const kKeys[] = {&key::F1, &key::F2, &key::F3, &key::F4,

@@ -1,4 +1,5 @@
 #include "platform/terminal/terminal_graphics_detect.h"
+#include "platform/terminal/terminal_output.h"
 
 #include <chafa.h>
 #include <poll.h>
@@ -12,15 +13,6 @@ extern char** environ;
 
 namespace zv {
 namespace {
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // Reads what arrives until the device attributes reply is in or the time is up.
 void ReadAnswers(int inFd, std::chrono::milliseconds wait, TerminalAnswers& answers, std::string* typed) {

@@ -4,8 +4,13 @@
 // and the display hands out no new picture until the queue is empty. A slow
 // terminal so shows fewer pictures, never a slower drawing.
 #include <string>
+#include <string_view>
 
 namespace zv {
+
+// Writes all of `bytes` to `fd`, waiting as the descriptor waits, and gives up quietly
+// when the terminal is gone (a hang-up). Only write(2): a signal handler may call it.
+void WriteAll(int fd, std::string_view bytes);
 
 class RawOutput {
 public:

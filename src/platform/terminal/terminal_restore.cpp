@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_restore.h"
 
+#include "platform/terminal/terminal_output.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,16 +34,6 @@ volatile sig_atomic_t continued = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the terminal is gone (hang-up): nothing more to do
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 // Whether the terminal is ours now: the program is in its foreground process group.
 // A stopped or background program has given the terminal to the shell, which has
 // put it back as it wants it; writing to it then would only scribble on the shell's
@@ -50,7 +42,7 @@ bool OwnTerminal() { return tcgetpgrp(prepared.fd) == getpgrp(); }
 
 void Leave() {
     if (!ready || !OwnTerminal()) return;
-    WriteAll(prepared.fd, prepared.leave, prepared.leaveLength);
+    WriteAll(prepared.fd, std::string_view(prepared.leave, prepared.leaveLength));
     tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
 }
 
@@ -88,7 +80,7 @@ void OnStop(int) {
         // (for terminal output, as every full-screen program is stopped) until the
         // shell gives it the terminal back; only then is the screen entered.
         tcsetattr(prepared.fd, TCSANOW, &prepared.screenModes);
-        if (OwnTerminal()) WriteAll(prepared.fd, prepared.enter, prepared.enterLength);
+        if (OwnTerminal()) WriteAll(prepared.fd, std::string_view(prepared.enter, prepared.enterLength));
     }
     continued = 1;
     errno = savedErrno;
