@@ -1,5 +1,4 @@
 #include "platform/terminal/terminal_graphics_detect.h"
-#include "platform/terminal/terminal_output.h"
 
 #include <chafa.h>
 #include <poll.h>
@@ -8,6 +7,8 @@
 
 #include <cerrno>
 #include <optional>
+
+#include "platform/terminal/terminal_output.h"
 
 extern char** environ;
 
@@ -65,16 +66,17 @@ ChafaTermInfo* DetectTerm(const std::vector<std::string>& environment) {
 int ColoursFromEnvironment(const std::vector<std::string>& environment) {
     ChafaTermInfo* info = DetectTerm(environment);
     const int colours = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT) ? 1 << 24
-                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256) ? 256
-                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)  ? 16
-                                                                                            : 8;
+                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)  ? 256
+                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)   ? 16
+                                                                                             : 8;
     chafa_term_info_unref(info);
     return colours;
 }
 
 bool InsideMultiplexer(const std::vector<std::string>& environment) {
     for (const std::string& e : environment) {
-        if (e.starts_with("TMUX=") || e.starts_with("STY=") || e.starts_with("TERM=screen") || e.starts_with("TERM=tmux"))
+        if (e.starts_with("TMUX=") || e.starts_with("STY=") || e.starts_with("TERM=screen") ||
+            e.starts_with("TERM=tmux"))
             return true;
     }
     return false;

@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_restore.h"
 
-#include "platform/terminal/terminal_output.h"
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal/terminal_output.h"
 #include "platform/unfinished_files.h"
 
 namespace zv {
@@ -88,7 +87,7 @@ void OnStop(int) {
 
 // Blocks the handled signals while the prepared data changes.
 class SignalsBlocked {
-public:
+   public:
     SignalsBlocked() {
         sigset_t set;
         sigemptyset(&set);
@@ -101,7 +100,7 @@ public:
     SignalsBlocked(const SignalsBlocked&) = delete;
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 
-private:
+   private:
     sigset_t old_;
 };
 

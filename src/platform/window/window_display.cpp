@@ -148,7 +148,7 @@ namespace {
 // is then silent), and it would land on the terminal the program was started from.
 // Standard error points at nothing while the device is looked for.
 class QuietStandardError {
-public:
+   public:
     QuietStandardError() {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
@@ -164,7 +164,7 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+   private:
     int saved_ = -1;
 };
 
