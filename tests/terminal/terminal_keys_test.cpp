@@ -51,14 +51,21 @@ TEST(TerminalKeys, CharactersBecomeOneByte) {
         char32_t ch;
         std::string key;
     };
-    const Case kCases[] =
-        {
-            {U'\r', key::Enter}, {U'\n', key::Enter}, {27, key::Esc},      {8, "\b"},
-            {127, "\b"},         {9, "\t"},           {U'y', "y"},         {U'Y', "Y"},
-            {U'?', "?"},         {U' ', " "},         {U'\u00E9', "\x82"},  // e-acute, typed on a UTF-8
-                                                                            // terminal
-            {U'\u20AC', ""},  // the euro sign has no byte in code page 437
-        };
+    const Case kCases[] = {
+        {U'\r', key::Enter},
+        {U'\n', key::Enter},
+        {27, key::Esc},
+        {8, "\b"},
+        {127, "\b"},
+        {9, "\t"},
+        {U'y', "y"},
+        {U'Y', "Y"},
+        {U'?', "?"},
+        {U' ', " "},
+        {U'\u00E9', "\x82"},  // e-acute, typed on a UTF-8
+                              // terminal
+        {U'\u20AC', ""},      // the euro sign has no byte in code page 437
+    };
     for (const Case& c : kCases) EXPECT_EQ(KeyFromCharacter(c.ch), c.key) << static_cast<unsigned>(c.ch);
 }
 
