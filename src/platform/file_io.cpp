@@ -65,6 +65,19 @@ std::string RandomTemporaryName(int attempt) {
     return text;
 }
 
+// The folder a target is in, as a path the system calls take.
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// The name under /proc by which an open file can be linked into a folder.
+std::string DescriptorPath(int fd) {
+    char text[32];
+    std::snprintf(text, sizeof text, "/proc/self/fd/%d", fd);
+    return text;
+}
+
 }  // namespace
 
 bool IsWriteProtected(const std::filesystem::path& path, const struct stat& st) {
@@ -172,6 +185,7 @@ int FileReader::Get() {
 FileWriter::FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer,
                        bool targetAbsent)
     : target_(target), name_(std::move(name)) {
+    const bool namesGiven = namer != nullptr;
     if (namer == nullptr) namer = RandomTemporaryName;
     struct stat existing {};
     mode_t keepMode = 0;
@@ -187,7 +201,26 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
         // A link of the target's name is replaced by the new file; whatever it
         // points at is never written.
     }
-    const std::filesystem::path folder = target.parent_path();
+    if (!replaces_ && !namesGiven && OpenUnnamed()) return;
+    OpenTemporary(namer, keepMode);
+}
+
+bool FileWriter::OpenUnnamed() {
+    // A new output is built in the folder's unnamed file and linked under its name
+    // when complete: one folder operation instead of a create and a rename. It needs
+    // no entry for the signal handlers either, since a file without a name vanishes
+    // by itself when the program ends however it ends. Where the file system has no
+    // unnamed files (or refuses this one for any reason) the named temporary file is
+    // made instead, and reports whatever is wrong with the folder.
+    const int fd = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    fd_ = UniqueFd(fd);
+    unnamed_ = true;
+    return true;
+}
+
+void FileWriter::OpenTemporary(TemporaryNamer namer, mode_t keepMode) {
+    const std::filesystem::path folder = FolderOf(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = folder / namer(attempt);
         // O_EXCL with O_CREAT refuses any existing entry, a link included, so nothing
@@ -207,6 +240,53 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
     throw ServiceError(kPathFileAccessError, name_);
 }
 
+void FileWriter::NameUnnamed() {
+    Flush();
+    const std::string self = DescriptorPath(fd_.get());
+    const std::filesystem::path folder = FolderOf(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = folder / RandomTemporaryName(attempt);
+        EndingSignalsHeld held;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            unfinishedEntry_ = RegisterUnfinishedFile(candidate);
+            temporary_ = std::move(candidate);
+            unnamed_ = false;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    // No link to the unnamed file to be had (no /proc): its content goes into a named
+    // temporary file of the usual kind.
+    UniqueFd unnamed = std::move(fd_);
+    unnamed_ = false;
+    OpenTemporary(RandomTemporaryName, 0);
+    std::vector<std::uint8_t> buffer(kBufferBytes);
+    for (std::int64_t at = 0; at < size_;) {
+        const ssize_t got = ::pread(unnamed.get(), buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) Fail(kDeviceIoError);
+        pending_.assign(buffer.begin(), buffer.begin() + got);
+        pendingStart_ = at;
+        Flush();
+        at += got;
+    }
+}
+
+bool FileWriter::LinkUnnamed(int& error) {
+    if (::linkat(AT_FDCWD, DescriptorPath(fd_.get()).c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) !=
+        0) {
+        error = errno;
+        return false;
+    }
+    unnamed_ = false;
+    if (!fd_.Close()) {
+        // A late write error: the file under the name is not the whole file.
+        ::unlink(target_.c_str());
+        Fail(kDiskFull);
+    }
+    return true;
+}
+
 FileWriter::~FileWriter() { Abandon(); }
 
 FileWriter::FileWriter(FileWriter&& other) noexcept
@@ -215,6 +295,7 @@ FileWriter::FileWriter(FileWriter&& other) noexcept
       temporary_(std::move(other.temporary_)),
       name_(std::move(other.name_)),
       replaces_(other.replaces_),
+      unnamed_(other.unnamed_),
       size_(other.size_),
       pending_(std::move(other.pending_)),
       pendingStart_(other.pendingStart_),
@@ -232,6 +313,7 @@ FileWriter& FileWriter::operator=(FileWriter&& other) noexcept {
         other.temporary_.clear();
         name_ = std::move(other.name_);
         replaces_ = other.replaces_;
+        unnamed_ = other.unnamed_;
         size_ = other.size_;
         pending_ = std::move(other.pending_);
         pendingStart_ = other.pendingStart_;
@@ -307,11 +389,23 @@ void FileWriter::StartWriteback() {
 }
 
 void FileWriter::Commit() {
+    if (unnamed_) {
+        if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
+        Flush();
+        int error = 0;
+        if (LinkUnnamed(error)) return;
+        // The name was taken meanwhile (by another program): the file is replaced as
+        // any existing file is, synced first. Without links by descriptor (no /proc)
+        // the file is put in place by a rename as well.
+        if (error == EEXIST) replaces_ = true;
+        NameUnnamed();
+    }
     Complete();
     Place();
 }
 
 void FileWriter::Abandon() noexcept {
+    unnamed_ = false;
     // A writer moved from or already done has nothing to remove (and holds back no
     // signals for it: every move of a writer ends one such).
     if (fd_.get() < 0 && temporary_.empty() && unfinishedEntry_ < 0) {
@@ -329,7 +423,11 @@ void FileWriter::Abandon() noexcept {
 
 void CommitTogether(FileWriter& first, FileWriter& last) {
     try {
+        // Two files put in place as one are renamed from named temporary files,
+        // completed in their order.
+        if (first.unnamed_) first.NameUnnamed();
         first.Complete();
+        if (last.unnamed_) last.NameUnnamed();
         last.Complete();
     } catch (const ServiceError&) {
         first.Abandon();

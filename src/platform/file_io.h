@@ -81,13 +81,16 @@ class FileReader {
 };
 
 // Builds a file in a new temporary file beside `target` (created exclusively, never
-// through a link) and renames it over the target on Commit. Until then the target,
-// if it exists, is untouched; an unfinished writer removes its temporary file.
+// through a link) and renames it over the target on Commit. A new output (nothing has
+// the target's name) is built in the folder's unnamed file instead, where the file
+// system has them, and linked under its name on Commit. Until then the target, if it
+// exists, is untouched; an unfinished writer removes its temporary file.
 class FileWriter {
    public:
     // Names the temporary file of a given attempt (0, 1, ...); an attempt whose name
     // is taken by any entry, a link included, moves on to the next. The default gives
-    // random hidden names ending in ".tmp"; tests pass a predictable one.
+    // random hidden names ending in ".tmp"; tests pass a predictable one, and a writer
+    // given one always uses a named temporary file.
     using TemporaryNamer = std::string (*)(int attempt);
     // `targetAbsent`: the caller has just found that nothing has the target's name, so
     // the writer need not look again.
@@ -123,6 +126,12 @@ class FileWriter {
     friend void CommitTogether(FileWriter& first, FileWriter& last);
 
    private:
+    bool OpenUnnamed();  // the folder's unnamed file, for a new output; false if none
+    void OpenTemporary(TemporaryNamer namer, mode_t keepMode);
+    void NameUnnamed();  // gives the unnamed file a registered temporary name
+    // Links the complete unnamed file under the target's name; false (with the error)
+    // when the name is taken or the link cannot be made.
+    bool LinkUnnamed(int& error);
     void Flush();
     void Complete();  // everything written, on the disk when it replaces a file, closed
     void Place();     // renames the completed file over the target
@@ -133,6 +142,7 @@ class FileWriter {
     std::filesystem::path temporary_;
     std::string name_;
     bool replaces_ = false;  // an existing file is being replaced: flush it to disk first
+    bool unnamed_ = false;   // a new output built in the folder's unnamed file
     std::int64_t size_ = 0;
     std::vector<std::uint8_t> pending_;  // bytes not yet written, from pendingStart_
     std::int64_t pendingStart_ = 0;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -204,7 +206,9 @@ TEST(Files, AbandonAllKeepsTheOriginalAndLeavesNoTemporaryFile) {
     WriteAt(t.machine, 1, Sequence(100'000));
     OpenTextOut(t.machine, "NEW.PAL");
     WriteItems(t.machine, std::array{1.0});
-    EXPECT_EQ(t.Entries().size(), 3u);  // the original and two temporary files
+    // The original and the replacing file's temporary file; the new palette has no
+    // name until it is complete.
+    EXPECT_EQ(t.Entries().size(), 2u);
     AbandonAll(t.machine);
     EXPECT_EQ(t.Entries(), (Names{"KEEP.BMP"}));
     EXPECT_EQ(t.ReadText("KEEP.BMP"), "original");
@@ -237,7 +241,7 @@ TEST(UnfinishedFiles, TheSignalPathRemovesEveryUnfinishedTemporaryFile) {
     WriteAt(t.machine, 1, Sequence(100'000));
     OpenTextOut(t.machine, "NEW.PAL");
     WriteItems(t.machine, std::array{1.0});
-    ASSERT_EQ(t.Entries().size(), 3u);
+    ASSERT_EQ(t.Entries().size(), 2u);  // the original and the replacing file's temporary file
     RemoveUnfinishedFiles();
     EXPECT_EQ(t.Entries(), (Names{"KEEP.BMP"}));
     AbandonAll(t.machine);
@@ -334,6 +338,96 @@ TEST(Files, NothingIsEverWrittenThroughALink) {
     EXPECT_FALSE(std::filesystem::is_symlink(t.Path("LINK.PAL")));
     EXPECT_EQ(t.ReadText("LINK.PAL"), "1,2\r\n");
     EXPECT_EQ(test::ReadFileText(elsewhere.path(), "victim"), "precious");
+}
+
+// Keeps the process's file creation mask for the length of a test.
+class Umask {
+   public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+
+   private:
+    mode_t old_;
+};
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST(Files, ANewOutputHasNoNameUntilItIsCompleteAndThenTheUsualMode) {
+    test::TestSession t;
+    const Umask mask(027);
+    const Bytes content = Sequence(200 * 1024);  // several buffers' worth
+    {
+        FileWriter writer(t.Path("NEW.TGA"), "NEW.TGA", nullptr, true);
+        writer.Append(std::span(content).first(150 * 1024));
+        writer.WriteAt(150 * 1024, std::span(content).subspan(150 * 1024));
+        EXPECT_EQ(t.Entries(), Names{});  // neither the name nor a temporary one
+        writer.Commit();
+    }
+    EXPECT_EQ(t.ReadFile("NEW.TGA"), content);
+    // The same mode as a file built under a temporary name.
+    FileWriter named(t.Path("NAMED.TGA"), "NAMED.TGA", PredictableName, true);
+    named.Commit();
+    EXPECT_EQ(ModeOf(t.Path("NEW.TGA")), 0640u);
+    EXPECT_EQ(ModeOf(t.Path("NAMED.TGA")), 0640u);
+
+    // An unfinished new output leaves nothing behind.
+    {
+        FileWriter gone(t.Path("GONE.TGA"), "GONE.TGA", nullptr, true);
+        gone.Append(content);
+    }
+    EXPECT_EQ(t.Entries(), (Names{"NAMED.TGA", "NEW.TGA"}));
+}
+
+// Another program takes the name of a new output while it is written: the file it
+// made is replaced whole, as an existing file is, and a folder of that name is refused.
+TEST(Files, ANameTakenWhileANewOutputIsWrittenIsReplacedWholeOrRefused) {
+    test::TestSession t;
+    FileWriter writer(t.Path("RACE.BMP"), "RACE.BMP", nullptr, true);
+    writer.Append(Bytes{1, 2, 3});
+    t.WriteFile("RACE.BMP", "theirs");
+    writer.Commit();
+    EXPECT_EQ(t.ReadFile("RACE.BMP"), (Bytes{1, 2, 3}));
+
+    FileWriter blocked(t.Path("DIR.BMP"), "DIR.BMP", nullptr, true);
+    blocked.Append(Bytes{4, 5});
+    std::filesystem::create_directory(t.Path("DIR.BMP"));
+    EXPECT_TRUE(FailsWith([&] { blocked.Commit(); }, kPathFileAccessError, "DIR.BMP"));
+    EXPECT_TRUE(std::filesystem::is_empty(t.Path("DIR.BMP")));
+    EXPECT_EQ(t.Entries(), (Names{"DIR.BMP", "RACE.BMP"}));
+}
+
+// Without /proc the unnamed file cannot be linked: it is put in place through a
+// named temporary file instead. Run in a child with a /proc of its own.
+TEST(Files, WithoutProcANewOutputIsStillWrittenWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "hiding /proc needs root";
+    test::TestSession t;
+    const Bytes content = Sequence(100 * 1024);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") != 0)
+            _exit(2);
+        try {
+            FileWriter writer(t.Path("NOPROC.TGA"), "NOPROC.TGA", nullptr, true);
+            writer.Append(content);
+            writer.Commit();
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace to be had";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(t.ReadFile("NOPROC.TGA"), content);
+    EXPECT_EQ(t.Entries(), (Names{"NOPROC.TGA"}));
 }
 
 TEST(TextFiles, ItemsAreSeparatedByCommasOrLineEnds) {
