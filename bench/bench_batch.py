@@ -4,8 +4,8 @@ interleaved run:
 
   cp              copying the sources to another folder (and again, over the copies);
   Zorvane         the real program in a pseudo-terminal: every file tagged, F6, the
-                  type, Enter; timed from the Enter to the last output file renamed
-                  into place (the folder is watched), then F6 again over the outputs;
+                  type, Enter; timed from the Enter to the last output file put
+                  in place (the folder is watched), then F6 again over the outputs;
   minimal loop    bench/minimal_loop.c, built here: read, convert, write a temporary
                   file, rename; over existing outputs with grouped durable replaces;
   gm mogrify      GraphicsMagick;

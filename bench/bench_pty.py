@@ -18,6 +18,7 @@ import time
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _IN_MOVED_TO = 0x00000080
+_IN_CREATE = 0x00000100
 _IN_NONBLOCK = 0o4000
 _IN_CLOEXEC = 0o2000000
 
@@ -98,9 +99,12 @@ class Terminal:
 
 
 class FolderWatch:
-    """The names renamed into a folder, as they come."""
+    """The names put in place in a folder, as they come: renamed into it, or linked
+    into it complete (a new output built in the folder's unnamed file). A file created
+    under its name is not complete when it comes, but the program only ever creates its
+    temporary files so, whose names are never wanted."""
 
-    def __init__(self, folder, mask=_IN_MOVED_TO):
+    def __init__(self, folder, mask=_IN_MOVED_TO | _IN_CREATE):
         self.fd = _libc.inotify_init1(_IN_NONBLOCK | _IN_CLOEXEC)
         if self.fd < 0:
             sys.exit("no change notifications to be had")
