@@ -69,6 +69,41 @@ TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsL
     EXPECT_EQ(fs::file_size(folder.path() / "TWO.tga"), 786u + 320 * 200);
 }
 
+// Over existing outputs, more of them than the file services sync in one group: an
+// output that cannot be replaced fails its file alone, and every other is replaced.
+TEST(ConvertFailures, OverExistingOutputsOneThatCannotBeReplacedFailsAloneAndTheOthersAreNew) {
+    TempFolder folder;
+    constexpr int kFiles = 150;
+    std::vector<std::string> arguments{"convert", "--to", "tga"};
+    const ByteVec picture = BmpBytes(Pattern(40, 30, 3));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string base = "R" + std::to_string(100 + i);
+        WriteFileBytes(folder.path(), base + ".BMP", picture);
+        WriteFileText(folder.path(), base + ".tga", "old");
+        arguments.push_back(base + ".BMP");
+    }
+    fs::permissions(folder.path() / "R110.tga", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::remove(folder.path() / "R200.tga");
+    fs::create_directories(folder.path() / "R200.tga" / "inside");
+
+    const ProgramRun run = RunZorvane(folder.path(), arguments);
+
+    EXPECT_EQ(run.exitStatus, 1);
+    std::vector<std::string> failures = Lines(run.err);
+    std::sort(failures.begin(), failures.end());
+    EXPECT_EQ(failures, (std::vector<std::string>{"zorvane: R110.BMP: Permission denied: R110.tga",
+                                                  "zorvane: R200.BMP: Path/File access error: R200.tga"}));
+    EXPECT_EQ(ReadFileText(folder.path(), "R110.tga"), "old");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "R200.tga" / "inside"));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "R" + std::to_string(100 + i) + ".tga";
+        if (name == "R110.tga" || name == "R200.tga") continue;
+        EXPECT_EQ(fs::file_size(folder.path() / name), 786u + 40 * 30) << name;
+    }
+    EXPECT_EQ(FolderEntries(folder.path()).size(), 2u * kFiles) << "a temporary file is left";
+}
+
 // Workers filling a small disk at once: each file is written whole or not at all.
 TEST(ConvertFailures, AFullDiskFailsTheFilesThatDoNotFitAndLeavesTheOthersWhole) {
     TempFolder folder;
