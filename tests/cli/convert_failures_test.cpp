@@ -171,5 +171,46 @@ TEST(ConvertFailures, AnEndingSignalDuringAParallelConvertLeavesOnlyWholeOutputs
     }
 }
 
+// Over existing outputs, whose replaces wait in groups: a signal leaves each output
+// old or new and no temporary file.
+TEST(ConvertFailures, AnEndingSignalOverExistingOutputsLeavesEachOldOrNew) {
+    constexpr int kFiles = 800;
+    const ByteVec picture = BmpBytes(Pattern(320, 200, 5));
+    constexpr std::uintmax_t kNewSize = 786u + 320 * 200;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempFolder folder;
+        std::vector<std::string> arguments{"convert", "--to", "tga"};
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string base = "P" + std::to_string(1000 + i);
+            WriteFileBytes(folder.path(), base + ".BMP", picture);
+            WriteFileText(folder.path(), base + ".tga", "old");
+            arguments.push_back(base + ".BMP");
+        }
+        const pid_t pid = StartZorvane(folder.path(), arguments);
+        // As soon as the first group is in place, others wait.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ec;
+        while (fs::file_size(folder.path() / "P1000.tga", ec) != kNewSize &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(pid, sig);
+        const ProgramRun run = WaitForZorvane(pid);
+        EXPECT_EQ(run.signal, sig) << "it ended with status " << run.exitStatus;
+
+        int replaced = 0;
+        for (const std::string& name : FolderEntries(folder.path())) {
+            EXPECT_FALSE(name.starts_with(".")) << "left behind: " << name;
+            if (!name.ends_with(".tga")) continue;
+            const std::uintmax_t size = fs::file_size(folder.path() / name);
+            if (size == kNewSize) ++replaced;
+            else EXPECT_EQ(ReadFileText(folder.path(), name), "old") << name;
+        }
+        EXPECT_EQ(static_cast<int>(FolderEntries(folder.path()).size()), 2 * kFiles);
+        EXPECT_LT(replaced, kFiles) << "the signal came after the last file";
+    }
+}
+
 }  // namespace
 }  // namespace zv::test
