@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test sanitize fuzz bench run demo install deb screenshots clean
+.PHONY: all setup configure build test sanitize fuzz bench run demo install deb screenshots format clean
 
 all: build
 
@@ -61,6 +61,10 @@ bench: build
 
 # Only the program and the sample writer, quietly: the build's own lines go to a log
 # that is shown when the build fails. Once built, a second run starts at once.
+# Every C++ file in the repository's format (CI checks it with scripts/check-format.sh).
+format:
+	@scripts/check-format.sh --fix
+
 demo: configure
 	@echo "Building zorvane (log: $(BUILD)/run-build.log)"
 	@cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane-samples >$(BUILD)/run-build.log 2>&1 \

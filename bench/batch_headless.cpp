@@ -11,14 +11,14 @@
 #include <string>
 
 #include "app/browser.h"
-#include "records/session.h"
 #include "platform/headless_display.h"
 #include "platform/keys.h"
+#include "records/session.h"
 
 namespace {
 
 class TimingDisplay : public zv::HeadlessDisplay {
-public:
+   public:
     std::string Poll(const zv::Machine& machine, int waitMs) override {
         const auto now = std::chrono::steady_clock::now();
         if (armed && !done) {

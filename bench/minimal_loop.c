@@ -28,20 +28,26 @@ static void die(const char *what, const char *name) {
     exit(1);
 }
 
-static void put16(uint8_t *at, unsigned v) { at[0] = v & 255; at[1] = v >> 8; }
-static void put32(uint8_t *at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); }
+static void put16(uint8_t *at, unsigned v) {
+    at[0] = v & 255;
+    at[1] = v >> 8;
+}
+static void put32(uint8_t *at, uint32_t v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
+}
 
 static size_t bmp_to_tga(const uint8_t *in, uint8_t *out) {
     uint32_t offset = in[10] | in[11] << 8 | in[12] << 16 | (uint32_t)in[13] << 24;
     memset(out, 0, TGA_HEADER);
-    out[1] = 1;      /* a colour map */
-    out[2] = 1;      /* uncompressed, colour-mapped */
+    out[1] = 1; /* a colour map */
+    out[2] = 1; /* uncompressed, colour-mapped */
     put16(out + 5, 256);
     out[7] = 24;
     put16(out + 12, W);
     put16(out + 14, H);
     out[16] = 8;
-    out[17] = 0x20;  /* top row first */
+    out[17] = 0x20; /* top row first */
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c) out[TGA_HEADER + 3 * i + c] = in[BMP_HEADER + 4 * i + c] & 0xFC;
     uint8_t *pixels = out + TGA_HEADER + TGA_MAP;

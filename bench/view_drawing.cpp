@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "records/session.h"
 #include "platform/graphics.h"
 #include "platform/headless_display.h"
+#include "records/session.h"
 #include "view/full_view.h"
 #include "view/quick_view.h"
 #include "view/scaled_preview.h"

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "platform/graphics.h"
 #include "platform/terminal/terminal_display.h"
+#include "records/session.h"
 #include "view/full_view.h"
 
 namespace {
@@ -72,7 +72,8 @@ struct PtyBench {
         folder = fs::temp_directory_path() / ("zv-bench-" + std::to_string(getpid()));
         fs::create_directories(folder);
         const std::vector<char> bmp = MakeBmp();
-        std::ofstream(folder / "PIC.BMP", std::ios::binary).write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
+        std::ofstream(folder / "PIC.BMP", std::ios::binary)
+            .write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
 
         zv::TerminalOptions options;
         options.inFd = options.outFd = slave;

@@ -17,17 +17,20 @@ void CheckDecode(const DecodeResult& r, Build build, Decode decode) {
     }
     const DecodedImage& img = *r.image;
     if (img.width < 0 || img.width > kMaxWidth || img.height < 0 || img.height > kMaxHeight) std::abort();
-    if (img.pixels.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height)) std::abort();
+    if (img.pixels.size() != static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height))
+        std::abort();
     static ImageStore store;  // large: kept out of the stack
     store.width = img.width;
     store.height = img.height;
     for (int y = 0; y < img.height; ++y)
-        StoreRow(store, y, std::span<const std::uint8_t>(img.pixels).subspan(static_cast<std::size_t>(y * img.width),
-                                                                            static_cast<std::size_t>(img.width)));
+        StoreRow(store, y,
+                 std::span<const std::uint8_t>(img.pixels)
+                     .subspan(static_cast<std::size_t>(y * img.width), static_cast<std::size_t>(img.width)));
     for (int i = 0; i < 256; ++i) SetPaletteEntry(store, i, img.palette[static_cast<std::size_t>(i)]);
     const auto bytes = build(store);
     const DecodeResult back = decode(bytes);
-    if (!back.accepted() || back.image->pixels != img.pixels || back.image->palette != img.palette) std::abort();
+    if (!back.accepted() || back.image->pixels != img.pixels || back.image->palette != img.palette)
+        std::abort();
 }
 
 }  // namespace zv::fuzz

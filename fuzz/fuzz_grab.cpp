@@ -1,8 +1,8 @@
 // The snapshot check: a grab it lets through always fits the buffer it is put in.
 #include <cstdlib>
 
-#include "records/image_store.h"
 #include "image/codecs/snapshot_format.h"
+#include "records/image_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const zv::Bytes grab(data, size);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zorvane needs to build, run and test, when any is missing.
-# Runs apt-get as root, or through sudo.
+# Installs the Debian packages Zorvane needs to build, run and test, when any is missing;
+# or, given package names, those instead (scripts/bench-setup.sh). Runs apt-get as root,
+# or through sudo.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
+  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
   libncurses-dev ncurses-term libchafa-dev zlib1g-dev libsdl2-dev libx11-dev unifont
   googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev nlohmann-json3-dev
   tmux xvfb xdotool x11-utils imagemagick python3 python3-pil
-  man-db desktop-file-utils libglib2.0-bin
+  man-db desktop-file-utils libglib2.0-bin file
 )
 
 missing=()

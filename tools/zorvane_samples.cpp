@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "records/session.h"
 #include "image/codecs/bmp_format.h"
-#include "records/image_store.h"
-#include "image/snapshot.h"
 #include "image/codecs/tga_format.h"
+#include "image/snapshot.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
+#include "records/image_store.h"
+#include "records/session.h"
 
 namespace zv {
 namespace {
@@ -40,12 +40,18 @@ PaletteEntry6 Rainbow(int i) {
     const double h = i / 256.0 * 6;
     const double f = h - std::floor(h);
     switch (static_cast<int>(h)) {
-        case 0: return Rgb(1, f, 0);
-        case 1: return Rgb(1 - f, 1, 0);
-        case 2: return Rgb(0, 1, f);
-        case 3: return Rgb(0, 1 - f, 1);
-        case 4: return Rgb(f, 0, 1);
-        default: return Rgb(1, 0, 1 - f);
+        case 0:
+            return Rgb(1, f, 0);
+        case 1:
+            return Rgb(1 - f, 1, 0);
+        case 2:
+            return Rgb(0, 1, f);
+        case 3:
+            return Rgb(0, 1 - f, 1);
+        case 4:
+            return Rgb(f, 0, 1);
+        default:
+            return Rgb(1, 0, 1 - f);
     }
 }
 PaletteEntry6 Gray(int i) { return PaletteEntry6::Gray(static_cast<std::uint8_t>(i)); }
@@ -65,11 +71,12 @@ int SkyPicture(int x, int y, int w, int h) {
     const double sunX = w * 0.65, sunY = h * 0.7;
     const double d = std::hypot(x - sunX, (y - sunY) * 1.3);
     if (y > h * 0.78) return static_cast<int>(40 + 60 * std::fabs(std::sin(x * 0.15 + y * 0.9)));  // water
-    if (d < h * 0.12) return 255;                                                                      // the sun
+    if (d < h * 0.12) return 255;                                                                  // the sun
     return std::clamp(static_cast<int>(255 * (y / (h * 0.78)) - d * 0.4 + 60), 0, 250);
 }
 int Plasma(int x, int y, int, int) {
-    const double v = std::sin(x / 16.0) + std::sin(y / 11.0) + std::sin((x + y) / 23.0) + std::sin(std::hypot(x - 100, y - 80) / 9.0);
+    const double v = std::sin(x / 16.0) + std::sin(y / 11.0) + std::sin((x + y) / 23.0) +
+                     std::sin(std::hypot(x - 100, y - 80) / 9.0);
     return static_cast<int>((v + 4) * 31.9) & 0xFF;
 }
 int Ramp(int x, int, int w, int) { return w > 1 ? x * 255 / (w - 1) : 0; }
@@ -87,7 +94,8 @@ void Fill(ImageStore& s, int w, int h, PixelFn pixel, ColourFn colour) {
     s.bitsPerPixel = 8;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(pixel(x, y, w, h));
+        for (int x = 0; x < w; ++x)
+            row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(pixel(x, y, w, h));
         StoreRow(s, y, row);
     }
     for (int i = 0; i < 256; ++i) SetPaletteEntry(s, i, colour(i));
@@ -105,7 +113,7 @@ struct BmpKind {
     std::uint32_t infoSize = 40;
     bool topDown = false;
     bool rle = false;
-    int colours = 256;      // palette entries stored
+    int colours = 256;  // palette entries stored
     std::uint16_t bits = 8;
 };
 
@@ -126,7 +134,9 @@ ByteVec Rle8(const ImageStore& s) {
         const auto& row = s.pixelRows[static_cast<std::size_t>(y)];
         for (int x = 0; x < s.width;) {
             int run = 1;
-            while (x + run < s.width && run < 255 && row[static_cast<std::size_t>(x + run)] == row[static_cast<std::size_t>(x)]) ++run;
+            while (x + run < s.width && run < 255 &&
+                   row[static_cast<std::size_t>(x + run)] == row[static_cast<std::size_t>(x)])
+                ++run;
             out.push_back(static_cast<std::uint8_t>(run));
             out.push_back(row[static_cast<std::size_t>(x)]);
             x += run;
@@ -191,7 +201,8 @@ ByteVec TooLargeBmp() {
     Fill(s, 2, 2, Plasma, Rainbow);
     ByteVec v = BuildBmpHeader(s);
     auto set32 = [&](std::size_t at, std::uint32_t x) {
-        for (int k = 0; k < 4; ++k) v[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(x >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            v[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(x >> (8 * k));
     };
     set32(bmp::kFileSize, 1078 + 640 * 480);
     set32(bmp::kWidth, 640);
@@ -216,7 +227,8 @@ ByteVec TrueColourBmp() {
     Put16(v, 24);
     for (int i = 0; i < 6; ++i) Put32(v, i == 1 ? w * h * 3 : 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) v.insert(v.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 128});
+        for (int x = 0; x < w; ++x)
+            v.insert(v.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 128});
     return v;
 }
 
@@ -228,12 +240,16 @@ ByteVec BottomUpRleTga(const ImageStore& s) {
     v.push_back(8);
     v.push_back(0);  // bottom-left origin
     for (int i = 0; i < 256; ++i)
-        for (int c : {1, 2, 3}) v.push_back(static_cast<std::uint8_t>(s.paletteRgb[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] * 4));
+        for (int c : {1, 2, 3})
+            v.push_back(static_cast<std::uint8_t>(
+                s.paletteRgb[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] * 4));
     for (int y = s.height - 1; y >= 0; --y) {
         const auto& row = s.pixelRows[static_cast<std::size_t>(y)];
         for (int x = 0; x < s.width;) {
             int run = 1;
-            while (x + run < s.width && run < 128 && row[static_cast<std::size_t>(x + run)] == row[static_cast<std::size_t>(x)]) ++run;
+            while (x + run < s.width && run < 128 &&
+                   row[static_cast<std::size_t>(x + run)] == row[static_cast<std::size_t>(x)])
+                ++run;
             v.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
             v.push_back(row[static_cast<std::size_t>(x)]);
             x += run;
@@ -257,7 +273,8 @@ ByteVec GrayTga(const ImageStore& s) {
 }
 
 // A snapshot pair, drawn on the screen of its mode and saved by the snapshot writer.
-void WriteSnapshot(Session& session, const std::string& sourceName, int mode, int w, int h, PixelFn pixel, ColourFn colour) {
+void WriteSnapshot(Session& session, const std::string& sourceName, int mode, int w, int h, PixelFn pixel,
+                   ColourFn colour) {
     Fill(session.image, w, h, pixel, colour);
     session.image.colourMode = mode == 13 ? 1 : 0;
     SetScreenMode(session.machine, mode);

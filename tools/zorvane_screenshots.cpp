@@ -62,7 +62,7 @@ struct Step {
 
 // A display that plays the script: one step at each poll that finds the screen idle.
 class Camera : public Display {
-public:
+   public:
     Camera(const Session& s, const Font8x16& font, std::filesystem::path out, std::vector<Step> script)
         : s_(s), font_(font), out_(std::move(out)), script_(std::move(script)) {}
 
@@ -71,24 +71,24 @@ public:
         if (next_ == script_.size()) return quitKeys_[quitStep_ < 1 ? quitStep_++ : 1];
         const Step& step = script_[next_];
         switch (step.kind) {
-        case Step::Key:
-            ++next_;
-            return step.text;
-        case Step::MoveTo:
-            if (s_.browser.currentName.rfind(step.text, 0) == 0 || ++downs_ > kMaxDowns) {
-                if (downs_ > kMaxDowns) {
-                    std::fprintf(stderr, "no file named %s... in the list\n", step.text.c_str());
-                    failed = true;
-                }
-                downs_ = 0;
+            case Step::Key:
                 ++next_;
+                return step.text;
+            case Step::MoveTo:
+                if (s_.browser.currentName.rfind(step.text, 0) == 0 || ++downs_ > kMaxDowns) {
+                    if (downs_ > kMaxDowns) {
+                        std::fprintf(stderr, "no file named %s... in the list\n", step.text.c_str());
+                        failed = true;
+                    }
+                    downs_ = 0;
+                    ++next_;
+                    return "";
+                }
+                return key::Down;
+            case Step::Shot:
+                ++next_;
+                Capture(m, step.text);
                 return "";
-            }
-            return key::Down;
-        case Step::Shot:
-            ++next_;
-            Capture(m, step.text);
-            return "";
         }
         return "";
     }
@@ -97,7 +97,7 @@ public:
 
     bool failed = false;
 
-private:
+   private:
     void Capture(const Machine& m, const std::string& name) {
         RgbFrame frame;
         RenderScreen(m.text, m.vga, font_, frame);
@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::create_directories(argv[2]);
     const std::vector<Step> script = {
-        {Step::MoveTo, "Harbour"}, {Step::Key, "t"}, {Step::MoveTo, "PLASMA"}, {Step::Key, "t"},
-        {Step::MoveTo, "SUNSET"},  {Step::Shot, "browser.png"}, {Step::Key, "\r"},
-        {Step::Shot, "view.png"},  {Step::Key, " "},
+        {Step::MoveTo, "Harbour"}, {Step::Key, "t"},         {Step::MoveTo, "PLASMA"},
+        {Step::Key, "t"},          {Step::MoveTo, "SUNSET"}, {Step::Shot, "browser.png"},
+        {Step::Key, "\r"},         {Step::Shot, "view.png"}, {Step::Key, " "},
     };
     // The session holds the whole image store and name table: too big for the stack.
     auto session = std::make_unique<zv::Session>();

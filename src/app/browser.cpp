@@ -3,9 +3,9 @@
 #include <string>
 
 #include "image/formats.h"
-#include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 

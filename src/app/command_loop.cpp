@@ -3,11 +3,11 @@
 #include "app/browser.h"
 #include "app/command_table.h"
 #include "app/mouse_meaning.h"
-#include "records/session.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 
@@ -32,9 +32,12 @@ bool RunCommands(Session& s) {
     for (const CommandRow& row : CommandTable()) {
         if (!row.applies(s)) continue;
         switch (row.run(s)) {
-            case AfterCommand::NextRow: break;
-            case AfterCommand::EndTurn: return true;
-            case AfterCommand::Quit: return false;
+            case AfterCommand::NextRow:
+                break;
+            case AfterCommand::EndTurn:
+                return true;
+            case AfterCommand::Quit:
+                return false;
         }
     }
     return true;

@@ -8,7 +8,6 @@
 #include "app/delete_command.h"
 #include "app/file_type_dialog.h"
 #include "app/quit_prompt.h"
-#include "records/session.h"
 #include "app/tagging.h"
 #include "image/file_info.h"
 #include "image/formats.h"
@@ -16,6 +15,7 @@
 #include "ops/gray_scale.h"
 #include "ops/scale.h"
 #include "platform/keys.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "view/full_view.h"
 #include "view/quick_view.h"
@@ -85,9 +85,7 @@ const CommandRow kTable[] = {
     {"PgDn", [](const Session& s) { return Key(s, key::PgDn) && FullPage(s); }, Then<NextPage>},
     // F2 describes the files of a type with a header to probe.
     {"F2 file info",
-     [](const Session& s) {
-         return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s);
-     },
+     [](const Session& s) { return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s); },
      FileInfo},
     {"F3 file type", [](const Session& s) { return Key(s, key::F3); }, ChooseType},
     {"F4 preview", [](const Session& s) { return Key(s, key::F4) && OnName(s); }, Then<PreviewCommand>},

@@ -1,7 +1,7 @@
 #include "app/cursor.h"
 
-#include "records/session.h"
 #include "platform/keys.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 
 namespace zv {

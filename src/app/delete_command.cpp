@@ -2,10 +2,10 @@
 
 #include "app/prompt_key.h"
 #include "image/formats.h"
-#include "records/session.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 

@@ -18,11 +18,11 @@
 #include "app/browser.h"
 #include "app/display_choice.h"
 #include "cli/commands.h"
-#include "records/session.h"
 #include "platform/service_error.h"
-#include "platform/unfinished_files.h"
 #include "platform/terminal/terminal_display.h"
+#include "platform/unfinished_files.h"
 #include "platform/window/window_display.h"
+#include "records/session.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ void PrintUsage(std::FILE* to) {
 int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
     std::string_view option;
-    if (argc > 1 && zv::IsScriptCommand(argv[1])) return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
+    if (argc > 1 && zv::IsScriptCommand(argv[1]))
+        return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
     if (argc > 2) {
         PrintUsage(stderr);
         return 2;

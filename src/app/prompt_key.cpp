@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "records/session.h"
 #include "platform/console.h"
+#include "records/session.h"
 
 namespace zv {
 

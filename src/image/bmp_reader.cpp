@@ -1,10 +1,10 @@
 // The header probe and the BMP reader.
 #include "image/bmp_reader.h"
 
-#include "records/session.h"
 #include "image/codecs/bmp_format.h"
 #include "image/formats.h"
 #include "image/image_file.h"
+#include "records/session.h"
 
 namespace zv {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "records/session.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "records/session.h"
 #include "ui/dialog_box.h"
 
 namespace zv {
@@ -45,8 +45,9 @@ std::string NameField(const std::string& name) {
     // Only the letters a-z change case: the name is in code page 437 by now, and its
     // bytes above 127 are letters of their own.
     std::string upper = Utf8ToCp437(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
+        return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+    });
     if (upper.size() > kNameRoom) upper = upper.substr(0, kNameRoom - 1) + "~";
     return upper;
 }
@@ -95,7 +96,8 @@ std::string Trim(std::string text) {
 // always show whole.
 std::string DimensionsField(std::int64_t width, std::int64_t height) {
     const auto room = static_cast<std::size_t>(kRightBorder - kValueColumn);
-    const std::string w = FormatNumber(static_cast<double>(width)), h = FormatNumber(static_cast<double>(height));
+    const std::string w = FormatNumber(static_cast<double>(width)),
+                      h = FormatNumber(static_cast<double>(height));
     for (const std::string& text : {w + "*" + h, Trim(w) + " * " + Trim(h)})
         if (text.size() <= room) return text;
     return Trim(w) + "*" + Trim(h);

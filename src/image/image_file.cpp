@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "records/session.h"
 #include "ui/main_screen.h"
 
 namespace zv {
@@ -15,14 +15,16 @@ ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit) {
     ImageFile f;
     OpenBinary(m, name);
     f.size = BinarySize(m);
-    const auto want = static_cast<std::size_t>(std::clamp<std::int64_t>(f.size, 0, static_cast<std::int64_t>(limit)));
+    const auto want =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(f.size, 0, static_cast<std::int64_t>(limit)));
     f.bytes = ReadBytes(m, want);
     CloseAll(m);
     return f;
 }
 
 void StoreHeaderCells(ImageStore& s, Bytes file, std::size_t count) {
-    for (std::size_t n = 1; n <= count; ++n) s.headerBytes[n] = n <= file.size() ? file[n - 1] : std::uint8_t{32};
+    for (std::size_t n = 1; n <= count; ++n)
+        s.headerBytes[n] = n <= file.size() ? file[n - 1] : std::uint8_t{32};
 }
 
 std::int32_t SaturatedSize(std::int64_t value) {

@@ -5,15 +5,15 @@
 #include <array>
 #include <vector>
 
-#include "records/session.h"
-#include "image/image_file.h"
-#include "image/output_name.h"
 #include "image/codecs/palette6.h"
 #include "image/codecs/snapshot_format.h"
+#include "image/image_file.h"
+#include "image/output_name.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "records/session.h"
 #include "ui/main_screen.h"
-#include "platform/cp437.h"
 
 namespace zv {
 
@@ -22,7 +22,8 @@ void SaveBsv(Session& s) {
     MakeOutputName(s, "", ".bsv");
     const std::size_t length =
         GrabRect(m, 0, 0, s.image.width - 1, s.image.height - 1, std::span<std::uint8_t>(s.image.grabBuffer));
-    SaveMemoryImage(m, s.browser.currentName, std::span<const std::uint8_t>(s.image.grabBuffer).first(length));
+    SaveMemoryImage(m, s.browser.currentName,
+                    std::span<const std::uint8_t>(s.image.grabBuffer).first(length));
 
     MakeOutputName(s, "", ".pal");
     OpenTextOut(m, s.browser.currentName);
@@ -68,12 +69,15 @@ bool LoadBsv(Session& s) {
     for (std::size_t i = 0; i < 256 && reason == nullptr; ++i) {
         const auto& c = components[i];
         const auto entry = PaletteEntry6::FromComponents(c[0], c[1], c[2]);
-        if (entry) palette[i] = *entry;
-        else reason = "damaged palette file";
+        if (entry)
+            palette[i] = *entry;
+        else
+            reason = "damaged palette file";
     }
     const int colourMode = mode == 1 ? 1 : 0;
-    if (reason == nullptr && (length < kGrabHeadBytes || length > kGrabBufferBytes ||
-                              !GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes)))
+    if (reason == nullptr &&
+        (length < kGrabHeadBytes || length > kGrabBufferBytes ||
+         !GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes)))
         reason = "snapshot does not fit the screen";
     if (reason != nullptr) {
         ShowUnsupported(s, reason);

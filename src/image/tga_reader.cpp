@@ -1,8 +1,8 @@
 #include "image/tga_reader.h"
 
-#include "records/session.h"
-#include "image/image_file.h"
 #include "image/codecs/tga_format.h"
+#include "image/image_file.h"
+#include "records/session.h"
 
 namespace zv {
 

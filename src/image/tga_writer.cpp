@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "records/session.h"
-#include "image/output_name.h"
 #include "image/codecs/tga_format.h"
-#include "platform/files.h"
-#include "ui/main_screen.h"
+#include "image/output_name.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "records/session.h"
+#include "ui/main_screen.h"
 
 namespace zv {
 

@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "records/session.h"
 #include "image/formats.h"
 #include "ops/crop.h"
 #include "platform/console.h"
-#include "platform/frames.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/frames.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "platform/vga_modes.h"
 #include "platform/service_error.h"
+#include "platform/vga_modes.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "ui/menu_dialog.h"

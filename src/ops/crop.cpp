@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "records/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 
@@ -22,9 +22,9 @@ constexpr int kAreaWidth = 320;
 constexpr int kAreaHeight = 200;
 
 struct Frame {
-    int left = 0, top = 0;                                  // first corner
-    int right = kAreaWidth - 1, bottom = kAreaHeight - 1;   // second corner
-    int step = 1;                                           // pixels per arrow key
+    int left = 0, top = 0;                                 // first corner
+    int right = kAreaWidth - 1, bottom = kAreaHeight - 1;  // second corner
+    int step = 1;                                          // pixels per arrow key
     int mode = 0;  // 0 arrows move nothing, 1 first corner, 2 second corner, 3 the frame
 };
 
@@ -50,23 +50,28 @@ bool MovePair(int& a, int& b, int delta, int step, int limit) {
 
 bool ApplyArrow(Frame& f, const std::string& pressed) {
     int dx = 0, dy = 0;
-    if (pressed == key::Up) dy = -1;
-    else if (pressed == key::Down) dy = 1;
-    else if (pressed == key::Left) dx = -1;
-    else if (pressed == key::Right) dx = 1;
-    else return false;
-    switch (f.mode) {
-    case 1:
-        return dy != 0 ? MoveCoordinate(f.top, dy, f.step, kAreaHeight)
-                       : MoveCoordinate(f.left, dx, f.step, kAreaWidth);
-    case 2:
-        return dy != 0 ? MoveCoordinate(f.bottom, dy, f.step, kAreaHeight)
-                       : MoveCoordinate(f.right, dx, f.step, kAreaWidth);
-    case 3:
-        return dy != 0 ? MovePair(f.top, f.bottom, dy, f.step, kAreaHeight)
-                       : MovePair(f.left, f.right, dx, f.step, kAreaWidth);
-    default:
+    if (pressed == key::Up)
+        dy = -1;
+    else if (pressed == key::Down)
+        dy = 1;
+    else if (pressed == key::Left)
+        dx = -1;
+    else if (pressed == key::Right)
+        dx = 1;
+    else
         return false;
+    switch (f.mode) {
+        case 1:
+            return dy != 0 ? MoveCoordinate(f.top, dy, f.step, kAreaHeight)
+                           : MoveCoordinate(f.left, dx, f.step, kAreaWidth);
+        case 2:
+            return dy != 0 ? MoveCoordinate(f.bottom, dy, f.step, kAreaHeight)
+                           : MoveCoordinate(f.right, dx, f.step, kAreaWidth);
+        case 3:
+            return dy != 0 ? MovePair(f.top, f.bottom, dy, f.step, kAreaHeight)
+                           : MovePair(f.left, f.right, dx, f.step, kAreaWidth);
+        default:
+            return false;
     }
 }
 
@@ -117,7 +122,8 @@ void KeepRectangle(Session& s, int x1, int y1, int x2, int y2) {
     PutGrab(m, 0, 0, std::span<const std::uint8_t>(im.grabBuffer));
     for (int y = 0; y < im.height; ++y) {
         auto& row = im.pixelRows[static_cast<std::size_t>(y)];
-        for (int x = 0; x < im.width; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(GetPixel(m, x, y));
+        for (int x = 0; x < im.width; ++x)
+            row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(GetPixel(m, x, y));
         // A dot just right of the row read, as progress; off the screen it is not drawn.
         SetPixel(m, im.width, y, 14);
     }

@@ -2,10 +2,10 @@
 // The image has one palette index per pixel, so the gray is made in the palette alone.
 #include "ops/gray_scale.h"
 
-#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/output_name.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 

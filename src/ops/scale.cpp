@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/output_name.h"
 #include "platform/console.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "view/scaled_preview.h"

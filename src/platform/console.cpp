@@ -99,7 +99,8 @@ void ClearScreen(Machine& m) {
     if (m.vga.mode == 0) {
         changed = FillText(m.text);
     } else {
-        changed = std::any_of(m.vga.pixels.begin(), m.vga.pixels.end(), [](std::uint8_t p) { return p != 0; });
+        changed =
+            std::any_of(m.vga.pixels.begin(), m.vga.pixels.end(), [](std::uint8_t p) { return p != 0; });
         std::fill(m.vga.pixels.begin(), m.vga.pixels.end(), std::uint8_t{0});
     }
     if (changed) MarkChanged(m);

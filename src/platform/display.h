@@ -24,7 +24,7 @@ namespace zv {
 struct Machine;
 
 class Display {
-public:
+   public:
     virtual ~Display() = default;
     virtual std::string Poll(const Machine& machine, int waitMs) = 0;
     virtual void Beep() = 0;

@@ -69,7 +69,7 @@ class FileReader {
 
    private:
     FileReader(int fd, std::string name);  // takes an open descriptor
-    bool Fill();  // loads the buffer at offset_; false at the end
+    bool Fill();                           // loads the buffer at offset_; false at the end
 
     UniqueFd fd_;
     std::string name_;

@@ -85,14 +85,17 @@ OutputTarget ResolveOutput(Machine& m, std::string_view name) {
     // A file this run made is never another output's case variant: in a folder that
     // holds a.BMP and A.bmp, their outputs a.tga and A.tga are two files.
     const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
-    if (matches.size() == 1 && !m.createdNames.contains(matches.front())) return {m.folder / matches.front(), false};
+    if (matches.size() == 1 && !m.createdNames.contains(matches.front()))
+        return {m.folder / matches.front(), false};
     m.createdNames.insert(bare);
     return {exact, true};
 }
 
 }  // namespace
 
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) { return ResolveOutput(m, name).path; }
+std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) {
+    return ResolveOutput(m, name).path;
+}
 
 FileWriter StartWriting(Machine& m, std::string_view name) {
     SettleIfWaiting(m, StripName(name));

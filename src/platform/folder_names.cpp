@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <unordered_map>
 
 #include "platform/file_io.h"
@@ -26,7 +26,7 @@ constexpr std::size_t kLargestEvent = sizeof(inotify_event) + NAME_MAX + 1;
 
 struct FolderNames::Index {
     std::filesystem::path folder;
-    UniqueFd notify;   // inotify instance watching `folder`; none when it could not be had
+    UniqueFd notify;       // inotify instance watching `folder`; none when it could not be had
     bool current = false;  // `names` describes `folder` up to the events still queued
     std::unordered_map<std::string, std::vector<std::string>> names;  // by folded name
 
@@ -76,7 +76,8 @@ struct FolderNames::Index {
     void Rebuild() {
         names.clear();
         notify = UniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-        if (notify.get() >= 0 && ::inotify_add_watch(notify.get(), folder.c_str(), kChanges | IN_ONLYDIR) < 0) notify.Reset();
+        if (notify.get() >= 0 && ::inotify_add_watch(notify.get(), folder.c_str(), kChanges | IN_ONLYDIR) < 0)
+            notify.Reset();
         if (DIR* dir = ::opendir(folder.c_str())) {
             while (const dirent* entry = ::readdir(dir)) {
                 const std::string_view name(entry->d_name);

@@ -24,7 +24,7 @@
 namespace zv {
 
 class FolderNames {
-public:
+   public:
     FolderNames();
     ~FolderNames();
     FolderNames(FolderNames&&) noexcept;
@@ -33,7 +33,7 @@ public:
     // The names of the entries of `folder` that equal `name` ignoring ASCII case.
     std::vector<std::string> Matching(const std::filesystem::path& folder, std::string_view name);
 
-private:
+   private:
     struct Index;
     std::unique_ptr<Index> index_;
 };

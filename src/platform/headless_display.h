@@ -11,7 +11,7 @@
 namespace zv {
 
 class HeadlessDisplay : public Display {
-public:
+   public:
     // Queues a key. With atPoll set, the key is not handed out before the given poll
     // (polls are counted from 1); otherwise it arrives at the next poll after the
     // keys queued before it.
@@ -28,15 +28,15 @@ public:
     std::uint64_t beeps = 0;
     std::uint64_t flushes = 0;
     bool closed = false;
-    int lastWaitMs = -1;              // the wait the last poll was allowed
-    std::uint64_t waitingPolls = 0;   // polls that were allowed to wait (the screen was idle)
+    int lastWaitMs = -1;             // the wait the last poll was allowed
+    std::uint64_t waitingPolls = 0;  // polls that were allowed to wait (the screen was idle)
     std::size_t pendingKeys() const { return script_.size(); }
     // After the script is used up, this many further empty polls end the process
     // with a message, so a test that forgets its closing keys fails instead of hanging
     // (a poll here never sleeps, however long it was allowed to wait).
     std::uint64_t idleLimit = 50'000'000;
 
-private:
+   private:
     struct Pending {
         std::string key;
         std::uint64_t atPoll;

@@ -46,7 +46,8 @@ struct MouseAction {
 };
 
 inline MouseAction ReadMouseKey(const std::string& key) {
-    if (key.size() != 4 || key[0] != '\0' || (key[1] != kMouseClick && key[1] != kMouseDoubleClick)) return {};
+    if (key.size() != 4 || key[0] != '\0' || (key[1] != kMouseClick && key[1] != kMouseDoubleClick))
+        return {};
     return {key[1], static_cast<unsigned char>(key[2]), static_cast<unsigned char>(key[3])};
 }
 

@@ -28,11 +28,11 @@ struct Machine {
     // Names of the files this run created: never taken for another output's case
     // variant (see ResolveOutputName).
     std::unordered_set<std::string> createdNames;
-    Display* display = nullptr;          // not owned; must be set before PollKey
-    std::uint64_t changes = 0;           // raised when a cell, pixel, palette entry or mode takes another value
-    std::uint64_t polledChanges = 0;     // `changes` as the previous PollKey saw it
-    bool polledKey = false;              // the previous PollKey returned a key
-    FramePace frames;                    // when work that reads no keys next presents
+    Display* display = nullptr;       // not owned; must be set before PollKey
+    std::uint64_t changes = 0;        // raised when a cell, pixel, palette entry or mode takes another value
+    std::uint64_t polledChanges = 0;  // `changes` as the previous PollKey saw it
+    bool polledKey = false;           // the previous PollKey returned a key
+    FramePace frames;                 // when work that reads no keys next presents
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }

@@ -8,15 +8,15 @@ namespace zv {
 
 inline constexpr int kPages = 10;
 inline constexpr int kSlots = 80;
-inline constexpr int kNameWidth = 14;       // characters of a name the grid shows
+inline constexpr int kNameWidth = 14;  // characters of a name the grid shows
 inline constexpr int kStatusWidth = 60;
 
 struct BrowserState {
-    std::string fileType = "BMP";           // the type listed: a type code of image/formats
-    std::string saveType;                   // the target of a conversion
-    std::string currentName;                // the name under the cursor (whole name)
-    int page = 1;                           // 1-10
-    int slot = 1;                           // 1-80
+    std::string fileType = "BMP";  // the type listed: a type code of image/formats
+    std::string saveType;          // the target of a conversion
+    std::string currentName;       // the name under the cursor (whole name)
+    int page = 1;                  // 1-10
+    int slot = 1;                  // 1-80
     int previousSlot = 1;
     int pageCount = 0;
     int lastPageCount = 0;
@@ -27,7 +27,7 @@ struct BrowserState {
     std::array<std::array<std::int16_t, kSlots>, kPages> tags{};
     int aborted = 0;
     int unsupported = 0;
-    std::string unsupportedReason;          // why the probe refused the file, when it knows
+    std::string unsupportedReason;  // why the probe refused the file, when it knows
     int menuRow = 0;
     float scaleFactor = 0;
     std::int16_t progressPercent = 0;

@@ -34,9 +34,12 @@ struct ImageStore {
 
 // Colour count rule: 1 bit -> 2, 4 -> 16, 8 -> 256, anything else leaves it.
 inline void ApplyColourCountRule(ImageStore& s) {
-    if (s.bitsPerPixel == 1) s.colourCount = 2;
-    else if (s.bitsPerPixel == 4) s.colourCount = 16;
-    else if (s.bitsPerPixel == 8) s.colourCount = 256;
+    if (s.bitsPerPixel == 1)
+        s.colourCount = 2;
+    else if (s.bitsPerPixel == 4)
+        s.colourCount = 16;
+    else if (s.bitsPerPixel == 8)
+        s.colourCount = 256;
 }
 
 // Palette packing of entry i from its three components.

@@ -1,13 +1,12 @@
-#include "ui/main_screen.h"
-
 #include <string>
 
-#include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/frames.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
+#include "records/session.h"
+#include "ui/main_screen.h"
 
 namespace zv {
 namespace {
@@ -35,8 +34,9 @@ struct LegendItem {
     const char* text;
 };
 constexpr LegendItem kLegend[] = {
-    {20, 5, "F1 - Help"},       {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},       {20, 65, "F4 - Preview"},
-    {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},   {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
+    {20, 5, "F1 - Help"},        {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},
+    {20, 65, "F4 - Preview"},    {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},
+    {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
 };
 
 }  // namespace
@@ -48,8 +48,9 @@ void DrawMainScreen(Session& s) {
     ClearScreen(m);
     Locate(m, 1, 1);
     // The top border leaves a gap at columns 58 to 74 for the page indicator.
-    Print(m, kTopLeft + Repeat(kHorizontal, 55) + kGapLeft + Repeat(' ', 17) + kGapRight + Repeat(kHorizontal, 4) +
-                 kTopRight,
+    Print(m,
+          kTopLeft + Repeat(kHorizontal, 55) + kGapLeft + Repeat(' ', 17) + kGapRight +
+              Repeat(kHorizontal, 4) + kTopRight,
           true);
     for (int row = 2; row <= 18; ++row) Print(m, FrameRow(kVertical, ' ', kVertical), true);
     Print(m, FrameRow(kLeftTee, kHorizontal, kRightTee), true);

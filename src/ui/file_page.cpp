@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "records/session.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/listing.h"
+#include "records/session.h"
 #include "ui/main_screen.h"
 
 namespace zv {

@@ -9,8 +9,8 @@ struct Session;
 // is left empty, or, when more files matched than are listed, says so:
 // "800 of 8000 BMP files listed".
 void SearchFiles(Session& s, std::string_view extension);
-void DrawFilePage(Session& s);    // the 80 cells of `page` and the page indicator
-void MoveHighlight(Session& s);   // un-highlights previousSlot, highlights slot
+void DrawFilePage(Session& s);   // the 80 cells of `page` and the page indicator
+void MoveHighlight(Session& s);  // un-highlights previousSlot, highlights slot
 // The 14 characters a grid cell shows for a name: cut with "~" in the 14th when
 // longer, filled with blanks when shorter.
 std::string GridName(const std::string& name);

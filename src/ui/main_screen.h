@@ -7,7 +7,7 @@ void ShowStatus(Session& s);      // row 25 from statusMessage
 // A failed service on the status line: its message, then ": " and the file's name
 // when it names one.
 void ShowFailure(Session& s, const ServiceError& error);
-void ShowProgress(Session& s);    // progressPercent at row 25, columns 75-78
+void ShowProgress(Session& s);  // progressPercent at row 25, columns 75-78
 // progressPercent := 100 * row / rows for a loop over rows numbered from 0; the figure
 // is drawn, and presented, when a frame is due (platform/frames.h), since no display
 // would show a figure drawn between frames.

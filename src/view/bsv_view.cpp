@@ -15,7 +15,8 @@ namespace {
 const char* SnapshotFault(const ImageStore& image) {
     const int mode = ModeForColourMode(image.colourMode);
     if (mode == 0) return "Snapshot has an unknown colour mode";
-    if (!GrabFitsScreen(image.grabBuffer, mode, image.grabBuffer.size())) return "Snapshot does not fit the screen";
+    if (!GrabFitsScreen(image.grabBuffer, mode, image.grabBuffer.size()))
+        return "Snapshot does not fit the screen";
     return nullptr;
 }
 

@@ -1,11 +1,11 @@
 #include "view/full_view.h"
 
-#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "view/draw_poll.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "records/session.h"
 #include "ui/main_screen.h"
 #include "view/draw_poll.h"
 #include "view/full_view.h"
@@ -43,8 +43,8 @@ void ShowScaledPreview(Session& s) {
     SelectViewMode(s);
     // The far corner is a real number that the box rounds (half to even), so a
     // 101-pixel width at step 4 frames up to column 24.
-    DrawBox(m, 0, 0, static_cast<double>(image.width) / step - 1, static_cast<double>(image.height) / step - 1, 15,
-            false);
+    DrawBox(m, 0, 0, static_cast<double>(image.width) / step - 1,
+            static_cast<double>(image.height) / step - 1, 15, false);
     SetPalette(m, image.paletteDac);
     // Preview pixel (k, j) is image pixel (k * step, j * step): the top-left pixel
     // of each step x step block, nothing averaged.

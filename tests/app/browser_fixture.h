@@ -19,7 +19,7 @@ namespace zv::test {
 // A headless display that also keeps the status line as it stood at every poll, so
 // a test can read a prompt that a command showed while it waited for the answer.
 class RecordingDisplay : public HeadlessDisplay {
-public:
+   public:
     std::string Poll(const Machine& machine, int waitMs) override {
         if (statusLines.empty() || machine.changes != seenChanges_) {
             seenChanges_ = machine.changes;
@@ -31,7 +31,7 @@ public:
     // Each distinct status line in the order shown (repeats collapsed).
     std::vector<std::string> statusLines;
 
-private:
+   private:
     std::uint64_t seenChanges_ = 0;
 };
 
@@ -70,7 +70,9 @@ struct BrowserFixture {
     // The screen cell of a slot: row and first column (the marker position).
     static int CellRow(int slot) { return (slot - 1) % 16 + 2; }
     static int CellColumn(int slot) { return 15 * ((slot - 1) / 16) + 4; }
-    bool Highlighted(int slot) const { return BackgroundRow(text, CellRow(slot), CellColumn(slot), 15) == std::string(15, '7'); }
+    bool Highlighted(int slot) const {
+        return BackgroundRow(text, CellRow(slot), CellColumn(slot), 15) == std::string(15, '7');
+    }
     std::string StatusLine() const { return RowUtf8(text, 25); }
 };
 

@@ -158,7 +158,8 @@ TEST(CommandLoop, F3ListsTheChosenTypeFromPageOneWithoutMarks) {
     EXPECT_EQ(test::RowUtf8(f.text, 2, 5, 8), test::NumberedName(1, "TGA"));
     EXPECT_TRUE(f.Highlighted(1));
     // The grid covers the dialog entirely; the status line is empty.
-    for (int row = 7; row <= 15; ++row) EXPECT_EQ(test::BackgroundRow(f.text, row, 2, 78).find('B'), std::string::npos);
+    for (int row = 7; row <= 15; ++row)
+        EXPECT_EQ(test::BackgroundRow(f.text, row, 2, 78).find('B'), std::string::npos);
     EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
 
     // Choosing the type already listed still clears the marks and starts over.
@@ -180,7 +181,8 @@ TEST(QuitPrompt, AnyAnswerButYGoesOnBrowsing) {
         EXPECT_TRUE(f.Turn({key::Esc, answer}));
         EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
         EXPECT_EQ(f.b.slot, 1);  // the answer starts no command
-        EXPECT_NE(std::find(f.display.statusLines.begin(), f.display.statusLines.end(), test::StatusRow("Quit Y/N : ")),
+        EXPECT_NE(std::find(f.display.statusLines.begin(), f.display.statusLines.end(),
+                            test::StatusRow("Quit Y/N : ")),
                   f.display.statusLines.end());
     }
 }
@@ -213,14 +215,16 @@ TEST(QuitPrompt, ClosedWindowEndsTheRunWithoutAsking) {
     f.display.AddKey("D");
     EXPECT_FALSE(RunTurn(f.t.s));
     EXPECT_EQ(f.t.Entries().size(), 10u);
-    EXPECT_EQ(std::find(f.display.statusLines.begin(), f.display.statusLines.end(), test::StatusRow("Quit Y/N : ")),
-              f.display.statusLines.end());
+    EXPECT_EQ(
+        std::find(f.display.statusLines.begin(), f.display.statusLines.end(), test::StatusRow("Quit Y/N : ")),
+        f.display.statusLines.end());
 }
 
 TEST(RunBrowser, AWholeSessionOfBrowsingKeys) {
     test::BrowserFixture f;
     test::WriteNumberedFiles(f.t, 100, "BMP");
-    f.display.AddKeys({key::Down, key::Down, "T", key::Right, "t", key::PgDn, key::Right, "d", "y", key::Esc, "Y"});
+    f.display.AddKeys(
+        {key::Down, key::Down, "T", key::Right, "t", key::PgDn, key::Right, "d", "y", key::Esc, "Y"});
     RunBrowser(f.t.s);
     const BrowserState& b = f.b;
     EXPECT_EQ(b.taggedCount, 2);

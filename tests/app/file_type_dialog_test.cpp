@@ -49,7 +49,7 @@ TEST(ChooseFileType, UpAndDownMoveWithoutWrappingAndOnlyEnterEnds) {
         std::vector<std::string> keys;  // Enter is added at the end
         std::string listed;             // fileType before the dialog
         std::string chosen;
-        int highlightedRow;             // where the bar stands when the dialog ends
+        int highlightedRow;  // where the bar stands when the dialog ends
     };
     const Case kCases[] = {
         // The first pass shows the type listed before, then the choice follows the rows.

@@ -14,7 +14,7 @@ namespace {
 
 // A display that fails at a chosen poll, as a terminal that went away would.
 class FailingDisplay : public test::RecordingDisplay {
-public:
+   public:
     std::string Poll(const Machine& machine, int waitMs) override {
         if (polls + 1 == failAt) {
             modeAtFailure = machine.vga.mode;
@@ -31,7 +31,8 @@ TEST(ViewFailure, AFailureWhileDrawingBringsTheBrowserBack) {
     FailingDisplay display;
     display.idleLimit = 200'000;
     t.machine.display = &display;
-    t.WriteFile("PIC.BMP", test::BmpBytes(test::MakePicture(100, 50, [](int x, int y) { return 1 + (x + y) % 200; })));
+    t.WriteFile("PIC.BMP",
+                test::BmpBytes(test::MakePicture(100, 50, [](int x, int y) { return 1 + (x + y) % 200; })));
     StartBrowser(t.s);
     display.AddKey(key::Enter);
     display.failAt = display.polls + 1 + 300;  // the 300th pixel of the full view

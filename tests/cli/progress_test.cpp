@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "run_zorvane.h"
 #include "support/picture_files.h"
 #include "support/test_session.h"
 
@@ -22,24 +23,7 @@ namespace {
 std::string RunOnTerminal(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int none = open("/dev/null", O_RDWR);
-        dup2(none, 0);
-        dup2(none, 1);
-        dup2(slave, 2);
-        close(master);
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        std::vector<std::string> argv{ZV_BINARY};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        char path[] = "PATH=/usr/bin:/bin";
-        char* env[] = {path, nullptr};
-        execve(args[0], args.data(), env);
-        _exit(127);
-    }
+    const pid_t pid = SpawnZorvane(folder, arguments, -1, slave);
     close(slave);
     std::string bytes;
     char buffer[4096];

@@ -8,11 +8,9 @@
 #include <stdexcept>
 
 namespace zv::test {
-namespace {
 
-// A child with the given descriptors as its standard input, output and error.
-pid_t Spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
-            int err) {
+pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
+                   int err) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -34,12 +32,10 @@ pid_t Spawn(const std::filesystem::path& folder, const std::vector<std::string>&
     return pid;
 }
 
-}  // namespace
-
 ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = Spawn(folder, arguments, out[1], err[1]);
+    const pid_t pid = SpawnZorvane(folder, arguments, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     ProgramRun run;
@@ -68,7 +64,7 @@ ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std
 }
 
 pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
-    return Spawn(folder, arguments, -1, -1);
+    return SpawnZorvane(folder, arguments, -1, -1);
 }
 
 ProgramRun WaitForZorvane(pid_t pid) {

@@ -18,6 +18,10 @@ struct ProgramRun {
 // Runs zorvane in `folder` with `arguments` and waits for it.
 ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
+// Starts zorvane in `folder` with `out` and `err` as its standard output and error
+// (-1: /dev/null) and /dev/null as its input; returns its process id.
+pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
+                   int err);
 // Starts zorvane in `folder`, its outputs going to /dev/null; returns its process id.
 pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 // Waits for a program StartZorvane started.

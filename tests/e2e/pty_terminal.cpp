@@ -37,7 +37,8 @@ void WriteAll(int fd, std::string_view bytes) {
 // An erased cell reads back with no character: it shows as a blank.
 std::string CellText(const VTermScreenCell& cell) {
     std::string text;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
+        AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
     if (text.empty()) text.push_back(' ');
     return text;
 }
@@ -52,10 +53,9 @@ int DecodeStatus(int status) {
 
 Rgb VgaColour(int vga) {
     static const Rgb kColours[16] = {
-        {0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-        {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-        {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-        {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+        {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+        {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+        {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
     };
     return kColours[vga & 15];
 }
@@ -113,9 +113,11 @@ void PtyTerminal::Spawn(const Launch& launch) {
 
     auto exec = [&] {
         if (chdir(launch.folder.c_str()) != 0) _exit(126);
-        if (launch.user && getuid() == 0 && (setgid(*launch.user) != 0 || setuid(*launch.user) != 0)) _exit(126);
+        if (launch.user && getuid() == 0 && (setgid(*launch.user) != 0 || setuid(*launch.user) != 0))
+            _exit(126);
         // Signals the test runner ignores must not stay ignored in the program.
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE}) signal(sig, SIG_DFL);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE})
+            signal(sig, SIG_DFL);
         execve(args[0], args.data(), envp.data());
         _exit(127);
     };

@@ -10,6 +10,7 @@
 // exit, with a generous deadline.
 #include <sys/types.h>
 #include <termios.h>
+#include <vterm.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,8 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <vterm.h>
 
 namespace zv::test {
 
@@ -35,15 +34,15 @@ Rgb VgaColour(int vga);
 int AnsiIndex(int vga);
 
 struct CellLook {
-    std::string text;          // the glyph as UTF-8; " " for an erased cell
-    Rgb fg, bg;                // as shown (palette colours looked up)
+    std::string text;                     // the glyph as UTF-8; " " for an erased cell
+    Rgb fg, bg;                           // as shown (palette colours looked up)
     std::optional<int> fgIndex, bgIndex;  // set when the program sent a palette colour
     bool fgDefault = false, bgDefault = false;
     bool bold = false, reverse = false;
 };
 
 class PtyTerminal {
-public:
+   public:
     static constexpr std::chrono::milliseconds kDeadline{15000};
 
     PtyTerminal(int rows, int columns);
@@ -100,26 +99,26 @@ public:
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    std::string Row(int row) const;  // UTF-8 text of a row, numbered from 1
+    std::string Row(int row) const;                           // UTF-8 text of a row, numbered from 1
     std::string Text(int row, int column, int length) const;  // of `length` cells
-    std::string Screen() const;      // every row, one per line
+    std::string Screen() const;                               // every row, one per line
     bool Contains(std::string_view text) const;
     CellLook Cell(int row, int column) const;  // numbered from 1
     bool cursorVisible() const { return cursorVisible_; }
     bool altScreen() const { return altScreen_; }
     int bells() const { return bells_; }
-    std::size_t received() const { return received_; }  // bytes read from the program so far
+    std::size_t received() const { return received_; }     // bytes read from the program so far
     const std::string& output() const { return output_; }  // every one of those bytes
-    termios Modes() const;  // the pty's terminal modes now
+    termios Modes() const;                                 // the pty's terminal modes now
 
-private:
+   private:
     static void OnOutput(const char* bytes, std::size_t length, void* self);
     static int OnProp(VTermProp prop, VTermValue* value, void* self);
     static int OnBell(void* self);
 
     int rows_, columns_;
     int master_ = -1, slave_ = -1;
-    pid_t pid_ = -1;         // our child: the program, or the stand-in shell
+    pid_t pid_ = -1;  // our child: the program, or the stand-in shell
     pid_t programPid_ = -1;
     std::optional<int> exit_;
     VTerm* vt_ = nullptr;

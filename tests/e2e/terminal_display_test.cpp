@@ -1,5 +1,7 @@
 // The terminal display in this process, drawing on a pseudo-terminal that libvterm
 // reads: what reaches the terminal for each byte, colour and key.
+#include "platform/terminal/terminal_display.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +9,11 @@
 #include <chrono>
 #include <memory>
 
-#include "records/session.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/terminal/terminal_display.h"
 #include "platform/text_screen.h"
 #include "pty_terminal.h"
+#include "records/session.h"
 
 namespace zv::test {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class DisplayOnPty : public ::testing::Test {
-protected:
+   protected:
     // Graphics as symbols unless asked otherwise: the terminal is not asked (its
     // answers would only come once the test reads the pty).
     std::unique_ptr<TerminalDisplay> Start(const std::string& type, const std::string& colourTerm = "",
@@ -45,7 +46,8 @@ protected:
         term.Settle(50ms);
     }
     void Fill(std::uint8_t ch, int fg, int bg) {
-        for (Cell& c : m.text.cells) c = Cell{ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+        for (Cell& c : m.text.cells)
+            c = Cell{ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
     }
     // Polls until a key arrives (or a second has passed).
     std::string NextKey(TerminalDisplay& display) {
@@ -75,11 +77,13 @@ TEST_F(DisplayOnPty, EveryByteShowsAsItsGlyphAndNothingElse) {
         Fill(' ', 7, 0);
         // Bytes 0-255 from the top left, row by row; the control bytes among them
         // (bell, backspace, escape, line feed) would wreck the screen if sent as such.
-        for (int b = 0; b < 256; ++b) m.text.cells[static_cast<std::size_t>(b)].ch = static_cast<std::uint8_t>(b);
+        for (int b = 0; b < 256; ++b)
+            m.text.cells[static_cast<std::size_t>(b)].ch = static_cast<std::uint8_t>(b);
         int bellsBefore = term.bells();
         Show(*display);
         for (int b = 0; b < 256; ++b)
-            EXPECT_EQ(term.Cell(b / 80 + 1, b % 80 + 1).text, Utf8Of(static_cast<std::uint8_t>(b))) << "byte " << b;
+            EXPECT_EQ(term.Cell(b / 80 + 1, b % 80 + 1).text, Utf8Of(static_cast<std::uint8_t>(b)))
+                << "byte " << b;
         EXPECT_EQ(term.Row(5), std::string(80, ' '));
         EXPECT_EQ(term.bells(), bellsBefore);
         display->Shutdown();
@@ -110,8 +114,8 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         display->Shutdown();
     }
     // xterm-256color has 24-bit colour by chafa's database, announced or not.
-    for (auto [type, colourTerm] :
-         {std::pair{"xterm-256color", "truecolor"}, std::pair{"xterm-256color", ""}, std::pair{"vte-direct", ""}}) {
+    for (auto [type, colourTerm] : {std::pair{"xterm-256color", "truecolor"}, std::pair{"xterm-256color", ""},
+                                    std::pair{"vte-direct", ""}}) {
         SCOPED_TRACE(std::string("24-bit colour: ") + type + " " + colourTerm);
         auto display = Start(type, colourTerm);
         ASSERT_TRUE(display);
@@ -173,22 +177,48 @@ TEST_F(DisplayOnPty, KeysDecodeUnderEveryUsualTerminalType) {
     };
     // What terminals send, whether or not the terminal type's entry lists it.
     const Case kCases[] = {
-        {"\x1bOA", key::Up},     {"\x1b[A", key::Up},     {"\x1bOB", key::Down},   {"\x1b[B", key::Down},
-        {"\x1bOD", key::Left},   {"\x1b[D", key::Left},   {"\x1bOC", key::Right},  {"\x1b[C", key::Right},
-        {"\x1b[5~", key::PgUp},  {"\x1b[6~", key::PgDn},
-        {"\x1bOP", key::F1},     {"\x1b[11~", key::F1},   {"\x1b[[A", key::F1},
-        {"\x1bOQ", key::F2},     {"\x1b[12~", key::F2},   {"\x1b[[B", key::F2},
-        {"\x1bOR", key::F3},     {"\x1b[13~", key::F3},   {"\x1b[[C", key::F3},
-        {"\x1bOS", key::F4},     {"\x1b[14~", key::F4},   {"\x1b[[D", key::F4},
-        {"\x1b[15~", key::F5},   {"\x1b[[E", key::F5},    {"\x1b[17~", key::F6},
-        {"\x1b[18~", key::F7},   {"\x1b[19~", key::F8},
-        {"\x1b[1~", ExtendedKey('G')}, {"\x1b[H", ExtendedKey('G')}, {"\x1b[4~", ExtendedKey('O')},
-        {"\r", key::Enter},      {"\n", key::Enter},      {"\x1bOM", key::Enter},
-        {"\x1b", key::Esc},      {"\x7f", "\b"},          {"\b", "\b"},
-        {"y", "y"},              {"N", "N"},              {"\xc3\xa9", "\x82"},
+        {"\x1bOA", key::Up},
+        {"\x1b[A", key::Up},
+        {"\x1bOB", key::Down},
+        {"\x1b[B", key::Down},
+        {"\x1bOD", key::Left},
+        {"\x1b[D", key::Left},
+        {"\x1bOC", key::Right},
+        {"\x1b[C", key::Right},
+        {"\x1b[5~", key::PgUp},
+        {"\x1b[6~", key::PgDn},
+        {"\x1bOP", key::F1},
+        {"\x1b[11~", key::F1},
+        {"\x1b[[A", key::F1},
+        {"\x1bOQ", key::F2},
+        {"\x1b[12~", key::F2},
+        {"\x1b[[B", key::F2},
+        {"\x1bOR", key::F3},
+        {"\x1b[13~", key::F3},
+        {"\x1b[[C", key::F3},
+        {"\x1bOS", key::F4},
+        {"\x1b[14~", key::F4},
+        {"\x1b[[D", key::F4},
+        {"\x1b[15~", key::F5},
+        {"\x1b[[E", key::F5},
+        {"\x1b[17~", key::F6},
+        {"\x1b[18~", key::F7},
+        {"\x1b[19~", key::F8},
+        {"\x1b[1~", ExtendedKey('G')},
+        {"\x1b[H", ExtendedKey('G')},
+        {"\x1b[4~", ExtendedKey('O')},
+        {"\r", key::Enter},
+        {"\n", key::Enter},
+        {"\x1bOM", key::Enter},
+        {"\x1b", key::Esc},
+        {"\x7f", "\b"},
+        {"\b", "\b"},
+        {"y", "y"},
+        {"N", "N"},
+        {"\xc3\xa9", "\x82"},
     };
-    for (const char* type : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt220", "rxvt-unicode",
-                             "vte-direct"}) {
+    for (const char* type : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt220",
+                             "rxvt-unicode", "vte-direct"}) {
         SCOPED_TRACE(type);
         auto display = Start(type);
         ASSERT_TRUE(display);
@@ -226,7 +256,8 @@ TEST_F(DisplayOnPty, PresentsOnlyWhatChangedAndAlwaysBeforeWaiting) {
 // A cell of a symbol picture shows `c` when its glyph is a block element or a
 // space and one of its two colours is `c`.
 bool ShowsColour(const CellLook& cell, Rgb c) {
-    const bool block = cell.text == " " || (cell.text.size() == 3 && cell.text.compare(0, 2, "\xe2\x96") == 0);
+    const bool block =
+        cell.text == " " || (cell.text.size() == 3 && cell.text.compare(0, 2, "\xe2\x96") == 0);
     return block && (cell.fg == c || cell.bg == c);
 }
 
@@ -239,7 +270,7 @@ TEST_F(DisplayOnPty, GraphicsShowAsSymbolsInThePaletteColoursAndLeaveNothingBehi
     const Case kCases[] = {
         {"xterm-256color", "truecolor", {255, 0, 0}, {0, 0, 255}},
         {"xterm-256color", "", {255, 0, 0}, {0, 0, 255}},  // the colour cube's corners
-        {"linux", "", VgaColour(4), VgaColour(1)},          // eight colours: the dark ones
+        {"linux", "", VgaColour(4), VgaColour(1)},         // eight colours: the dark ones
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.colourTerm);
@@ -251,7 +282,8 @@ TEST_F(DisplayOnPty, GraphicsShowAsSymbolsInThePaletteColoursAndLeaveNothingBehi
         m.vga.height = 200;
         m.vga.pixels.assign(320 * 200, 0);
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) m.vga.pixels[static_cast<std::size_t>(y * 320 + x)] = x < 160 ? 1 : 2;
+            for (int x = 0; x < 320; ++x)
+                m.vga.pixels[static_cast<std::size_t>(y * 320 + x)] = x < 160 ? 1 : 2;
         m.vga.palette[1] = {63, 0, 0};
         m.vga.palette[2] = {0, 0, 63};
         Show(*display);
@@ -284,7 +316,8 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     m.vga.width = 320;
     m.vga.height = 200;
     m.vga.pixels.assign(320 * 200, 0);
-    for (std::size_t i = 0; i < m.vga.pixels.size(); ++i) m.vga.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    for (std::size_t i = 0; i < m.vga.pixels.size(); ++i)
+        m.vga.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
     // The display polled as a drawing polls it: every poll returns at once, though
     // the picture is larger than the terminal takes in one go and is read only
     // between polls; it arrives whole all the same.
@@ -371,7 +404,8 @@ TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters
     ASSERT_NE(raster, std::string::npos);
     EXPECT_EQ(sent.substr(raster + 6, 8), "400;300#");
     // Registers 0-15 only.
-    for (int c = 16; c < 256; ++c) EXPECT_EQ(sent.find("#" + std::to_string(c) + ";2;"), std::string::npos) << c;
+    for (int c = 16; c < 256; ++c)
+        EXPECT_EQ(sent.find("#" + std::to_string(c) + ";2;"), std::string::npos) << c;
     EXPECT_NE(sent.find("#15;2;"), std::string::npos);
     display->Shutdown();
 }

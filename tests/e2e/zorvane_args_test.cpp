@@ -1,9 +1,8 @@
 // The program's answers before any screen: its arguments, and a missing terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "support/picture_files.h"
 #include "pty_terminal.h"
 #include "support/independent_decoder.h"
+#include "support/picture_files.h"
 #include "support/test_session.h"
 
 namespace zv::test {
@@ -110,8 +110,9 @@ TEST(ZorvaneBatch, TaggedFilesOnTwoPagesBecomeTgaFilesWithTheSourcesPixels) {
     // The batch ends on page 1 with the cursor on its first name and every tag kept.
     const auto exists = [&](const char* name) { return std::filesystem::exists(folder.path() / name); };
     ASSERT_TRUE(term.WaitUntil([&] {
-        return exists("F002.tga") && exists("F051.tga") && exists("F083.tga") && !term.Contains("Save File Type") &&
-               term.Contains("Page 1 of 2") && highlighted(1) && tagged(2) && tagged(51);
+        return exists("F002.tga") && exists("F051.tga") && exists("F083.tga") &&
+               !term.Contains("Save File Type") && term.Contains("Page 1 of 2") && highlighted(1) &&
+               tagged(2) && tagged(51);
     })) << term.Screen();
     EXPECT_EQ(term.Text(25, 1, 8), " Zorvane");
 

@@ -35,7 +35,7 @@ inline Options Sized(int rows, int columns) {
 }
 
 class Zorvane : public ::testing::Test {
-protected:
+   protected:
     void AddFiles(int count, const char* pattern = "F%03d.BMP") {
         for (int i = 1; i <= count; ++i) {
             char name[32];
@@ -83,7 +83,9 @@ protected:
     // The colour a cell shows, whichever way the terminal was told it (24-bit
     // black comes one step of red away from 0, see DirectValue).
     static bool Shows(const CellLook& look, int vgaFg, int vgaBg) {
-        auto same = [](Rgb shown, int vga) { return shown == VgaColour(vga) || (vga == 0 && shown == Rgb{1, 0, 0}); };
+        auto same = [](Rgb shown, int vga) {
+            return shown == VgaColour(vga) || (vga == 0 && shown == Rgb{1, 0, 0});
+        };
         return same(look.fg, vgaFg) && same(look.bg, vgaBg);
     }
 

@@ -1,12 +1,11 @@
 // The zorvane program in a real terminal: started on a pseudo-terminal at 80 x 25 in
 // a folder of its own, keys sent as a terminal sends them, the screen read back
 // through libvterm.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
@@ -56,7 +55,8 @@ TEST_F(Zorvane, ShowsTheRichestColoursTheTerminalHas) {
     };
     // xterm-256color has 24-bit colour by chafa's database, announced or not; the
     // tmux description has 256.
-    const Case kCases[] = {{"xterm-256color", "truecolor", true}, {"xterm-256color", "", true}, {"tmux-256color", "", false}};
+    const Case kCases[] = {
+        {"xterm-256color", "truecolor", true}, {"xterm-256color", "", true}, {"tmux-256color", "", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.colourTerm);
         Options o;
@@ -167,8 +167,10 @@ TEST_F(Zorvane, EndingSignalsGiveTheTerminalBack) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         StartBrowser();
-        if (c.signal) term->Signal(c.signal);
-        else term->Char('c', VTERM_MOD_CTRL);
+        if (c.signal)
+            term->Signal(c.signal);
+        else
+            term->Char('c', VTERM_MOD_CTRL);
         EXPECT_EQ(term->WaitExit(), c.status);
         ExpectRestored();
     }
@@ -183,7 +185,8 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     term->Settle();
     ExpectRestored();
     term->ContinueInForeground();
-    ASSERT_TRUE(term->WaitUntil([&] { return term->altScreen() && term->Contains("Zorvane"); })) << term->Screen();
+    ASSERT_TRUE(term->WaitUntil([&] { return term->altScreen() && term->Contains("Zorvane"); }))
+        << term->Screen();
     EXPECT_EQ(term->Cell(1, 1).text, "╔");
     EXPECT_FALSE(term->cursorVisible());
     // Keys and the mouse work again.

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/picture_files.h"
 #include "platform/unfinished_files.h"
+#include "support/picture_files.h"
 #include "zorvane_fixture.h"
 
 namespace zv::test {

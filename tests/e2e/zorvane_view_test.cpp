@@ -17,12 +17,13 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 60, 255};
 
 bool ShowsColour(const CellLook& cell, Rgb c) {
-    const bool block = cell.text == " " || (cell.text.size() == 3 && cell.text.compare(0, 2, "\xe2\x96") == 0);
+    const bool block =
+        cell.text == " " || (cell.text.size() == 3 && cell.text.compare(0, 2, "\xe2\x96") == 0);
     return block && (cell.fg == c || cell.bg == c);
 }
 
 class ZorvaneView : public Zorvane {
-protected:
+   protected:
     void StartTrueColour() {
         Options o;
         o.colourTerm = "truecolor";
@@ -31,19 +32,20 @@ protected:
     // The picture of a left half in entry 0 and a right half in entry 63 is on the
     // screen: cells left and right of the middle show the two colours.
     bool PictureShown() {
-        return term->WaitUntil([&] {
-            return ShowsColour(term->Cell(13, 30), kRed) && ShowsColour(term->Cell(13, 50), kBlue);
-        });
+        return term->WaitUntil(
+            [&] { return ShowsColour(term->Cell(13, 30), kRed) && ShowsColour(term->Cell(13, 50), kBlue); });
     }
-    // Back in the browser, the status line empty and the cursor on `name`.
+    // Back in the browser, the status line empty and the cursor on `name`. A frame
+    // can reach the terminal in several reads, so the wait is for the whole of it.
     void ExpectBrowserBack(const std::string& name) {
         ASSERT_TRUE(term->WaitUntil([&] {
             return term->Contains("Page 1 of 1") && term->Row(25) == std::string(80, ' ') &&
-                   term->Text(2, 5, static_cast<int>(name.size())) == name;
+                   term->Text(2, 5, static_cast<int>(name.size())) == name &&
+                   term->Cell(2, 5).bg == VgaColour(kWhite) && term->Cell(13, 30).text == " ";
         })) << term->Screen();
         EXPECT_EQ(term->Text(2, 5, static_cast<int>(name.size())), name);
         EXPECT_EQ(term->Cell(2, 5).bg, VgaColour(kWhite));  // under the highlight bar
-        EXPECT_EQ(term->Cell(13, 30).text, " ");  // nothing of the picture is left
+        EXPECT_EQ(term->Cell(13, 30).text, " ");            // nothing of the picture is left
     }
 };
 

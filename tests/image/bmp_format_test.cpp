@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "records/image_store.h"
 #include "expect_picture.h"
+#include "records/image_store.h"
 #include "support/picture_files.h"
 
 namespace zv {
@@ -12,12 +12,12 @@ namespace {
 
 using test::BmpSpec;
 using test::BuildBmpFixture;
-using test::ExpectPicture;
-using test::StoreWith;
 using test::ByteVec;
+using test::ExpectPicture;
 using test::Pattern;
 using test::Picture;
 using test::StoredRows;
+using test::StoreWith;
 
 // The palette a fixture stores, as the store holds it: `entries` entries, the rest black.
 Palette6 FixturePalette(int entries, int first = 0) {
@@ -121,34 +121,53 @@ TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
         {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), Refusal::SupportRule, "1-bit BMP", 1},
         {"4 bits", spec([](BmpSpec& s) { s.bitCount = 4; }), Refusal::SupportRule, "4-bit BMP", 4},
         {"24 bits", spec([](BmpSpec& s) { s.bitCount = 24; }), Refusal::SupportRule, "24-bit BMP", 24},
-        {"a depth above 255", spec([](BmpSpec& s) { s.bitCount = 264; }), Refusal::SupportRule, "264-bit BMP", 264},
-        {"321 wide", spec([](BmpSpec& s) { s.width = 321; }), Refusal::SupportRule, "321 x 2 is larger than 320 x 200", 8},
-        {"640 x 480", spec([](BmpSpec& s) { s.width = 640; s.height = 480; }), Refusal::SupportRule,
-         "640 x 480 is larger than 320 x 200", 8},
+        {"a depth above 255", spec([](BmpSpec& s) { s.bitCount = 264; }), Refusal::SupportRule, "264-bit BMP",
+         264},
+        {"321 wide", spec([](BmpSpec& s) { s.width = 321; }), Refusal::SupportRule,
+         "321 x 2 is larger than 320 x 200", 8},
+        {"640 x 480", spec([](BmpSpec& s) {
+             s.width = 640;
+             s.height = 480;
+         }),
+         Refusal::SupportRule, "640 x 480 is larger than 320 x 200", 8},
         {"201 high, top-down", spec([](BmpSpec& s) { s.height = -201; }), Refusal::SupportRule,
          "4 x 201 is larger than 320 x 200", 8},
-        {"huge", spec([](BmpSpec& s) { s.width = 2147483647; s.height = 2147483647; }), Refusal::SupportRule,
-         "larger than 320 x 200", 8},
+        {"huge", spec([](BmpSpec& s) {
+             s.width = 2147483647;
+             s.height = 2147483647;
+         }),
+         Refusal::SupportRule, "larger than 320 x 200", 8},
         {"negative width", spec([](BmpSpec& s) { s.width = -4; }), Refusal::SupportRule, "damaged header", 8},
         {"0 wide", spec([](BmpSpec& s) { s.width = 0; }), Refusal::Empty, "0 x 2 has no pixels", 8},
         {"0 high", spec([](BmpSpec& s) { s.height = 0; }), Refusal::Empty, "4 x 0 has no pixels", 8},
         {"RLE4", spec([](BmpSpec& s) { s.compression = 2; }), Refusal::Compression, "RLE4 BMP", 8},
         {"bit fields", spec([](BmpSpec& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP", 8},
-        {"RLE8 top-down", spec([](BmpSpec& s) { s.compression = 1; s.height = -2; }), Refusal::Layout,
+        {"RLE8 top-down", spec([](BmpSpec& s) {
+             s.compression = 1;
+             s.height = -2;
+         }),
+         Refusal::Layout, "damaged header", 8},
+        {"pixels inside the header", spec([](BmpSpec& s) { s.pixelOffset = 20; }), Refusal::Layout,
          "damaged header", 8},
-        {"pixels inside the header", spec([](BmpSpec& s) { s.pixelOffset = 20; }), Refusal::Layout, "damaged header",
-         8},
-        {"pixels past the end of the file", spec([](BmpSpec& s) { s.pixelOffset = 5000; }), Refusal::Truncated,
-         "file is cut short", 8},
-        {"300 colours used", spec([](BmpSpec& s) { s.coloursUsed = 300; s.paletteEntries = 300; }), Refusal::Layout,
-         "more than 256 colours", 8},
-        {"rows cut short", spec([](BmpSpec& s) { s.pixelData.resize(7); }), Refusal::Truncated, "file is cut short",
-         8},
-        {"RLE8 cut inside a run", spec([](BmpSpec& s) { s.compression = 1; s.pixelData = {4, 9, 0, 0, 0, 4, 1, 2}; }),
+        {"pixels past the end of the file", spec([](BmpSpec& s) { s.pixelOffset = 5000; }),
          Refusal::Truncated, "file is cut short", 8},
-        {"RLE8 without an end code",
-         spec([](BmpSpec& s) { s.compression = 1; s.pixelData = {4, 9, 0, 0, 4, 8, 0, 0}; }), Refusal::Truncated,
+        {"300 colours used", spec([](BmpSpec& s) {
+             s.coloursUsed = 300;
+             s.paletteEntries = 300;
+         }),
+         Refusal::Layout, "more than 256 colours", 8},
+        {"rows cut short", spec([](BmpSpec& s) { s.pixelData.resize(7); }), Refusal::Truncated,
          "file is cut short", 8},
+        {"RLE8 cut inside a run", spec([](BmpSpec& s) {
+             s.compression = 1;
+             s.pixelData = {4, 9, 0, 0, 0, 4, 1, 2};
+         }),
+         Refusal::Truncated, "file is cut short", 8},
+        {"RLE8 without an end code", spec([](BmpSpec& s) {
+             s.compression = 1;
+             s.pixelData = {4, 9, 0, 0, 4, 8, 0, 0};
+         }),
+         Refusal::Truncated, "file is cut short", 8},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -204,13 +223,13 @@ DecodeResult DecodeRle(int w, int h, ByteVec stream) {
 TEST(BmpDecode, Rle8RunsAbsoluteRunsAndEndsOfLine) {
     const DecodeResult r = DecodeRle(4, 3,
                                      {
-                                         4, 9,               // bottom row: four 9s
-                                         0, 0,               // end of line
-                                         0, 3, 1, 2, 3, 0,   // absolute run of 3, padded to 4
-                                         1, 7,               // and one 7
-                                         0, 0,               //
-                                         0, 4, 5, 6, 7, 8,   // absolute run of 4, no pad
-                                         0, 1,               // end of bitmap
+                                         4, 9,              // bottom row: four 9s
+                                         0, 0,              // end of line
+                                         0, 3, 1, 2, 3, 0,  // absolute run of 3, padded to 4
+                                         1, 7,              // and one 7
+                                         0, 0,              //
+                                         0, 4, 5, 6, 7, 8,  // absolute run of 4, no pad
+                                         0, 1,              // end of bitmap
                                      });
     ExpectPicture(r, Picture{4, 3, {5, 6, 7, 8, 1, 2, 3, 7, 9, 9, 9, 9}});
 }
@@ -225,7 +244,9 @@ TEST(BmpDecode, Rle8LeavesUndrawnPixelsAtEntryZero) {
         {"an early end of line", {2, 9, 0, 0, 4, 8, 0, 1}, {0, 0, 0, 0, 8, 8, 8, 8, 9, 9, 0, 0}},
         {"a delta right 1, up 1", {1, 9, 0, 2, 1, 1, 2, 8, 0, 1}, {0, 0, 0, 0, 0, 0, 8, 8, 9, 0, 0, 0}},
         {"an early end of bitmap", {4, 9, 0, 1, 4, 8}, {0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 9}},
-        {"a run past the right edge is clipped", {6, 9, 0, 0, 1, 8, 0, 1}, {0, 0, 0, 0, 8, 0, 0, 0, 9, 9, 9, 9}},
+        {"a run past the right edge is clipped",
+         {6, 9, 0, 0, 1, 8, 0, 1},
+         {0, 0, 0, 0, 8, 0, 0, 0, 9, 9, 9, 9}},
         {"rows past the top are ignored",
          {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5, 0, 1},
          {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}},

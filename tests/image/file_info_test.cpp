@@ -66,18 +66,12 @@ Shown Show(const std::string& type, const std::string& name, const ByteVec& file
 TEST(ShowFileInfo, A320By200Bmp) {
     const Shown s = Show("BMP", "photo.bmp", Bmp(320, 200));
     const std::vector<std::string> want = {
-        "╔═══════════════════════════════════════════╗",
-        "║  File Info                                ║",
-        "║                                           ║",
-        "║    Filename   :    PHOTO.BMP              ║",
-        "║    Dimensions :    320 * 200              ║",
-        "║    Bits       :    8                      ║",
-        "║    Colours    :    256                    ║",
-        "║    Packed     :    65078 bytes   63.6 Kb  ║",
-        "║    Unpacked   :    64000 bytes   62.5 Kb  ║",
-        "║                                           ║",
-        "║                                           ║",
-        "╚═══════════════════════════════════════════╝",
+        "╔═══════════════════════════════════════════╗", "║  File Info                                ║",
+        "║                                           ║", "║    Filename   :    PHOTO.BMP              ║",
+        "║    Dimensions :    320 * 200              ║", "║    Bits       :    8                      ║",
+        "║    Colours    :    256                    ║", "║    Packed     :    65078 bytes   63.6 Kb  ║",
+        "║    Unpacked   :    64000 bytes   62.5 Kb  ║", "║                                           ║",
+        "║                                           ║", "╚═══════════════════════════════════════════╝",
     };
     ASSERT_EQ(s.box.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(s.box[i], want[i]) << "row " << 5 + i;
@@ -98,23 +92,30 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
         const char* unpacked;
     };
     const Case kCases[] = {
-        {"the same picture as TGA: its real size", "TGA", "PHOTO.TGA", Tga(320, 200), " 320 * 200    ", " 8 ", " 256 ",
-         " 64786 bytes   63.3", " 64000 bytes   62.5"},
-        {"640 x 480, which no view accepts", "BMP", "BIG.BMP", Bmp(640, 480), " 640 * 480    ", " 8 ", " 256 ",
-         "308278 bytes  301.1", "307200 bytes  300.0"},
+        {"the same picture as TGA: its real size", "TGA", "PHOTO.TGA", Tga(320, 200), " 320 * 200    ", " 8 ",
+         " 256 ", " 64786 bytes   63.3", " 64000 bytes   62.5"},
+        {"640 x 480, which no view accepts", "BMP", "BIG.BMP", Bmp(640, 480), " 640 * 480    ", " 8 ",
+         " 256 ", "308278 bytes  301.1", "307200 bytes  300.0"},
         {"4 bits", "BMP", "F.BMP", Bmp(8, 2, 4), " 8 * 2        ", " 4 ", " 16 ", "  1094 bytes    1.1",
          "    16 bytes    0.0"},
-        {"24 bits", "BMP", "T.BMP", Bmp(8, 2, 24), " 8 * 2        ", " 24 ", " 16777216 ", "  1094 bytes    1.1",
-         "    16 bytes    0.0"},
+        {"24 bits", "BMP", "T.BMP", Bmp(8, 2, 24), " 8 * 2        ", " 24 ", " 16777216 ",
+         "  1094 bytes    1.1", "    16 bytes    0.0"},
         // Too short for a header: nothing to show but the file's own size.
         {"a header cut short", "BMP", "E.BMP", ByteVec(10, 0), "              ", "      ", "           ",
          "    10 bytes    0.0", "     0 bytes    0.0"},
-        {"an empty file", "TGA", "E.TGA", {}, "              ", "      ", "           ", "     0 bytes    0.0",
+        {"an empty file",
+         "TGA",
+         "E.TGA",
+         {},
+         "              ",
+         "      ",
+         "           ",
+         "     0 bytes    0.0",
          "     0 bytes    0.0"},
         // 32-bit fields: the numbers lose their blanks to stay whole inside the box,
         // and a size too wide for its field shows "%" and runs into the label only.
-        {"the largest fields", "BMP", "HUGE.BMP", BmpHeaders(2147483647, -2147483647 - 1), "2147483647 * 2147483648",
-         " 8 ", " 256 ", "  1078 bytes    1.1", "%461168601627 %450359962"},
+        {"the largest fields", "BMP", "HUGE.BMP", BmpHeaders(2147483647, -2147483647 - 1),
+         "2147483647 * 2147483648", " 8 ", " 256 ", "  1078 bytes    1.1", "%461168601627 %450359962"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "image/bmp_reader.h"
-#include "support/picture_files.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/vga_modes.h"
+#include "support/picture_files.h"
 #include "support/picture_store.h"
 #include "support/test_session.h"
 #include "ui/file_page.h"

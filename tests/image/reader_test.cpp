@@ -70,7 +70,7 @@ TEST(LoadBmp, FillsTheStoreFromTheFile) {
     EXPECT_EQ(im.colourMode, 1);
     for (int n = 1; n <= 54; ++n) EXPECT_EQ(im.headerBytes[n], file[n - 1]) << n;
     EXPECT_EQ(t.s.browser.progressPercent, 98);  // the last figure: 100 * 49 / 50
-    EXPECT_EQ(t.display.polls, 0u);  // no key wait
+    EXPECT_EQ(t.display.polls, 0u);              // no key wait
 }
 
 TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
@@ -84,7 +84,8 @@ TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
     ByteVec truncated = Bmp(p);
     truncated.resize(600);  // inside the palette
     const Case kCases[] = {
-        {"24 bits: the colour count stays", Bmp(p, 24), 30, 20, 24, 99, "Unsupported File Format: 24-bit BMP"},
+        {"24 bits: the colour count stays", Bmp(p, 24), 30, 20, 24, 99,
+         "Unsupported File Format: 24-bit BMP"},
         {"4 bits", Bmp(p, 4), 30, 20, 4, 16, "Unsupported File Format: 4-bit BMP"},
         {"640 x 480", Bmp(Pattern(640, 480)), 640, 480, 8, 256,
          "Unsupported File Format: 640 x 480 is larger than 320 x 200"},
@@ -103,7 +104,7 @@ TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
 
         EXPECT_FALSE(LoadBmp(t.s));
         EXPECT_EQ(Trimmed(t.s.browser.statusMessage), c.message);
-        EXPECT_GE(t.display.polls, 1u);  // the key ended the wait ...
+        EXPECT_GE(t.display.polls, 1u);      // the key ended the wait ...
         EXPECT_EQ(t.s.browser.lastKey, "");  // ... and is no command
         const ImageStore& im = t.s.image;
         EXPECT_EQ(im.pixelRows, rowsBefore);

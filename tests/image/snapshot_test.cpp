@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "image/codecs/snapshot_format.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/service_error.h"
 #include "support/picture_store.h"
-#include "platform/files.h"
 #include "support/service_errors.h"
 #include "support/small_disk.h"
 #include "support/test_session.h"
@@ -31,7 +31,9 @@ void DrawPicture(Machine& m, int mode, int w, int h) {
         for (int x = 0; x < w; ++x) SetPixel(m, x, y, (x * 7 + y * 3) % (mode == 13 ? 256 : 16));
 }
 
-std::uint16_t WordAt(const ByteVec& v, std::size_t at) { return static_cast<std::uint16_t>(v[at] | (v[at + 1] << 8)); }
+std::uint16_t WordAt(const ByteVec& v, std::size_t at) {
+    return static_cast<std::uint16_t>(v[at] | (v[at + 1] << 8));
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -74,7 +76,8 @@ TEST(SaveBsv, Mode13GrabOfA320By200Image) {
     EXPECT_EQ(lines[0], "1");
     EXPECT_EQ(lines[1 + 5], "63,0,32");
     const auto c = test::FixtureColour(200);
-    EXPECT_EQ(lines[1 + 200], std::to_string(c.b / 4) + "," + std::to_string(c.g / 4) + "," + std::to_string(c.r / 4));
+    EXPECT_EQ(lines[1 + 200],
+              std::to_string(c.b / 4) + "," + std::to_string(c.g / 4) + "," + std::to_string(c.r / 4));
 }
 
 TEST(SaveBsv, Mode12GrabOfA16ColourImage) {
@@ -132,7 +135,8 @@ TEST(SaveBsv, AFailureLeavesTheOldFilesAsTheyWere) {
         }
         const auto folder = t.machine.folder;
         for (const std::string& name : c.old) test::WriteFileText(folder, name, "old " + name);
-        if (c.readOnlyPalette) std::filesystem::permissions(folder / "PHOTO.pal", std::filesystem::perms::owner_read);
+        if (c.readOnlyPalette)
+            std::filesystem::permissions(folder / "PHOTO.pal", std::filesystem::perms::owner_read);
         test::FillStore(t.s.image, test::Pattern(320, 200));
         t.s.image.colourMode = 1;
         DrawPicture(t.machine, 13, 320, 200);
@@ -219,17 +223,25 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
         const char* reason;   // the refusal's, after "Unsupported File Format: "
     };
     const Case kCases[] = {
-        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge, nullptr},
+        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge,
+         nullptr},
         {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort, nullptr},
-        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr, "snapshot does not fit the screen"},
-        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr, "snapshot does not fit the screen"},
-        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr, "snapshot does not fit the screen"},
-        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr, "snapshot does not fit the screen"},
-        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr, "snapshot does not fit the screen"},
+        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr,
+         "snapshot does not fit the screen"},
+        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr,
+         "snapshot does not fit the screen"},
+        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr,
+         "snapshot does not fit the screen"},
+        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr,
+         "snapshot does not fit the screen"},
+        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr,
+         "snapshot does not fit the screen"},
         {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr, "damaged palette file"},
         {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr, "damaged palette file"},
-        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr, "damaged palette file"},
-        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr, "damaged palette file"},
+        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr,
+         "damaged palette file"},
+        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr,
+         "damaged palette file"},
         {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd, nullptr},
     };
     for (const Case& c : kCases) {
@@ -252,7 +264,8 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
             }
         } else {
             EXPECT_FALSE(LoadBsv(t.s));
-            EXPECT_EQ(Trimmed(t.s.browser.statusMessage), std::string("Unsupported File Format: ") + c.reason);
+            EXPECT_EQ(Trimmed(t.s.browser.statusMessage),
+                      std::string("Unsupported File Format: ") + c.reason);
             EXPECT_GE(t.display.polls, 1u);
         }
         EXPECT_EQ(t.s.image.grabBuffer, before.grabBuffer);

@@ -3,19 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "records/image_store.h"
 #include "expect_picture.h"
+#include "records/image_store.h"
 #include "support/picture_files.h"
 
 namespace zv {
 namespace {
 
 using test::BuildTgaFixture;
-using test::ExpectPicture;
-using test::StoreWith;
 using test::ByteVec;
+using test::ExpectPicture;
 using test::Pattern;
 using test::Picture;
+using test::StoreWith;
 using test::TgaSpec;
 
 Palette6 FixturePalette(int first, int length) {
@@ -51,9 +51,11 @@ ByteVec Rle(const ByteVec& px) {
             i += run;
         } else {
             std::size_t n = 1;
-            while (i + n < px.size() && n < 128 && (i + n + 1 >= px.size() || px[i + n] != px[i + n + 1])) ++n;
+            while (i + n < px.size() && n < 128 && (i + n + 1 >= px.size() || px[i + n] != px[i + n + 1]))
+                ++n;
             out.push_back(static_cast<std::uint8_t>(n - 1));
-            out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(i), px.begin() + static_cast<std::ptrdiff_t>(i + n));
+            out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(i),
+                       px.begin() + static_cast<std::ptrdiff_t>(i + n));
             i += n;
         }
     }
@@ -117,7 +119,10 @@ TEST(TgaDecode, FifteenAndSixteenBitMapsWidenFiveBitComponents) {
         for (int i = 0; i < 256; ++i) {
             const auto c = test::FixtureColour(i);
             // 5 bits v -> 8 bits (v << 3) | (v >> 2) -> 6 bits.
-            auto six = [](int byte) { const int v = byte >> 3; return ((v << 3) | (v >> 2)) >> 2; };
+            auto six = [](int byte) {
+                const int v = byte >> 3;
+                return ((v << 3) | (v >> 2)) >> 2;
+            };
             const PaletteEntry6& e = r.image->palette[static_cast<std::size_t>(i)];
             EXPECT_EQ(e.blue(), six(c.b));
             EXPECT_EQ(e.green(), six(c.g));
@@ -184,19 +189,28 @@ TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
     };
     const Case kCases[] = {
         {"16 bits per pixel", [](TgaSpec& s) { s.depth = 16; }, Refusal::SupportRule, "16-bit TGA"},
-        {"true colour", [](TgaSpec& s) { s.imageType = 2; s.depth = 24; }, Refusal::SupportRule, "24-bit TGA"},
-        {"true colour at 8 bits", [](TgaSpec& s) { s.imageType = 2; }, Refusal::Compression, "true-colour TGA"},
+        {"true colour",
+         [](TgaSpec& s) {
+             s.imageType = 2;
+             s.depth = 24;
+         },
+         Refusal::SupportRule, "24-bit TGA"},
+        {"true colour at 8 bits", [](TgaSpec& s) { s.imageType = 2; }, Refusal::Compression,
+         "true-colour TGA"},
         {"no image", [](TgaSpec& s) { s.imageType = 0; }, Refusal::Compression, "TGA without a picture"},
-        {"321 wide", [](TgaSpec& s) { s.width = 321; }, Refusal::SupportRule, "321 x 2 is larger than 320 x 200"},
+        {"321 wide", [](TgaSpec& s) { s.width = 321; }, Refusal::SupportRule,
+         "321 x 2 is larger than 320 x 200"},
         {"width 32768", [](TgaSpec& s) { s.width = 32768; }, Refusal::SupportRule,
          "32768 x 2 is larger than 320 x 200"},
-        {"201 high", [](TgaSpec& s) { s.height = 201; }, Refusal::SupportRule, "4 x 201 is larger than 320 x 200"},
+        {"201 high", [](TgaSpec& s) { s.height = 201; }, Refusal::SupportRule,
+         "4 x 201 is larger than 320 x 200"},
         {"0 wide", [](TgaSpec& s) { s.width = 0; }, Refusal::Empty, "0 x 2 has no pixels"},
         {"0 high", [](TgaSpec& s) { s.height = 0; }, Refusal::Empty, "4 x 0 has no pixels"},
         {"colour-mapped without a map", [](TgaSpec& s) { s.mapType = 0; }, Refusal::Layout, "damaged header"},
         {"8-bit map entries", [](TgaSpec& s) { s.mapEntrySize = 8; }, Refusal::Layout, "damaged header"},
         {"an unknown map type", [](TgaSpec& s) { s.mapType = 2; }, Refusal::Layout, "damaged header"},
-        {"pixels cut short", [](TgaSpec& s) { s.pixelData.resize(5); }, Refusal::Truncated, "file is cut short"},
+        {"pixels cut short", [](TgaSpec& s) { s.pixelData.resize(5); }, Refusal::Truncated,
+         "file is cut short"},
         {"run-length stream cut short",
          [](TgaSpec& s) {
              s.imageType = 9;
@@ -266,7 +280,8 @@ TEST(TgaBuild, WritesAStandardHeaderAndTopRowFirst) {
     ASSERT_EQ(f.size(), 786u + 320 * 200);
     EXPECT_EQ(ByteVec(f.begin(), f.begin() + 18),
               (ByteVec{0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0, 64, 1, 200, 0, 8, 32}));
-    EXPECT_EQ(ByteVec(f.begin() + 786, f.begin() + 786 + 320), ByteVec(s.pixelRows[0].begin(), s.pixelRows[0].end()));
+    EXPECT_EQ(ByteVec(f.begin() + 786, f.begin() + 786 + 320),
+              ByteVec(s.pixelRows[0].begin(), s.pixelRows[0].end()));
 
     ImageStore one;
     one.width = one.height = 1;

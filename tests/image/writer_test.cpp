@@ -9,15 +9,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "image/codecs/bmp_format.h"
 #include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
+#include "image/codecs/bmp_format.h"
 #include "image/tga_reader.h"
 #include "image/tga_writer.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
-#include "support/picture_store.h"
 #include "support/independent_decoder.h"
+#include "support/picture_store.h"
 #include "support/test_session.h"
 
 namespace zv {
@@ -93,7 +93,7 @@ TEST(Writers, RoundTripBmpToTgaToBmpKeepsPixelsAndPalette) {
     t.s.browser.currentName = "ROUND.BMP";
     ASSERT_TRUE(LoadBmp(t.s));
     const ImageStore first = t.s.image;
-    SaveTga(t.s);  // ROUND.tga
+    SaveTga(t.s);                                     // ROUND.tga
     test::FillStore(t.s.image, Pattern(125, 61, 9));  // something else in between
     ASSERT_TRUE(LoadTga(t.s));
     EXPECT_EQ(test::StorePicture(t.s.image, 125, 61).pixels, p.pixels);
@@ -146,7 +146,7 @@ TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
 
 // A small file system of its own, mounted for the test when the test may mount.
 class SmallFileSystem {
-public:
+   public:
     explicit SmallFileSystem(const std::filesystem::path& where) : path_(where) {
         std::filesystem::create_directory(path_);
         mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=192k") == 0;
@@ -156,7 +156,7 @@ public:
     }
     bool mounted() const { return mounted_; }
 
-private:
+   private:
     std::filesystem::path path_;
     bool mounted_ = false;
 };

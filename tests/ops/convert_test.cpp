@@ -9,7 +9,7 @@ namespace zv::test {
 namespace {
 
 class ConvertTest : public OpsTest {
-protected:
+   protected:
     // F6 as the loop runs it, with the dialog answered by `keys`.
     void PressF6(const std::vector<std::string>& keys) {
         Keys(keys);
@@ -33,7 +33,9 @@ protected:
         EXPECT_EQ(file.size(), 7 + length);
         return {file.begin() + 7, file.end()};
     }
-    static int Word(const std::vector<std::uint8_t>& data, std::size_t at) { return data[at] + 256 * data[at + 1]; }
+    static int Word(const std::vector<std::uint8_t>& data, std::size_t at) {
+        return data[at] + 256 * data[at + 1];
+    }
 
     const std::vector<std::string> toBmp{key::Enter};
     const std::vector<std::string> toTga{key::Down, key::Enter};
@@ -125,7 +127,8 @@ TEST_F(ConvertTest, SameTypeRewritesTheSourceInPlace) {
     Browse("BMP");
     PointAt(1, 1);
     PressF6(toBmp);
-    EXPECT_EQ(Names(), std::set<std::string>{"PIC.BMP"}) << "the source itself is replaced, nothing is left beside it";
+    EXPECT_EQ(Names(), std::set<std::string>{"PIC.BMP"})
+        << "the source itself is replaced, nothing is left beside it";
     EXPECT_TRUE(SamePixels(Decode("PIC.BMP"), source));
 }
 
@@ -133,7 +136,8 @@ TEST_F(ConvertTest, SameTypeRewritesTheSourceInPlace) {
 // conversion writes over the source itself, and outputs never take a twin's name.
 TEST_F(ConvertTest, TwinNamesEachKeepTheirOwnFile) {
     const char* kTwins[] = {"a.BMP", "A.bmp", "a.bmp"};
-    for (int i = 0; i < 3; ++i) WriteBmp(kTwins[i], MakePicture(5 + i, 3, [i](int x, int) { return x + 10 * i; }));
+    for (int i = 0; i < 3; ++i)
+        WriteBmp(kTwins[i], MakePicture(5 + i, 3, [i](int x, int) { return x + 10 * i; }));
     const auto twinBytes = ReadFile(folder / "a.bmp");
     const auto otherBytes = ReadFile(folder / "A.bmp");
     Browse("BMP");
@@ -220,7 +224,8 @@ TEST_F(ConvertTest, SnapshotTargetGrabsTheDrawnScreenInEitherMode) {
         for (int x = 0; x < 21; ++x) {
             int colour = 0;
             for (std::size_t plane = 0; plane < 4; ++plane) {
-                const std::uint8_t byte = data12[4 + (static_cast<std::size_t>(y) * 4 + plane) * strip + static_cast<std::size_t>(x / 8)];
+                const std::uint8_t byte = data12[4 + (static_cast<std::size_t>(y) * 4 + plane) * strip +
+                                                 static_cast<std::size_t>(x / 8)];
                 colour |= ((byte >> (7 - x % 8)) & 1) << plane;
             }
             ASSERT_EQ(colour, low.at(x, y)) << x << "," << y;
@@ -299,15 +304,17 @@ TEST_F(ConvertTest, SnapshotToSnapshotReplacesThePair) {
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x) {
             const bool outline = x == 0 || y == 0 || x == 99 || y == 49;
-            ASSERT_EQ(data[4 + static_cast<std::size_t>(y * 100 + x)], outline ? 15 : source.at(x, y)) << x << "," << y;
+            ASSERT_EQ(data[4 + static_cast<std::size_t>(y * 100 + x)], outline ? 15 : source.at(x, y))
+                << x << "," << y;
         }
 }
 
 class BatchTest : public ConvertTest {
-protected:
+   protected:
     // `count` small BMP files F000.BMP, F001.BMP, ..., each its own picture.
     void MakeFiles(int count) {
-        for (int i = 0; i < count; ++i) WriteBmp(Name(i), MakePicture(6, 4, [i](int x, int y) { return (i + x + 6 * y) % 256; }));
+        for (int i = 0; i < count; ++i)
+            WriteBmp(Name(i), MakePicture(6, 4, [i](int x, int y) { return (i + x + 6 * y) % 256; }));
         Browse("BMP");
     }
     static std::string Name(int i) {
@@ -382,10 +389,12 @@ TEST_F(BatchTest, EveryPresentedFrameShowsTheFileBeingConverted) {
     std::vector<std::string> seen;  // the files under the cursor, in the order shown
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
-        SCOPED_TRACE(testing::Message() << "frame " << i << ": " << f.page << " | " << f.cursorName << " | " << f.status);
+        SCOPED_TRACE(testing::Message()
+                     << "frame " << i << ": " << f.page << " | " << f.cursorName << " | " << f.status);
         ASSERT_EQ(f.cursorName.size(), 8u) << "exactly one cell highlighted";
         const std::string base = f.cursorName.substr(0, 4);
-        EXPECT_TRUE(f.status == "Zorvane" || f.status == "Loading " + base + ".BMP" || f.status == "Saving " + base + ".tga");
+        EXPECT_TRUE(f.status == "Zorvane" || f.status == "Loading " + base + ".BMP" ||
+                    f.status == "Saving " + base + ".tga");
         EXPECT_EQ(f.page, base == "F082" ? "Page 2 of 2 " : "Page 1 of 2 ");
         if (!seen.empty() && seen.back() != f.cursorName) {
             EXPECT_FALSE(f.dialog);
@@ -430,7 +439,9 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
     display.onKey = [&](const Machine& m, const std::string& k) {
         // The cursor stands on the refused file while its message waits.
         const bool onIt = CellAt(m.text, 3, 4).bg == 7 && CellAt(m.text, 2, 4).bg != 7;
-        if (k == "x") waits.push_back(s.browser.currentName + ": " + StatusOf(m.text) + (onIt ? "" : " (cursor elsewhere)"));
+        if (k == "x")
+            waits.push_back(s.browser.currentName + ": " + StatusOf(m.text) +
+                            (onIt ? "" : " (cursor elsewhere)"));
     };
 
     PressF6({key::Enter, "x"});  // BMP over BMP: a refused source must stay as it is
@@ -438,7 +449,8 @@ TEST_F(BatchTest, RefusedFileIsSkippedAfterItsMessage) {
     EXPECT_EQ(waits, std::vector<std::string>{"F001.BMP: Unsupported File Format: 24-bit BMP"});
     EXPECT_EQ(ReadFile(folder / "F001.BMP"), refused);
     EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F001.BMP", "F002.BMP"}));
-    EXPECT_TRUE(SamePixels(Decode("F002.BMP"), MakePicture(6, 4, [](int x, int y) { return (2 + x + 6 * y) % 256; })));
+    EXPECT_TRUE(SamePixels(Decode("F002.BMP"),
+                           MakePicture(6, 4, [](int x, int y) { return (2 + x + 6 * y) % 256; })));
     ExpectBrowserBackOn(1, 1);
 }
 
@@ -478,7 +490,8 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
     EXPECT_EQ(waits[0], "File not found: F001.BMP");
     EXPECT_NE(waits[1].find("F002.tga"), std::string::npos) << waits[1];
     EXPECT_EQ(ReadFile(folder / "F002.BMP"), source);
-    EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F000.tga", "F002.BMP", "F002.tga", "F003.BMP", "F003.tga"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F000.tga", "F002.BMP", "F002.tga", "F003.BMP",
+                                              "F003.tga"}));
     EXPECT_TRUE(fs::is_directory(folder / "F002.tga"));
     ExpectBrowserBackOn(1, 1);
     EXPECT_EQ(StatusText(), "Zorvane");
@@ -494,9 +507,13 @@ TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
     };
     const Case kCases[] = {
         // The third file's output name is taken by a folder.
-        {"a failure", [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
+        {"a failure",
+         [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
          {"F000.tga", "F001.tga", "F002.tga"}},
-        {"a refusal", [](const fs::path& folder) { WriteFile(folder / "F002.BMP", {'X', 'X'}); },
+        {"a refusal",
+         [](const fs::path& folder) {
+             WriteFile(folder / "F002.BMP", {'X', 'X'});
+         },
          {"F000.tga", "F001.tga"}},
     };
     for (const Case& c : kCases) {

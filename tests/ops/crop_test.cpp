@@ -16,7 +16,7 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
 }
 
 class CropTest : public OpsTest {
-protected:
+   protected:
     // A snapshot filling the 320 x 200 area, drawn and held in the grab buffer as the
     // snapshot view leaves them. No pixel has colour 15, the frame's.
     void ShowSnapshot(int mode, int w = 320, int h = 200) {
@@ -29,7 +29,9 @@ protected:
             if (k == key::Enter) atEnter = m.vga;
         };
     }
-    static int Snapshot(int mode, int x, int y) { return mode == 13 ? (x * 3 + y * 7) % 240 + 16 : (x + 2 * y) % 15; }
+    static int Snapshot(int mode, int x, int y) {
+        return mode == 13 ? (x * 3 + y * 7) % 240 + 16 : (x + 2 * y) % 15;
+    }
 
     // The frame on the screen when Enter was read (drawn by the passes before it): the
     // extent of the colour-15 pixels.
@@ -39,7 +41,9 @@ protected:
         Rect r{1 << 20, 1 << 20, -1, -1};
         for (int y = 0; y < atEnter.height; ++y)
             for (int x = 0; x < atEnter.width; ++x)
-                if (Pixel(x, y) == 15) r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x), std::max(r.bottom, y)};
+                if (Pixel(x, y) == 15)
+                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x),
+                         std::max(r.bottom, y)};
         for (int y = 0; y < atEnter.height; ++y)
             for (int x = 0; x < atEnter.width; ++x)
                 if (Pixel(x, y) == 15) {
@@ -57,7 +61,8 @@ protected:
         ASSERT_EQ(s.image.height, r.bottom - r.top + 1);
         for (int y = 0; y < s.image.height; ++y)
             for (int x = 0; x < s.image.width; ++x)
-                ASSERT_EQ(s.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], Pixel(r.left + x, r.top + y))
+                ASSERT_EQ(s.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)],
+                          Pixel(r.left + x, r.top + y))
                     << "crop pixel " << x << "," << y;
     }
 
@@ -82,7 +87,8 @@ TEST_F(CropTest, EnterAtOnceKeepsTheWholeAreaWithItsBorder) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             const bool outline = x == 0 || y == 0 || x == 319 || y == 199;
-            ASSERT_EQ(s.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], outline ? 15 : Snapshot(13, x, y))
+            ASSERT_EQ(s.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)],
+                      outline ? 15 : Snapshot(13, x, y))
                 << x << "," << y;
         }
     // Back on the text screen with the browser drawn.
@@ -93,7 +99,9 @@ TEST_F(CropTest, EnterAtOnceKeepsTheWholeAreaWithItsBorder) {
 
 TEST_F(CropTest, ModesStepsAndRefusedMoves) {
     const std::string plus = "+", minus = "-";
-    auto times = [](int n, const std::string& k) { return std::vector<std::string>(static_cast<std::size_t>(n), k); };
+    auto times = [](int n, const std::string& k) {
+        return std::vector<std::string>(static_cast<std::size_t>(n), k);
+    };
     auto join = [](std::initializer_list<std::vector<std::string>> parts) {
         std::vector<std::string> all;
         for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -109,22 +117,46 @@ TEST_F(CropTest, ModesStepsAndRefusedMoves) {
         {"mode 1 moves the first corner", {"1", key::Right, key::Down, key::Down}, {1, 2, 319, 199}},
         {"mode 2 moves the second corner", {"2", key::Left, key::Up, key::Up}, {0, 0, 318, 197}},
         {"mode 3 moves the frame, refused whole at the edge",
-         join({{"2", key::Left, key::Left, key::Up, "3"}, times(5, key::Right), times(3, key::Down)}), {2, 1, 319, 199}},
-        {"step 10 leaves top 5 where it is", join({{"1"}, times(5, key::Down), times(9, plus), {key::Up}}), {0, 5, 319, 199}},
-        {"step 1 reaches the edge and stops", join({{"1"}, times(5, key::Down), times(6, key::Up)}), {0, 0, 319, 199}},
+         join({{"2", key::Left, key::Left, key::Up, "3"}, times(5, key::Right), times(3, key::Down)}),
+         {2, 1, 319, 199}},
+        {"step 10 leaves top 5 where it is",
+         join({{"1"}, times(5, key::Down), times(9, plus), {key::Up}}),
+         {0, 5, 319, 199}},
+        {"step 1 reaches the edge and stops",
+         join({{"1"}, times(5, key::Down), times(6, key::Up)}),
+         {0, 0, 319, 199}},
         {"step stops at 10", join({times(12, plus), {"1", key::Right}}), {10, 0, 319, 199}},
         {"step stops at 1", {minus, "1", key::Right}, {1, 0, 319, 199}},
-        {"first corner refused at 320 - step", join({times(9, plus), {"1"}, times(32, key::Right)}), {310, 0, 319, 199}},
+        {"first corner refused at 320 - step",
+         join({times(9, plus), {"1"}, times(32, key::Right)}),
+         {310, 0, 319, 199}},
         {"refused in mode 1 at the top left", {"1", key::Up, key::Left}, {0, 0, 319, 199}},
         {"refused in mode 2 at the bottom right", {"2", key::Down, key::Right}, {0, 0, 319, 199}},
-        {"refused in mode 3 at every edge", {"3", key::Up, key::Down, key::Left, key::Right}, {0, 0, 319, 199}},
+        {"refused in mode 3 at every edge",
+         {"3", key::Up, key::Down, key::Left, key::Right},
+         {0, 0, 319, 199}},
         {"other keys are ignored", {"1", key::Esc, "x", key::F6, "4", key::Right}, {1, 0, 319, 199}},
         // The corners cross; Enter takes the rectangle between them.
-        {"crossed corners", join({times(9, plus), {"1"}, times(30, key::Right), {"2"}, times(30, key::Left), {"1"}, times(19, key::Down),
-                                  {"2"}, times(18, key::Up)}),
+        {"crossed corners",
+         join({times(9, plus),
+               {"1"},
+               times(30, key::Right),
+               {"2"},
+               times(30, key::Left),
+               {"1"},
+               times(19, key::Down),
+               {"2"},
+               times(18, key::Up)}),
          {19, 19, 300, 190}},
         // A crossed frame moves by its leading edge, so no corner leaves the area.
-        {"crossed frame in mode 3", join({times(9, plus), {"1"}, times(31, key::Right), {"2"}, times(31, key::Left), {"3"}, times(2, key::Left)}),
+        {"crossed frame in mode 3",
+         join({times(9, plus),
+               {"1"},
+               times(31, key::Right),
+               {"2"},
+               times(31, key::Left),
+               {"3"},
+               times(2, key::Left)}),
          {9, 0, 310, 199}},
     };
     for (const Case& c : kCases) {

@@ -78,7 +78,8 @@ TEST_F(GrayScaleTest, CopyKeepsTheWholeNameAndTheListComesBackWithTheCursorInPla
 
     PointAt(1, 3);  // LANDSCAPES.BMP again, after the relisting
     GrayScaleCommand(s);
-    EXPECT_EQ(Names(), (std::set<std::string>{"LANDSCAPE.BMP", "LANDSCAPES.BMP", "ZEBRA.BMP", "g_LANDSCAPES.bmp"}))
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"LANDSCAPE.BMP", "LANDSCAPES.BMP", "ZEBRA.BMP", "g_LANDSCAPES.bmp"}))
         << "the same copy is written over";
 }
 

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "records/session.h"
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/tga_reader.h"
 #include "platform/headless_display.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
-#include "ui/file_page.h"
+#include "records/session.h"
 #include "support/picture_files.h"
+#include "ui/file_page.h"
 #include "ui/main_screen.h"
 
 namespace zv::test {
@@ -42,7 +42,7 @@ inline std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 
 // The headless display, with a look at the machine each time it hands out a key.
 class RecordingDisplay : public HeadlessDisplay {
-public:
+   public:
     std::string Poll(const Machine& machine, int waitMs) override {
         std::string k = HeadlessDisplay::Poll(machine, waitMs);
         if (!k.empty() && onKey) onKey(machine, k);
@@ -65,7 +65,7 @@ inline std::string StatusOf(const TextScreen& t) {
 
 // A fresh session working in its own temporary folder.
 class OpsTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         std::random_device rd;
         folder = fs::temp_directory_path() / ("zv-ops-" + std::to_string(rd()) + std::to_string(rd()));
@@ -78,7 +78,9 @@ protected:
         fs::remove_all(folder, ec);
     }
 
-    void WriteBmp(const std::string& name, const Picture& p, int bits = 8) { WriteFile(folder / name, BmpBytes(p, bits)); }
+    void WriteBmp(const std::string& name, const Picture& p, int bits = 8) {
+        WriteFile(folder / name, BmpBytes(p, bits));
+    }
     void WriteTga(const std::string& name, const Picture& p) { WriteFile(folder / name, TgaBytes(p)); }
 
     // The browser as start-up leaves it, listing `type`.
@@ -136,11 +138,14 @@ protected:
         p.width = r.image.width;
         p.height = r.image.height;
         for (std::size_t i = 0; i < 256; ++i) {
-            p.palette[i] = {static_cast<std::uint8_t>(r.image.paletteRgb[1][i]), static_cast<std::uint8_t>(r.image.paletteRgb[2][i]),
+            p.palette[i] = {static_cast<std::uint8_t>(r.image.paletteRgb[1][i]),
+                            static_cast<std::uint8_t>(r.image.paletteRgb[2][i]),
                             static_cast<std::uint8_t>(r.image.paletteRgb[3][i])};
         }
         for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) p.pixels.push_back(r.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+            for (int x = 0; x < p.width; ++x)
+                p.pixels.push_back(
+                    r.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
         return p;
     }
 

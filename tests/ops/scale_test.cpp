@@ -7,12 +7,14 @@ namespace zv::test {
 namespace {
 
 class ScaleTest : public OpsTest {
-protected:
+   protected:
     // F8 on the only file of the list, the prompt moved by `keys` before its Enter.
     Picture ScaleOnly(const std::string& name, const Picture& source, const std::vector<std::string>& keys) {
         const bool bmp = name.ends_with(".BMP");
-        if (bmp) WriteBmp(name, source);
-        else WriteTga(name, source);
+        if (bmp)
+            WriteBmp(name, source);
+        else
+            WriteTga(name, source);
         Browse(bmp ? "BMP" : "TGA");
         PointAt(1, 1);
         Keys(keys);
@@ -68,14 +70,13 @@ TEST_F(ScaleTest, NarrowAndOddSizes) {
         int step;
     };
     const Case kCases[] = {
-        {1, 37, {key::Up}, 2},
-        {1, 37, {}, 4},
-        {1, 37, {key::Down, key::Down}, 16},
+        {1, 37, {key::Up}, 2},    {1, 37, {}, 4}, {1, 37, {key::Down, key::Down}, 16},
         {3, 3, {key::Up}, 2},  // rows 0 and 2, bytes 1 and 3
         {101, 3, {key::Down}, 8},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " step " + std::to_string(c.step));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " step " +
+                     std::to_string(c.step));
         Fresh();
         const Picture source = MakePicture(c.width, c.height, Pattern);
         ExpectReduced(ScaleOnly("P.BMP", source, c.keys), source, c.step);

@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,10 +50,10 @@ TEST(FileNames, TrailingBlanksAreNoPartOfTheNameAndCaseResolvesToTheOneMatch) {
         {"PHOTO.BMP ", "Photo.Bmp", "photo"},      // differs only in case: that file
         {"exact.bmp", "exact.bmp", "lower"},       // the exact name wins over a case match
         {"EXACT.BMP", "EXACT.BMP", "upper"},
-        {"Exact.bmp", "Exact.bmp", nullptr},       // two case matches: neither is chosen
+        {"Exact.bmp", "Exact.bmp", nullptr},  // two case matches: neither is chosen
         {"TWIN.BMP", "TWIN.BMP", nullptr},
         {"new.bmp", "new.bmp", nullptr},
-        {"gone.bmp", "gone.bmp", nullptr},         // a dangling link is the name's own entry
+        {"gone.bmp", "gone.bmp", nullptr},  // a dangling link is the name's own entry
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(ResolveName(t.machine, c.asked), t.Path(c.resolved)) << c.asked;
@@ -83,7 +83,8 @@ TEST(FileNames, CaseResolutionFollowsChangesMadeBetweenLookUps) {
     const Step kSteps[] = {
         {"nothing there", [] {}, "PIC.TGA"},
         {"a variant made", [&] { test::WriteFileText(folder, "pic.tga", "a"); }, "pic.tga"},
-        {"renamed to another variant", [&] { fs::rename(folder / "pic.tga", folder / "Pic.Tga"); }, "Pic.Tga"},
+        {"renamed to another variant", [&] { fs::rename(folder / "pic.tga", folder / "Pic.Tga"); },
+         "Pic.Tga"},
         {"a second variant", [&] { test::WriteFileText(folder, "pIC.tga", "b"); }, "PIC.TGA"},
         {"one of them removed", [&] { fs::remove(folder / "Pic.Tga"); }, "pIC.tga"},
         {"the folder replaced by another",

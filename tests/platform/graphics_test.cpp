@@ -1,5 +1,4 @@
 #include "platform/graphics.h"
-#include "platform/vga_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/vga_modes.h"
 #include "support/service_errors.h"
 #include "support/test_session.h"
 

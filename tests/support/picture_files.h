@@ -51,7 +51,8 @@ inline Picture MakePicture(int w, int h, const std::function<int(int x, int y)>&
     Picture p{w, h, {}, PicturePalette()};
     p.pixels.resize(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(pixel(x, y));
+        for (int x = 0; x < w; ++x)
+            p.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(pixel(x, y));
     return p;
 }
 
@@ -60,7 +61,8 @@ inline Picture MakePicture(int w, int h, const std::function<int(int x, int y)>&
 inline Picture Pattern(int w, int h, int salt = 0) {
     Picture p{w, h, {}};
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.pixels.push_back(static_cast<std::uint8_t>((x * 7 + y * 31 + salt) & 0xFF));
+        for (int x = 0; x < w; ++x)
+            p.pixels.push_back(static_cast<std::uint8_t>((x * 7 + y * 31 + salt) & 0xFF));
     return p;
 }
 
@@ -69,14 +71,16 @@ struct Bgr {
     std::uint8_t b, g, r;
 };
 inline Bgr FixtureColour(int i) {
-    return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>((i * 7 + 3) & 0xFF)};
+    return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+            static_cast<std::uint8_t>((i * 7 + 3) & 0xFF)};
 }
 
 // The file bytes of a 6-bit palette: each component times 4.
 inline std::vector<Bgr> FileBytes(const Palette6Bgr& p) {
     std::vector<Bgr> v;
     for (const auto& e : p)
-        v.push_back({static_cast<std::uint8_t>(e[0] * 4), static_cast<std::uint8_t>(e[1] * 4), static_cast<std::uint8_t>(e[2] * 4)});
+        v.push_back({static_cast<std::uint8_t>(e[0] * 4), static_cast<std::uint8_t>(e[1] * 4),
+                     static_cast<std::uint8_t>(e[2] * 4)});
     return v;
 }
 
@@ -89,23 +93,24 @@ struct BmpSpec {
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
     std::uint32_t imageSize = 0;
-    int paletteEntries = 256;  // entries stored in the file
-    std::vector<Bgr> palette;  // their bytes; FixtureColour(i) where this has no entry i
-    std::uint32_t gap = 0;     // bytes between the palette and the pixels
+    int paletteEntries = 256;                  // entries stored in the file
+    std::vector<Bgr> palette;                  // their bytes; FixtureColour(i) where this has no entry i
+    std::uint32_t gap = 0;                     // bytes between the palette and the pixels
     std::optional<std::uint32_t> pixelOffset;  // in place of the true offset
-    ByteVec pixelData;         // the stored pixel bytes
+    ByteVec pixelData;                         // the stored pixel bytes
 };
 
 inline ByteVec BuildBmpFixture(const BmpSpec& s) {
     const bool core = s.infoSize == 12;
     const std::uint32_t entrySize = core ? 3 : 4;
-    const std::uint32_t offset = 14 + s.infoSize + entrySize * static_cast<std::uint32_t>(s.paletteEntries) + s.gap;
+    const std::uint32_t offset =
+        14 + s.infoSize + entrySize * static_cast<std::uint32_t>(s.paletteEntries) + s.gap;
     ByteVec v;
     v.push_back('B');
     v.push_back('M');
     Put32(v, offset + static_cast<std::uint32_t>(s.pixelData.size()));  // file size
-    Put32(v, 0);                                                          // reserved
-    Put32(v, s.pixelOffset.value_or(offset));                             // pixel-data offset
+    Put32(v, 0);                                                        // reserved
+    Put32(v, s.pixelOffset.value_or(offset));                           // pixel-data offset
     ByteVec info;
     Put32(info, s.infoSize);
     if (core) {
@@ -120,10 +125,10 @@ inline ByteVec BuildBmpFixture(const BmpSpec& s) {
         Put16(info, s.bitCount);  // bits per pixel
         Put32(info, s.compression);
         Put32(info, s.imageSize);
-        Put32(info, 2835);        // 72 dpi across
-        Put32(info, 2835);        // and down
+        Put32(info, 2835);  // 72 dpi across
+        Put32(info, 2835);  // and down
         Put32(info, s.coloursUsed);
-        Put32(info, 0);           // colours important
+        Put32(info, 0);  // colours important
     }
     info.resize(s.infoSize, 0);  // larger headers: masks, colour space, all zero
     v.insert(v.end(), info.begin(), info.end());
@@ -154,7 +159,7 @@ inline ByteVec StoredRows(const Picture& p, int align, bool topFirst, std::uint8
 
 // A TGA file described by its fields.
 struct TgaSpec {
-    std::string id;                // identification field
+    std::string id;  // identification field
     std::uint8_t mapType = 1;
     std::uint8_t imageType = 1;
     std::uint16_t mapFirst = 0;

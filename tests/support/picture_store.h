@@ -11,7 +11,8 @@ namespace zv::test {
 inline Picture StorePicture(const ImageStore& s, int w, int h) {
     Picture p{w, h, {}};
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.pixels.push_back(s.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+        for (int x = 0; x < w; ++x)
+            p.pixels.push_back(s.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
     return p;
 }
 
@@ -20,8 +21,9 @@ inline void FillStore(ImageStore& s, const Picture& p) {
     s.width = p.width;
     s.height = p.height;
     for (int y = 0; y < p.height; ++y)
-        StoreRow(s, y, std::span<const std::uint8_t>(p.pixels).subspan(static_cast<std::size_t>(y * p.width),
-                                                                        static_cast<std::size_t>(p.width)));
+        StoreRow(s, y,
+                 std::span<const std::uint8_t>(p.pixels).subspan(static_cast<std::size_t>(y * p.width),
+                                                                 static_cast<std::size_t>(p.width)));
     for (int i = 0; i < 256; ++i) {
         const Bgr c = FixtureColour(i);
         SetPaletteEntry(s, i, PaletteEntry6::FromBytes(c.b, c.g, c.r));
@@ -40,7 +42,8 @@ inline bool HasFixturePalette(const ImageStore& s, int count = 256) {
     for (int i = 0; i < 256; ++i) {
         const Bgr c = i < count ? FixtureColour(i) : Bgr{0, 0, 0};
         const auto k = static_cast<std::size_t>(i);
-        if (s.paletteRgb[1][k] != c.b / 4 || s.paletteRgb[2][k] != c.g / 4 || s.paletteRgb[3][k] != c.r / 4) return false;
+        if (s.paletteRgb[1][k] != c.b / 4 || s.paletteRgb[2][k] != c.g / 4 || s.paletteRgb[3][k] != c.r / 4)
+            return false;
         if (s.paletteDac[k] != (c.b / 4) * 65536 + (c.g / 4) * 256 + c.r / 4) return false;
     }
     return true;

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/session.h"
 #include "platform/headless_display.h"
+#include "records/session.h"
 
 namespace zv::test {
 

@@ -35,8 +35,8 @@ TEST(TerminalColours, FewerColoursFallBackToBoldAndReverse) {
 
     TerminalLook eight = TextLook({ColourDepth::Eight, 8, 8}, 15, 11);
     EXPECT_EQ(eight.fg, 7);
-    EXPECT_TRUE(eight.bold);    // bright white as bold white
-    EXPECT_EQ(eight.bg, 6);     // light cyan background dimmed to cyan
+    EXPECT_TRUE(eight.bold);  // bright white as bold white
+    EXPECT_EQ(eight.bg, 6);   // light cyan background dimmed to cyan
 
     TerminalColours none{ColourDepth::None, 0, 8};
     EXPECT_TRUE(TextLook(none, 0, 7).reverse);    // the highlight bar
@@ -52,11 +52,9 @@ TEST(TerminalColours, GraphicsColoursGoToTheNearestTheTerminalHas) {
         int of16;
     };
     const Case kCases[] = {
-        {{0, 0, 0}, 16, 0},
-        {{255, 0, 0}, 196, 1},         // nearer to VGA red than to light red
-        {{255, 255, 255}, 231, 15},
-        {{0, 0, 170}, 19, 4},         // cube level 175
-        {{128, 128, 128}, 244, 7},    // the grey ramp, not the cube
+        {{0, 0, 0}, 16, 0},         {{255, 0, 0}, 196, 1},  // nearer to VGA red than to light red
+        {{255, 255, 255}, 231, 15}, {{0, 0, 170}, 19, 4},   // cube level 175
+        {{128, 128, 128}, 244, 7},                          // the grey ramp, not the cube
         {{100, 60, 20}, 58, 8},
     };
     for (const Case& k : kCases) {

@@ -39,13 +39,25 @@ TEST(EncodeSixel, GivesEachUsedColourItsOwnRegisterAndEveryPixelItsColour) {
     };
     const Case kCases[] = {
         {"2 x 2 at its own size: one band, colours in order of first use",
-         {1, 2, 2, 1}, 2, 2, 2, 2,
+         {1, 2, 2, 1},
+         2,
+         2,
+         2,
+         2,
          "\x1bP0;1;0q\"1;1;2;2#1;2;100;0;0#2;2;0;0;100#1@A$#2A@\x1b\\"},
         {"2 x 1 scaled to 8 x 7: runs of four, a second band of one row, exact height",
-         {3, 4}, 2, 1, 8, 7,
+         {3, 4},
+         2,
+         1,
+         8,
+         7,
          "\x1bP0;1;0q\"1;1;8;7#3;2;0;100;0#4;2;51;51;51#3!4~$#4!4?!4~-#3!4@$#4!4?!4@\x1b\\"},
         {"rows picked by nearest source row: 1 x 3 to 1 x 2 keeps rows 0 and 1",
-         {1, 2, 3}, 1, 3, 1, 2,
+         {1, 2, 3},
+         1,
+         3,
+         1,
+         2,
          "\x1bP0;1;0q\"1;1;1;2#1;2;100;0;0#2;2;0;0;100#3;2;0;100;0#1@$#2A\x1b\\"},
     };
     for (const Case& c : kCases) EXPECT_EQ(Sixel(c.pixels, c.w, c.h, c.outW, c.outH), c.expected) << c.what;
@@ -63,7 +75,7 @@ TEST(SixelColour, KeepsDistinctComponentsDistinct) {
 
 // The RGB pixels a kitty transmission carries, from its base64 chunks and zlib data.
 struct KittyImage {
-    std::string keys;        // of the first chunk
+    std::string keys;               // of the first chunk
     std::vector<std::string> more;  // m= of every chunk
     std::vector<std::uint8_t> rgb;
 };
@@ -110,8 +122,8 @@ TEST(EncodeKitty, SendsTheScaledPictureAsExactRgbInChunks) {
     // Every output pixel in the colour of the source pixel it falls on, 6-bit
     // components widened as (v << 2) | (v >> 4).
     const std::vector<std::uint8_t> expected = {
-        255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255,      // row 0: 1 1 2 2
-        0, 255, 0, 0, 255, 0, 130, 130, 130, 130, 130, 130,  // row 1: 3 3 4 4
+        255, 0,   0, 255, 0,   0, 0,   0,   255, 0,   0,   255,  // row 0: 1 1 2 2
+        0,   255, 0, 0,   255, 0, 130, 130, 130, 130, 130, 130,  // row 1: 3 3 4 4
     };
     EXPECT_EQ(small.rgb, expected);
 
@@ -146,7 +158,8 @@ TEST(FitGraphics, TakesTheLargest4By3AreaCentred) {
     const PixelPlacement p = FitPixels({0, 0, 25, 80}, 10, 20);
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 480);
-    EXPECT_EQ((std::array{p.cells.top, p.cells.left, p.cells.rows, p.cells.columns}), (std::array{0, 8, 24, 64}));
+    EXPECT_EQ((std::array{p.cells.top, p.cells.left, p.cells.rows, p.cells.columns}),
+              (std::array{0, 8, 24, 64}));
     // A narrow window: the width limits, and the picture is centred in height.
     const PixelPlacement n = FitPixels({0, 0, 41, 80}, 8, 16);
     EXPECT_EQ(n.width, 640);

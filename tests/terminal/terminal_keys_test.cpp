@@ -18,14 +18,30 @@ TEST(TerminalKeys, FunctionKeyCodesBecomeExtendedKeys) {
         std::string key;
     };
     const Case kCases[] = {
-        {KEY_UP, key::Up},       {KEY_DOWN, key::Down},     {KEY_LEFT, key::Left},   {KEY_RIGHT, key::Right},
-        {KEY_PPAGE, key::PgUp},  {KEY_NPAGE, key::PgDn},    {KEY_A3, key::PgUp},     {KEY_C3, key::PgDn},
-        {KEY_F(1), key::F1},     {KEY_F(2), key::F2},       {KEY_F(3), key::F3},     {KEY_F(4), key::F4},
-        {KEY_F(5), key::F5},     {KEY_F(6), key::F6},       {KEY_F(7), key::F7},     {KEY_F(8), key::F8},
-        {KEY_F(10), ExtendedKey('D')}, {KEY_HOME, ExtendedKey('G')}, {KEY_END, ExtendedKey('O')},
+        {KEY_UP, key::Up},
+        {KEY_DOWN, key::Down},
+        {KEY_LEFT, key::Left},
+        {KEY_RIGHT, key::Right},
+        {KEY_PPAGE, key::PgUp},
+        {KEY_NPAGE, key::PgDn},
+        {KEY_A3, key::PgUp},
+        {KEY_C3, key::PgDn},
+        {KEY_F(1), key::F1},
+        {KEY_F(2), key::F2},
+        {KEY_F(3), key::F3},
+        {KEY_F(4), key::F4},
+        {KEY_F(5), key::F5},
+        {KEY_F(6), key::F6},
+        {KEY_F(7), key::F7},
+        {KEY_F(8), key::F8},
+        {KEY_F(10), ExtendedKey('D')},
+        {KEY_HOME, ExtendedKey('G')},
+        {KEY_END, ExtendedKey('O')},
         {KEY_DC, ExtendedKey('S')},
-        {KEY_ENTER, key::Enter}, {KEY_BACKSPACE, "\b"},
-        {KEY_RESIZE, ""},        {KEY_MOUSE, ""},
+        {KEY_ENTER, key::Enter},
+        {KEY_BACKSPACE, "\b"},
+        {KEY_RESIZE, ""},
+        {KEY_MOUSE, ""},
     };
     for (const Case& c : kCases) EXPECT_EQ(KeyFromCode(c.code), c.key) << c.code;
 }
@@ -36,9 +52,18 @@ TEST(TerminalKeys, CharactersBecomeOneByte) {
         std::string key;
     };
     const Case kCases[] = {
-        {U'\r', key::Enter}, {U'\n', key::Enter}, {27, key::Esc}, {8, "\b"}, {127, "\b"}, {9, "\t"},
-        {U'y', "y"},         {U'Y', "Y"},         {U'?', "?"},    {U' ', " "},
-        {U'\u00E9', "\x82"},  // e-acute, typed on a UTF-8 terminal
+        {U'\r', key::Enter},
+        {U'\n', key::Enter},
+        {27, key::Esc},
+        {8, "\b"},
+        {127, "\b"},
+        {9, "\t"},
+        {U'y', "y"},
+        {U'Y', "Y"},
+        {U'?', "?"},
+        {U' ', " "},
+        {U'\u00E9', "\x82"},  // e-acute, typed on a UTF-8
+                              // terminal
         {U'\u20AC', ""},      // the euro sign has no byte in code page 437
     };
     for (const Case& c : kCases) EXPECT_EQ(KeyFromCharacter(c.ch), c.key) << static_cast<unsigned>(c.ch);

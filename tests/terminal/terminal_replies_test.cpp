@@ -1,9 +1,9 @@
 // Telling the terminal's answers from keys.
+#include "platform/terminal/terminal_replies.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/terminal/terminal_replies.h"
 
 namespace zv {
 namespace {
@@ -17,13 +17,17 @@ TEST(TakeReplies, TakesOutAnswersAndLeavesKeysInOrder) {
         int cellWidth, cellHeight, registers;
     };
     const Case kCases[] = {
-        {"xterm as a VT340", "\x1b[6;20;10t\x1b[?1;0;1024S\x1b[?63;1;2;4;6;9;15;22c", "", "", true, true, false, 10, 20, 1024},
+        {"xterm as a VT340", "\x1b[6;20;10t\x1b[?1;0;1024S\x1b[?63;1;2;4;6;9;15;22c", "", "", true, true,
+         false, 10, 20, 1024},
         {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "", "", true, false, true, 0, 0, -1},
-        {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[?62;c", "", "", true, false, false, 0, 0, -1},
-        {"tmux: no sixel; 4 as the class is no attribute", "\x1b[?4;2c", "", "", true, false, false, 0, 0, -1},
+        {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[?62;c", "", "", true, false, false, 0, 0,
+         -1},
+        {"tmux: no sixel; 4 as the class is no attribute", "\x1b[?4;2c", "", "", true, false, false, 0, 0,
+         -1},
         {"keys around an answer", "a\x1b[A\x1b[?1;2cb\x1b", "a\x1b[Ab", "\x1b", true, false, false, 0, 0, -1},
         {"an answer cut off is held", "x\x1b[?6", "x", "\x1b[?6", false, false, false, 0, 0, -1},
-        {"function keys and Esc-letter pass", "\x1b[15~\x1bOP\x1bq", "\x1b[15~\x1bOP\x1bq", "", false, false, false, 0, 0, -1},
+        {"function keys and Esc-letter pass", "\x1b[15~\x1bOP\x1bq", "\x1b[15~\x1bOP\x1bq", "", false, false,
+         false, 0, 0, -1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,3 @@
-#include "ui/main_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,13 +6,15 @@
 #include "platform/graphics.h"
 #include "support/screen_dump.h"
 #include "support/test_session.h"
+#include "ui/main_screen.h"
 
 namespace zv {
 namespace {
 
 std::string Codes(std::initializer_list<std::pair<int, int>> runs) {
     std::string out;
-    for (auto [code, count] : runs) out += std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+    for (auto [code, count] : runs)
+        out += std::string(static_cast<std::size_t>(count), static_cast<char>(code));
     return out;
 }
 
@@ -57,14 +57,17 @@ TEST(DrawMainScreen, PutsTheLegendAtItsFourColumns) {
         std::string item;
     };
     const Case kCases[] = {
-        {20, 5, "F1 - Help"},       {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},       {20, 65, "F4 - Preview"},
-        {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},   {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
+        {20, 5, "F1 - Help"},        {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},
+        {20, 65, "F4 - Preview"},    {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},
+        {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
     };
     for (const Case& c : kCases) {
         const int width = static_cast<int>(c.item.size());
         EXPECT_EQ(test::RowUtf8(text, c.row, c.column - 1, width + 2), " " + c.item + " ") << c.item;
-        EXPECT_EQ(test::ForegroundRow(text, c.row, c.column, width), std::string(c.item.size(), 'F')) << c.item;
-        EXPECT_EQ(test::BackgroundRow(text, c.row, c.column, width), std::string(c.item.size(), '1')) << c.item;
+        EXPECT_EQ(test::ForegroundRow(text, c.row, c.column, width), std::string(c.item.size(), 'F'))
+            << c.item;
+        EXPECT_EQ(test::BackgroundRow(text, c.row, c.column, width), std::string(c.item.size(), '1'))
+            << c.item;
     }
     EXPECT_EQ(test::RowUtf8(text, 20),
               "║   F1 - Help           F2 - File Info      F3 - Mask           F4 - Preview   ║");

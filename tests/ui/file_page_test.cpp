@@ -8,8 +8,8 @@
 #include "platform/cp437.h"
 #include "support/screen_dump.h"
 #include "support/test_session.h"
-#include "ui/numbered_files.h"
 #include "ui/main_screen.h"
+#include "ui/numbered_files.h"
 
 namespace zv {
 namespace {
@@ -29,9 +29,9 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
         const char* status = "";  // what the status line says after the search
     };
     const Case kCases[] = {
-        {0, 1, 0},   {1, 1, 1},    {17, 1, 17},   {79, 1, 79},
-        {80, 2, 0},  {81, 2, 1},   {799, 10, 79}, {800, 10, 80},
-        {850, 10, 80, "800 of 850 BMP files listed"},
+        {0, 1, 0},     {1, 1, 1},     {17, 1, 17},
+        {79, 1, 79},   {80, 2, 0},    {81, 2, 1},
+        {799, 10, 79}, {800, 10, 80}, {850, 10, 80, "800 of 850 BMP files listed"},
     };
     for (const Case& c : kCases) {
         test::TestSession t;
@@ -49,7 +49,8 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
             for (int s = 1; s <= kSlots; ++s) {
                 const int k = (p - 1) * kSlots + s;
                 const std::string expected = k <= std::min(c.names, 800) ? test::NumberedName(k, "BMP") : "";
-                ASSERT_EQ(b.fileNames[p - 1][s - 1], expected) << c.names << " names, page " << p << " slot " << s;
+                ASSERT_EQ(b.fileNames[p - 1][s - 1], expected)
+                    << c.names << " names, page " << p << " slot " << s;
                 listed += !expected.empty();
             }
         }
@@ -80,7 +81,8 @@ TEST(SearchFiles, ListsOnlyTheChosenTypeAndLeavesCursorAndTagsAlone) {
     // The status line is left empty, and no cell is highlighted yet.
     EXPECT_EQ(test::RowUtf8(t.machine.text, 25), std::string(80, ' '));
     EXPECT_EQ(test::RowUtf8(t.machine.text, 2, 4, 16), " A.TGA          ");
-    for (int row = 2; row <= 17; ++row) EXPECT_EQ(test::BackgroundRow(t.machine.text, row, 4, 76), std::string(76, '1'));
+    for (int row = 2; row <= 17; ++row)
+        EXPECT_EQ(test::BackgroundRow(t.machine.text, row, 4, 76), std::string(76, '1'));
 }
 
 // Files removed from outside between two searches: the page and the cursor move back
@@ -92,12 +94,10 @@ TEST(SearchFiles, KeepsThePageAndCursorWithinAShorterList) {
         int wantPage, wantSlot;
     };
     const Case kCases[] = {
-        {170, 3, 5, 3, 5},  // still there
-        {100, 3, 5, 2, 5},  // the page has gone: the last page, the slot within it
-        {90, 3, 40, 2, 10},
-        {80, 2, 1, 2, 1},   // 80 names end with an empty page
-        {0, 3, 7, 1, 1},
-        {170, 1, 80, 1, 80},  // a full page keeps every slot
+        {170, 3, 5, 3, 5},                        // still there
+        {100, 3, 5, 2, 5},                        // the page has gone: the last page, the slot within it
+        {90, 3, 40, 2, 10}, {80, 2, 1, 2, 1},     // 80 names end with an empty page
+        {0, 3, 7, 1, 1},    {170, 1, 80, 1, 80},  // a full page keeps every slot
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.names << " names, page " << c.page << " slot " << c.slot);
@@ -133,7 +133,8 @@ TEST(DrawFilePage, EmptyListShowsPageOneOfOneAndAHighlightAtTheFirstCell) {
     const TextScreen& text = t.machine.text;
     EXPECT_EQ(test::RowUtf8(text, 1, 58, 17), "  Page 1 of 1    ");
     EXPECT_EQ(test::ForegroundRow(text, 1, 60, 12), std::string(12, 'F'));
-    for (int row = 2; row <= 17; ++row) EXPECT_EQ(test::RowUtf8(text, row, 2, 78), std::string(78, ' ')) << row;
+    for (int row = 2; row <= 17; ++row)
+        EXPECT_EQ(test::RowUtf8(text, row, 2, 78), std::string(78, ' ')) << row;
     // The bar covers the marker position and the 14 name columns; the trailing blank
     // keeps its normal colours.
     EXPECT_EQ(test::BackgroundRow(text, 2, 2, 19), "1177777777777777711");
@@ -172,7 +173,8 @@ TEST(DrawFilePage, LaysTheEightyCellsOfAPageOutColumnByColumn) {
     for (int s = 1; s <= kSlots; ++s) {
         const int row = (s - 1) % 16 + 2;
         const int column = kColumns[(s - 1) / 16];
-        EXPECT_EQ(test::RowUtf8(text, row, column + 1, 14), GridName(test::NumberedName(720 + s, "BMP"))) << s;
+        EXPECT_EQ(test::RowUtf8(text, row, column + 1, 14), GridName(test::NumberedName(720 + s, "BMP")))
+            << s;
     }
     EXPECT_EQ(test::RowUtf8(text, 1, 58, 17), "  Page 10 of 10  ");
     // Column 79 is the last cell's trailing blank, just inside the frame.

@@ -40,7 +40,8 @@ std::vector<std::uint8_t> Grab12(int w, int h) {
         for (int k = 0; k < 4; ++k) {
             std::vector<std::uint8_t> strip(static_cast<std::size_t>(stripBytes), 0);
             for (int x = 0; x < w; ++x)
-                if ((test::PatternColour(x, y) % 16) >> k & 1) strip[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+                if ((test::PatternColour(x, y) % 16) >> k & 1)
+                    strip[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
             g.insert(g.end(), strip.begin(), strip.end());
         }
     }

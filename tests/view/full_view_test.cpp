@@ -22,8 +22,8 @@ TEST(SelectViewMode, PicksTheModeFromTypeAndColourMode) {
         int mode;  // the mode afterwards, starting from the text screen
     };
     const Case kCases[] = {
-        {"BMP", 1, 13}, {"TGA", 1, 13}, {"TGA", 0, 12},
-        {"BMP", 0, 0},  // a BMP never has colour mode 0; the rule then leaves the mode alone
+        {"BMP", 1, 13}, {"TGA", 1, 13},
+        {"TGA", 0, 12}, {"BMP", 0, 0},  // a BMP never has colour mode 0; the rule then leaves the mode alone
         {"BSV", 1, 0},  {"BSV", 0, 0},
     };
     for (const Case& c : kCases) {
@@ -41,7 +41,8 @@ TEST(ShowFullView, DrawsEveryRowOfTheImageAndNothingOutsideIt) {
     ShowFullView(t.s);
     EXPECT_EQ(t.machine.vga.mode, 13);
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x) ASSERT_EQ(Pixel(t.machine, x, y), test::PatternColour(x, y)) << x << "," << y;
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(Pixel(t.machine, x, y), test::PatternColour(x, y)) << x << "," << y;
     EXPECT_EQ(test::LitOutside(t.machine, 100, 50), 0);
     EXPECT_EQ(t.s.browser.aborted, 0);
     EXPECT_EQ(t.display.beeps, 1u);
@@ -107,7 +108,8 @@ TEST(ShowFullView, SixteenColourTgaIsDrawnInMode12WithHighIndexesAs15) {
     EXPECT_EQ(t.machine.vga.mode, 12);
     EXPECT_EQ(t.machine.vga.width, 640);
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x) ASSERT_EQ(Pixel(t.machine, x, y), std::min(test::PatternColour(x, y), 15));
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(Pixel(t.machine, x, y), std::min(test::PatternColour(x, y), 15));
     EXPECT_EQ(test::LitOutside(t.machine, 100, 50), 0);
     // Only the first 16 entries of the image's palette are taken.
     EXPECT_EQ(t.machine.vga.palette[5], (Rgb6{58, 1, 5}));

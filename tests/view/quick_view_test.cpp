@@ -78,16 +78,14 @@ struct FringeCase {
     int fromX, fromY;  // -1: colour 0
 };
 const FringeCase kFringe100x50[] = {
-    {104, 0, 96, 0},    // only the 8-pass box at column 96 reaches column 104
-    {101, 0, 96, 0},    // the 4-pass box at 96 ends at 100
-    {100, 0, 98, 0},    // the 2-pass box at 98 covers 98 to 100
-    {100, 3, 98, 2},
-    {0, 56, 0, 48},     // the last row of 8-pass boxes starts at row 48
-    {3, 50, 2, 48},     // the 2-pass box at (2, 48) covers rows 48 to 50
-    {5, 52, 4, 48},     // the 4-pass box at (4, 48) covers rows 48 to 52
-    {104, 56, 96, 48},  // the far corner of the last box
-    {105, 0, -1, -1},
-    {0, 57, -1, -1},
+    {104, 0, 96, 0},                    // only the 8-pass box at column 96 reaches column 104
+    {101, 0, 96, 0},                    // the 4-pass box at 96 ends at 100
+    {100, 0, 98, 0},                    // the 2-pass box at 98 covers 98 to 100
+    {100, 3, 98, 2},   {0, 56, 0, 48},  // the last row of 8-pass boxes starts at row 48
+    {3, 50, 2, 48},                     // the 2-pass box at (2, 48) covers rows 48 to 50
+    {5, 52, 4, 48},                     // the 4-pass box at (4, 48) covers rows 48 to 52
+    {104, 56, 96, 48},                  // the far corner of the last box
+    {105, 0, -1, -1},  {0, 57, -1, -1},
 };
 
 TEST(ShowQuickView, LeavesTheBlockPassesFringeBesideAndBelowTheImage) {
@@ -101,8 +99,8 @@ TEST(ShowQuickView, LeavesTheBlockPassesFringeBesideAndBelowTheImage) {
             for (int x = 0; x < 100; ++x) ASSERT_EQ(Pixel(t.machine, x, y), shown(PatternColour(x, y)));
         for (const FringeCase& f : kFringe100x50) {
             const int expected = f.fromX < 0 ? 0 : shown(PatternColour(f.fromX, f.fromY));
-            EXPECT_EQ(Pixel(t.machine, f.x, f.y), expected) << "mode " << t.machine.vga.mode << " at " << f.x << ","
-                                                            << f.y;
+            EXPECT_EQ(Pixel(t.machine, f.x, f.y), expected)
+                << "mode " << t.machine.vga.mode << " at " << f.x << "," << f.y;
         }
         EXPECT_EQ(test::LitOutside(t.machine, 105, 57), 0);
     }

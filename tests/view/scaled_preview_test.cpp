@@ -19,7 +19,7 @@ using test::Pixel;
 
 // Remembers every different text the status line showed when the keyboard was polled.
 class StatusRecorder : public HeadlessDisplay {
-public:
+   public:
     std::string Poll(const Machine& machine, int waitMs) override {
         Note(machine);
         return HeadlessDisplay::Poll(machine, waitMs);
@@ -48,7 +48,9 @@ TEST(AskScaleFactor, UpAndDownDoubleAndHalveWithinTheirBoundsUntilEnter) {
     };
     const Case kCases[] = {
         {{}, 25, {"Scale Factor : 25%"}},
-        {{key::Up, key::Up, key::Up}, 100, {"Scale Factor : 25%", "Scale Factor : 50%", "Scale Factor : 100%"}},
+        {{key::Up, key::Up, key::Up},
+         100,
+         {"Scale Factor : 25%", "Scale Factor : 50%", "Scale Factor : 100%"}},
         {{key::Down, key::Down, key::Down, key::Down},
          6.25F,
          {"Scale Factor : 25%", "Scale Factor : 12.5%", "Scale Factor : 6.25%"}},
@@ -69,7 +71,8 @@ TEST(AskScaleFactor, UpAndDownDoubleAndHalveWithinTheirBoundsUntilEnter) {
         recorder.Note(t.machine);
         EXPECT_EQ(t.s.browser.scaleFactor, c.chosen);
         EXPECT_EQ(t.s.browser.lastKey, key::Enter);
-        std::vector<std::string> shown(recorder.seen.begin() + 1, recorder.seen.end());  // drop the line before
+        std::vector<std::string> shown(recorder.seen.begin() + 1,
+                                       recorder.seen.end());  // drop the line before
         EXPECT_EQ(shown, c.shown) << "after " << c.keys.size() << " keys";
         EXPECT_EQ(recorder.polls, c.keys.size() + 1);
     }
@@ -160,8 +163,8 @@ TEST(ShowScaledPreview, SixteenColourTgaUsesMode12) {
     t.s.browser.scaleFactor = 2;
     ShowScaledPreview(t.s);
     EXPECT_EQ(t.machine.vga.mode, 12);
-    EXPECT_EQ(Pixel(t.machine, 1, 0), 3);                            // pattern colour 3 as it is
-    EXPECT_EQ(Pixel(t.machine, 159, 99), 15);                         // a high index drawn as 15
+    EXPECT_EQ(Pixel(t.machine, 1, 0), 3);      // pattern colour 3 as it is
+    EXPECT_EQ(Pixel(t.machine, 159, 99), 15);  // a high index drawn as 15
     EXPECT_EQ(test::LitOutside(t.machine, 160, 100), 0);
 }
 

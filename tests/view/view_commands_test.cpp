@@ -7,10 +7,10 @@
 
 #include "platform/keys.h"
 #include "platform/text_screen.h"
+#include "support/picture_files.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "view/full_view.h"
-#include "support/picture_files.h"
 #include "view/quick_view.h"
 #include "view/scaled_preview.h"
 #include "view/view_fixture.h"
@@ -23,7 +23,7 @@ using test::PatternColour;
 // Keeps the graphics screen as it was when the bell rang, that is when a view had
 // drawn its last pixel; afterwards the browser has replaced it.
 class BellRecorder : public HeadlessDisplay {
-public:
+   public:
     explicit BellRecorder(const Machine& m) : machine_(m) {}
     void Beep() override {
         HeadlessDisplay::Beep();
@@ -31,7 +31,7 @@ public:
     }
     std::optional<Vga> atBell;
 
-private:
+   private:
     const Machine& machine_;
 };
 
@@ -44,7 +44,7 @@ std::string StatusText(const Machine& m) {
 int PixelOf(const Vga& v, int x, int y) { return v.pixels[static_cast<std::size_t>(y * v.width + x)]; }
 
 class ViewCommand : public ::testing::Test {
-protected:
+   protected:
     ViewCommand() : bell(t.machine) { t.machine.display = &bell; }
 
     // Lists one file and puts the cursor on it, with the browser on the screen.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/session.h"
 #include "platform/headless_display.h"
+#include "records/session.h"
 #include "support/picture_files.h"
 #include "support/test_session.h"
 

@@ -205,5 +205,21 @@ TEST(WindowDisplayStart, WithoutTheFontNoWindowOpensAndTheReasonIsGiven) {
     EXPECT_NE(error.find("unifont.hex"), std::string::npos) << error;
 }
 
+// SDL opens an invisible window of its own when no display server answers; such a
+// window would leave the user before a terminal that no longer reads keys.
+TEST(WindowDisplayStart, WithoutADisplayServerNoWindowOpensAndTheReasonIsGiven) {
+    for (const char* server : {static_cast<const char*>(nullptr), ":237"}) {
+        if (server)
+            setenv("DISPLAY", server, 1);
+        else
+            unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::string error;
+        EXPECT_FALSE(WindowDisplay::Start({kUnifontPath, "Zorvane window test"}, &error))
+            << (server ? server : "none");
+        EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace zv::test

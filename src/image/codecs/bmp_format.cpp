@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "records/image_store.h"
 #include "image/codecs/written_image.h"
+#include "records/image_store.h"
 
 namespace zv {
 namespace {
@@ -24,7 +24,8 @@ DecodeResult Refuse(const BmpHeader& h, Refusal why, std::string reason) {
 
 // Reads `count` palette entries of `entrySize` bytes (blue, green, red[, unused])
 // starting at `start`; the entries beyond `count` stay black.
-bool ReadPalette(Bytes file, std::uint64_t start, std::uint64_t count, std::uint64_t entrySize, Palette6& out) {
+bool ReadPalette(Bytes file, std::uint64_t start, std::uint64_t count, std::uint64_t entrySize,
+                 Palette6& out) {
     if (!HasBytes(file, start, count * entrySize)) return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t at = start + i * entrySize;
@@ -98,11 +99,16 @@ bool DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
 // The reason for a compression the reader does not decode.
 std::string CompressionReason(std::uint32_t compression) {
     switch (compression) {
-        case 2: return "RLE4 BMP";
-        case 3: return "bit-field BMP";
-        case 4: return "JPEG in a BMP";
-        case 5: return "PNG in a BMP";
-        default: return "BMP compression " + std::to_string(compression);
+        case 2:
+            return "RLE4 BMP";
+        case 3:
+            return "bit-field BMP";
+        case 4:
+            return "JPEG in a BMP";
+        case 5:
+            return "PNG in a BMP";
+        default:
+            return "BMP compression " + std::to_string(compression);
     }
 }
 
@@ -169,7 +175,8 @@ DecodeResult DecodeBmp(Bytes file) {
         if (h.compression != bmp::kCompressionNone && h.compression != bmp::kCompressionRle8)
             return Refuse(h, Refusal::Compression, CompressionReason(h.compression));
         // The format has no top-down compressed bitmaps.
-        if (h.compression == bmp::kCompressionRle8 && h.topDown) return Refuse(h, Refusal::Layout, kDamagedHeader);
+        if (h.compression == bmp::kCompressionRle8 && h.topDown)
+            return Refuse(h, Refusal::Layout, kDamagedHeader);
         // Pixels cannot start inside the headers.
         if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout, kDamagedHeader);
         // 8-bit pixels index at most 256 colours: a larger count is a damaged field.
@@ -204,7 +211,8 @@ namespace {
 // header read or written was a BMP's, so its resolution belongs to this image.
 bool CellsHoldBmpInfoHeader(const ImageStore& s) {
     const auto& c = s.headerBytes;  // cell n is byte n, from 1
-    const std::uint32_t infoSize = c[15] | (c[16] << 8) | (c[17] << 16) | (static_cast<std::uint32_t>(c[18]) << 24);
+    const std::uint32_t infoSize =
+        c[15] | (c[16] << 8) | (c[17] << 16) | (static_cast<std::uint32_t>(c[18]) << 24);
     return c[1] == 'B' && c[2] == 'M' && infoSize >= bmp::kInfoSize40;
 }
 
@@ -220,7 +228,7 @@ std::vector<std::uint8_t> BuildBmpHeader(const ImageStore& s) {
     out.push_back('B');
     out.push_back('M');
     PutU32(out, static_cast<std::uint32_t>(bmp::kWrittenHeaderBytes) + imageSize);  // file size
-    PutU32(out, 0);                                                                  // reserved
+    PutU32(out, 0);                                                                 // reserved
     PutU32(out, static_cast<std::uint32_t>(bmp::kWrittenHeaderBytes));              // pixel-data offset
     // Info header.
     PutU32(out, bmp::kInfoSize40);
@@ -231,7 +239,8 @@ std::vector<std::uint8_t> BuildBmpHeader(const ImageStore& s) {
     PutU32(out, bmp::kCompressionNone);
     PutU32(out, imageSize);
     if (CellsHoldBmpInfoHeader(s)) {
-        for (std::size_t i = bmp::kXPelsPerMeter; i < bmp::kColoursUsed; ++i) out.push_back(s.headerBytes[i + 1]);
+        for (std::size_t i = bmp::kXPelsPerMeter; i < bmp::kColoursUsed; ++i)
+            out.push_back(s.headerBytes[i + 1]);
     } else {
         PutU32(out, 0);  // resolution unknown
         PutU32(out, 0);
@@ -252,7 +261,9 @@ void AppendBmpRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
     const int w = WrittenWidth(s);
     const auto& row = s.pixelRows[static_cast<std::size_t>(std::clamp(y, 0, kMaxHeight - 1))];
     out.insert(out.end(), row.begin(), row.begin() + w);
-    out.resize(out.size() + static_cast<std::size_t>(BmpStride(static_cast<std::uint64_t>(w)) - static_cast<std::uint64_t>(w)), 0);
+    out.resize(out.size() + static_cast<std::size_t>(BmpStride(static_cast<std::uint64_t>(w)) -
+                                                     static_cast<std::uint64_t>(w)),
+               0);
 }
 
 std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) {

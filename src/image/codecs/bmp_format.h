@@ -45,7 +45,7 @@ inline constexpr std::size_t kCoreBitCount = 24;  // u16
 inline constexpr std::uint32_t kCoreInfoSize = 12;
 inline constexpr std::uint32_t kInfoSize40 = 40;
 
-inline constexpr std::size_t kHeaderCells = 54;   // the header bytes the store keeps
+inline constexpr std::size_t kHeaderCells = 54;  // the header bytes the store keeps
 inline constexpr std::uint32_t kCompressionNone = 0;
 inline constexpr std::uint32_t kCompressionRle8 = 1;
 

@@ -31,7 +31,8 @@ inline std::optional<std::uint16_t> ReadU16(Bytes b, std::uint64_t offset) {
 inline std::optional<std::uint32_t> ReadU32(Bytes b, std::uint64_t offset) {
     if (!HasBytes(b, offset, 4)) return std::nullopt;
     return static_cast<std::uint32_t>(b[offset]) | (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[offset + 2]) << 16) | (static_cast<std::uint32_t>(b[offset + 3]) << 24);
+           (static_cast<std::uint32_t>(b[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(b[offset + 3]) << 24);
 }
 
 inline std::optional<std::int32_t> ReadI32(Bytes b, std::uint64_t offset) {

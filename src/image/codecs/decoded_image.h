@@ -25,11 +25,11 @@ struct HeaderFields {
 // followed by the reason in a few words.
 enum class Refusal {
     None,
-    SupportRule,      // not 8 bits per pixel, or larger than 320 x 200
-    Empty,            // a width or height of 0: no picture to show or write
-    Compression,      // a compression or image type the reader does not decode
-    Layout,           // not a file of the type, or fields that contradict each other
-    Truncated,        // the file ends before its headers, palette or pixels do
+    SupportRule,  // not 8 bits per pixel, or larger than 320 x 200
+    Empty,        // a width or height of 0: no picture to show or write
+    Compression,  // a compression or image type the reader does not decode
+    Layout,       // not a file of the type, or fields that contradict each other
+    Truncated,    // the file ends before its headers, palette or pixels do
 };
 
 // The reasons the readers give most often.
@@ -42,14 +42,14 @@ struct DecodedImage {
     Palette6 palette{};
     // width * height palette entries, row 0 on top, left to right.
     std::vector<std::uint8_t> pixels;
-    int colourMode = 1;        // 1: needs the 256-colour mode
+    int colourMode = 1;              // 1: needs the 256-colour mode
     bool storedBottomFirst = false;  // the file's row order, in which rows are handed to the store
 };
 
 struct DecodeResult {
     HeaderFields fields;
     Refusal refusal = Refusal::None;
-    std::string reason;  // of a refusal, in a few words: "4-bit BMP", "file is cut short"
+    std::string reason;                 // of a refusal, in a few words: "4-bit BMP", "file is cut short"
     std::optional<DecodedImage> image;  // set exactly when refusal is None
     bool accepted() const { return refusal == Refusal::None; }
 };

@@ -10,7 +10,7 @@
 namespace zv {
 
 class PaletteEntry6 {
-public:
+   public:
     constexpr PaletteEntry6() = default;  // black
 
     // From 8-bit file bytes: each component is byte / 4, so 255 becomes 63.
@@ -38,9 +38,10 @@ public:
 
     constexpr bool operator==(const PaletteEntry6&) const = default;
 
-private:
+   private:
     constexpr PaletteEntry6(int blue, int green, int red)
-        : blue_(static_cast<std::uint8_t>(blue)), green_(static_cast<std::uint8_t>(green)),
+        : blue_(static_cast<std::uint8_t>(blue)),
+          green_(static_cast<std::uint8_t>(green)),
           red_(static_cast<std::uint8_t>(red)) {}
     static constexpr bool InRange(int v) { return v >= 0 && v <= 63; }
 
@@ -52,7 +53,8 @@ using Palette6 = std::array<PaletteEntry6, 256>;
 // The palette of an 8-bit gray image: entry i is the gray level i.
 constexpr Palette6 GrayRamp() {
     Palette6 p{};
-    for (int i = 0; i < 256; ++i) p[static_cast<std::size_t>(i)] = PaletteEntry6::Gray(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 256; ++i)
+        p[static_cast<std::size_t>(i)] = PaletteEntry6::Gray(static_cast<std::uint8_t>(i));
     return p;
 }
 

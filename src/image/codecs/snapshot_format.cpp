@@ -13,8 +13,8 @@ bool GrabFitsScreen(Bytes data, int mode, std::size_t bufferBytes) {
         w /= 8;
     }
     const ModeSize screen = SizeOfMode(mode);
-    return w <= static_cast<std::uint64_t>(screen.width) && *rows <= static_cast<std::uint64_t>(screen.height) &&
-           GrabBytes(mode, w, *rows) <= bufferBytes;
+    return w <= static_cast<std::uint64_t>(screen.width) &&
+           *rows <= static_cast<std::uint64_t>(screen.height) && GrabBytes(mode, w, *rows) <= bufferBytes;
 }
 
 }  // namespace zv

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "records/image_store.h"
 #include "image/codecs/written_image.h"
+#include "records/image_store.h"
 
 namespace zv {
 namespace {
@@ -13,7 +13,9 @@ DecodeResult Refuse(const TgaHeader& h, Refusal why, std::string reason) {
     return Refused(h.fields, why, std::move(reason));
 }
 
-bool IsColourMapped(std::uint8_t type) { return type == tga::kTypeColourMapped || type == tga::kTypeColourMappedRle; }
+bool IsColourMapped(std::uint8_t type) {
+    return type == tga::kTypeColourMapped || type == tga::kTypeColourMappedRle;
+}
 bool IsGray(std::uint8_t type) { return type == tga::kTypeGray || type == tga::kTypeGrayRle; }
 bool IsRle(std::uint8_t type) { return type == tga::kTypeColourMappedRle || type == tga::kTypeGrayRle; }
 
@@ -62,16 +64,19 @@ Stream DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& pl
         if (!HasBytes(file, pos, total)) return Stream::CutShort;
         // Row by row: each stored row is a run of bytes copied whole to its place.
         for (std::uint64_t r = 0; r < place.h; ++r) {
-            const Bytes stored = file.subspan(static_cast<std::size_t>(pos + r * place.w), static_cast<std::size_t>(place.w));
-            const auto row =
-                img.pixels.begin() + static_cast<std::ptrdiff_t>((place.topFirst ? r : place.h - 1 - r) * place.w);
+            const Bytes stored =
+                file.subspan(static_cast<std::size_t>(pos + r * place.w), static_cast<std::size_t>(place.w));
+            const auto row = img.pixels.begin() +
+                             static_cast<std::ptrdiff_t>((place.topFirst ? r : place.h - 1 - r) * place.w);
             if (place.rightToLeft)
-                std::copy(stored.begin(), stored.end(), std::make_reverse_iterator(row + static_cast<std::ptrdiff_t>(place.w)));
+                std::copy(stored.begin(), stored.end(),
+                          std::make_reverse_iterator(row + static_cast<std::ptrdiff_t>(place.w)));
             else
                 std::copy(stored.begin(), stored.end(), row);
         }
         above15 = std::any_of(file.begin() + static_cast<std::ptrdiff_t>(pos),
-                              file.begin() + static_cast<std::ptrdiff_t>(pos + total), [](std::uint8_t v) { return v > 15; });
+                              file.begin() + static_cast<std::ptrdiff_t>(pos + total),
+                              [](std::uint8_t v) { return v > 15; });
         return Stream::Complete;
     }
     std::uint64_t i = 0;
@@ -95,10 +100,13 @@ Stream DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& pl
 // The reason for an image type the reader does not decode.
 std::string ImageTypeReason(std::uint8_t type) {
     switch (type) {
-        case 0: return "TGA without a picture";
+        case 0:
+            return "TGA without a picture";
         case 2:
-        case 10: return "true-colour TGA";
-        default: return "TGA image type " + std::to_string(type);
+        case 10:
+            return "true-colour TGA";
+        default:
+            return "TGA image type " + std::to_string(type);
     }
 }
 
@@ -130,21 +138,24 @@ DecodeResult DecodeTga(Bytes file) {
     img.width = static_cast<int>(h.fields.width);
     img.height = static_cast<int>(h.fields.height);
     img.pixels.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
-    Placement place{static_cast<std::uint64_t>(img.width), static_cast<std::uint64_t>(img.height), true, false};
+    Placement place{static_cast<std::uint64_t>(img.width), static_cast<std::uint64_t>(img.height), true,
+                    false};
     std::uint64_t pixelStart = 0;
     bool rle = false;
 
     if (h.oldLayout) {
         const std::uint64_t mapBytes = 256 * 3;
         if (!HasBytes(file, tga::kOldMapStart, mapBytes)) return Refuse(h, Refusal::Truncated, kCutShort);
-        for (std::uint64_t i = 0; i < 256; ++i) img.palette[i] = MapEntry(file, tga::kOldMapStart + 3 * i, 24);
+        for (std::uint64_t i = 0; i < 256; ++i)
+            img.palette[i] = MapEntry(file, tga::kOldMapStart + 3 * i, 24);
         pixelStart = tga::kOldPixelStart;
     } else {
         if (!IsColourMapped(h.imageType) && !IsGray(h.imageType))
             return Refuse(h, Refusal::Compression, ImageTypeReason(h.imageType));
         if (h.mapType > 1) return Refuse(h, Refusal::Layout, kDamagedHeader);
         const std::uint64_t mapStart = tga::kHeaderSize + std::uint64_t{h.idLength};
-        const std::uint64_t mapBytes = h.mapType == 1 ? std::uint64_t{h.mapLength} * EntryBytes(h.mapEntrySize) : 0;
+        const std::uint64_t mapBytes =
+            h.mapType == 1 ? std::uint64_t{h.mapLength} * EntryBytes(h.mapEntrySize) : 0;
         if (!HasBytes(file, mapStart, mapBytes)) return Refuse(h, Refusal::Truncated, kCutShort);
         if (IsColourMapped(h.imageType)) {
             const auto bits = h.mapEntrySize;
@@ -165,9 +176,12 @@ DecodeResult DecodeTga(Bytes file) {
     img.storedBottomFirst = !place.topFirst;
     bool above15 = false;
     switch (DecodePixels(file, pixelStart, rle, place, img, above15)) {
-        case Stream::Complete: break;
-        case Stream::CutShort: return Refuse(h, Refusal::Truncated, kCutShort);
-        case Stream::Overlong: return Refuse(h, Refusal::Layout, "damaged run-length data");
+        case Stream::Complete:
+            break;
+        case Stream::CutShort:
+            return Refuse(h, Refusal::Truncated, kCutShort);
+        case Stream::Overlong:
+            return Refuse(h, Refusal::Layout, "damaged run-length data");
     }
     img.colourMode = above15 ? 1 : 0;
 
@@ -180,18 +194,18 @@ DecodeResult DecodeTga(Bytes file) {
 std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s) {
     std::vector<std::uint8_t> out;
     out.reserve(tga::kWrittenHeaderBytes);
-    out.push_back(0);                        // no identification field
-    out.push_back(1);                        // a colour map is present
-    out.push_back(tga::kTypeColourMapped);   // uncompressed, colour-mapped
-    PutU16(out, 0);                          // first map entry
-    PutU16(out, 256);                        // map length
-    out.push_back(24);                       // map entry size: blue, green, red
-    PutU16(out, 0);                          // x origin
-    PutU16(out, 0);                          // y origin
+    out.push_back(0);                       // no identification field
+    out.push_back(1);                       // a colour map is present
+    out.push_back(tga::kTypeColourMapped);  // uncompressed, colour-mapped
+    PutU16(out, 0);                         // first map entry
+    PutU16(out, 256);                       // map length
+    out.push_back(24);                      // map entry size: blue, green, red
+    PutU16(out, 0);                         // x origin
+    PutU16(out, 0);                         // y origin
     PutU16(out, static_cast<std::uint32_t>(WrittenWidth(s)));
     PutU16(out, static_cast<std::uint32_t>(WrittenHeight(s)));
-    out.push_back(8);                        // bits per pixel
-    out.push_back(tga::kDescriptorTopFirst); // rows stored top row first
+    out.push_back(8);                         // bits per pixel
+    out.push_back(tga::kDescriptorTopFirst);  // rows stored top row first
     for (std::size_t i = 0; i < 256; ++i) {
         out.push_back(PaletteByte(s.paletteRgb[1][i]));
         out.push_back(PaletteByte(s.paletteRgb[2][i]));

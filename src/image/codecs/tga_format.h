@@ -22,18 +22,18 @@ namespace zv {
 struct ImageStore;
 
 namespace tga {
-inline constexpr std::size_t kIdLength = 0;       // u8
-inline constexpr std::size_t kMapType = 1;        // u8: 0 none, 1 present
-inline constexpr std::size_t kImageType = 2;      // u8
-inline constexpr std::size_t kMapFirst = 3;       // u16
-inline constexpr std::size_t kMapLength = 5;      // u16
-inline constexpr std::size_t kMapEntrySize = 7;   // u8, bits
-inline constexpr std::size_t kXOrigin = 8;        // u16
-inline constexpr std::size_t kYOrigin = 10;       // u16
-inline constexpr std::size_t kWidth = 12;         // u16
-inline constexpr std::size_t kHeight = 14;        // u16
-inline constexpr std::size_t kDepth = 16;         // u8, bits per pixel
-inline constexpr std::size_t kDescriptor = 17;    // u8
+inline constexpr std::size_t kIdLength = 0;      // u8
+inline constexpr std::size_t kMapType = 1;       // u8: 0 none, 1 present
+inline constexpr std::size_t kImageType = 2;     // u8
+inline constexpr std::size_t kMapFirst = 3;      // u16
+inline constexpr std::size_t kMapLength = 5;     // u16
+inline constexpr std::size_t kMapEntrySize = 7;  // u8, bits
+inline constexpr std::size_t kXOrigin = 8;       // u16
+inline constexpr std::size_t kYOrigin = 10;      // u16
+inline constexpr std::size_t kWidth = 12;        // u16
+inline constexpr std::size_t kHeight = 14;       // u16
+inline constexpr std::size_t kDepth = 16;        // u8, bits per pixel
+inline constexpr std::size_t kDescriptor = 17;   // u8
 inline constexpr std::size_t kHeaderSize = 18;
 
 inline constexpr std::uint8_t kTypeColourMapped = 1;

@@ -36,33 +36,31 @@ int NearestVga(Rgb8 c, int count) {
 
 }  // namespace
 
-int AnsiFromVga(int vga) {
-    return (vga & 8) | ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2);
-}
+int AnsiFromVga(int vga) { return (vga & 8) | ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
 
 TerminalLook TextLook(const TerminalColours& t, int vgaFg, int vgaBg) {
     TerminalLook look;
     switch (t.depth) {
-    case ColourDepth::Direct:
-        look.fg = DirectValue(StandardColour(vgaFg), t.paletteBelow);
-        look.bg = DirectValue(StandardColour(vgaBg), t.paletteBelow);
-        break;
-    case ColourDepth::Sixteen:
-        look.fg = AnsiFromVga(vgaFg);
-        look.bg = AnsiFromVga(vgaBg);
-        break;
-    case ColourDepth::Eight:
-        look.fg = AnsiFromVga(vgaFg & 7);
-        look.bg = AnsiFromVga(vgaBg & 7);
-        look.bold = vgaFg >= 8;
-        break;
-    case ColourDepth::None:
-        // White and the bright colours are light backgrounds: the highlight bar,
-        // dialogs. Dark blue, red and black read as the normal background.
-        look.fg = -1;
-        look.bg = -1;
-        look.reverse = vgaBg == 7 || vgaBg >= 8;
-        break;
+        case ColourDepth::Direct:
+            look.fg = DirectValue(StandardColour(vgaFg), t.paletteBelow);
+            look.bg = DirectValue(StandardColour(vgaBg), t.paletteBelow);
+            break;
+        case ColourDepth::Sixteen:
+            look.fg = AnsiFromVga(vgaFg);
+            look.bg = AnsiFromVga(vgaBg);
+            break;
+        case ColourDepth::Eight:
+            look.fg = AnsiFromVga(vgaFg & 7);
+            look.bg = AnsiFromVga(vgaBg & 7);
+            look.bold = vgaFg >= 8;
+            break;
+        case ColourDepth::None:
+            // White and the bright colours are light backgrounds: the highlight bar,
+            // dialogs. Dark blue, red and black read as the normal background.
+            look.fg = -1;
+            look.bg = -1;
+            look.reverse = vgaBg == 7 || vgaBg >= 8;
+            break;
     }
     return look;
 }
@@ -91,10 +89,14 @@ int NearestOf8(Rgb8 c) { return AnsiFromVga(NearestVga(c, 8)); }
 
 int ColourNumber(const TerminalColours& t, Rgb8 c) {
     switch (t.depth) {
-    case ColourDepth::Direct: return DirectValue(c, t.paletteBelow);
-    case ColourDepth::Sixteen: return t.colours >= 256 ? NearestOf256(c) : NearestOf16(c);
-    case ColourDepth::Eight: return NearestOf8(c);
-    case ColourDepth::None: return -1;
+        case ColourDepth::Direct:
+            return DirectValue(c, t.paletteBelow);
+        case ColourDepth::Sixteen:
+            return t.colours >= 256 ? NearestOf256(c) : NearestOf16(c);
+        case ColourDepth::Eight:
+            return NearestOf8(c);
+        case ColourDepth::None:
+            return -1;
     }
     return -1;
 }

@@ -30,8 +30,8 @@ struct TerminalLook {
 // What the started terminal can show.
 struct TerminalColours {
     ColourDepth depth = ColourDepth::Sixteen;
-    int colours = 16;       // as the terminal description counts them
-    int paletteBelow = 8;   // Direct: values below this are sent as palette colours
+    int colours = 16;      // as the terminal description counts them
+    int paletteBelow = 8;  // Direct: values below this are sent as palette colours
 };
 
 TerminalLook TextLook(const TerminalColours& t, int vgaFg, int vgaBg);

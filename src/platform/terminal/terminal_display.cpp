@@ -3,9 +3,9 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/mman.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,8 +17,8 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/machine.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
 #include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/terminal_graphics.h"
 #include "platform/terminal/terminal_keys.h"
@@ -139,15 +139,6 @@ int PairFor(int fg, int bg) {
     return pair < 0 ? 0 : pair;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 // The F-key that Esc and a digit stand for, or "".
 std::string FunctionKeyOfDigit(wint_t ch) {
     static const std::string* const kKeys[] = {&key::F1, &key::F2, &key::F3, &key::F4,
@@ -184,10 +175,12 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     const TerminfoEntry own = ProbeTerminfo(term, options.outFd);
     if (!own.found) return fail("unknown terminal type \"" + term + "\"");
     if (!own.addressable)
-        return fail("the terminal type \"" + term + "\" cannot move the cursor; run zorvane in a full-screen terminal");
-    const std::vector<std::string> environment = DisplayEnvironment(term, FromEnvironment(options.colourTerm, "COLORTERM"));
-    type_ = ChooseType(term, own, FromEnvironment(options.colourTerm, "COLORTERM"), ColoursFromEnvironment(environment),
-                       options.outFd);
+        return fail("the terminal type \"" + term +
+                    "\" cannot move the cursor; run zorvane in a full-screen terminal");
+    const std::vector<std::string> environment =
+        DisplayEnvironment(term, FromEnvironment(options.colourTerm, "COLORTERM"));
+    type_ = ChooseType(term, own, FromEnvironment(options.colourTerm, "COLORTERM"),
+                       ColoursFromEnvironment(environment), options.outFd);
 
     tcgetattr(options.outFd, &shellModes_);
     screenModes_ = shellModes_;
@@ -332,7 +325,8 @@ void TerminalDisplay::MakeGlyphs(bool unicode) {
         if (g.lineDrawing) {
             cell = *NCURSES_WACS(static_cast<unsigned char>(g.lineDrawing));
         } else {
-            const wchar_t text[2] = {static_cast<wchar_t>(g.unicode ? g.unicode : static_cast<char32_t>(g.ascii)), L'\0'};
+            const wchar_t text[2] = {
+                static_cast<wchar_t>(g.unicode ? g.unicode : static_cast<char32_t>(g.ascii)), L'\0'};
             setcchar(&cell, text, A_NORMAL, 0, nullptr);
         }
     }
@@ -364,9 +358,9 @@ void TerminalDisplay::PrepareRestore(int rows) {
     // The cursor is shown again after the screen is left as well: a terminal that
     // keeps the cursor's visibility with the saved cursor restores it on leaving, and
     // a signal can come before the screen was entered and its cursor saved.
-    r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") + Capability("op") +
-              Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) + Capability("rmcup") +
-              Capability("cnorm");
+    r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") +
+              Capability("op") + Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) +
+              Capability("rmcup") + Capability("cnorm");
     r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
     PrepareTerminalRestore(r);
 }
@@ -465,7 +459,8 @@ std::string TerminalDisplay::AfterEscape() {
         wint_t ch = 0;
         const int got = wget_wch(stdscr, &ch);
         if (got == ERR) break;
-        std::string key = got == KEY_CODE_YES ? KeyFromCode(static_cast<int>(ch)) : KeyFromCharacter(static_cast<char32_t>(ch));
+        std::string key = got == KEY_CODE_YES ? KeyFromCode(static_cast<int>(ch))
+                                              : KeyFromCharacter(static_cast<char32_t>(ch));
         keys.push_back(key);
         if (got == KEY_CODE_YES) break;
         AppendUtf8(bytes, static_cast<char32_t>(ch));
@@ -653,17 +648,22 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
 
     std::string raw;
     switch (now) {
-    case Shown::Request: PresentRequest(rows, columns); break;
-    case Shown::Text: PresentText(m, rows, columns); break;
-    case Shown::Graphics: {
-        GraphicsTarget target;
-        target.height = rows;
-        target.width = columns;
-        target.colours = colours_;
-        PresentGraphics(m.vga, target, graphics_, raw);
-        break;
-    }
-    case Shown::Nothing: break;
+        case Shown::Request:
+            PresentRequest(rows, columns);
+            break;
+        case Shown::Text:
+            PresentText(m, rows, columns);
+            break;
+        case Shown::Graphics: {
+            GraphicsTarget target;
+            target.height = rows;
+            target.width = columns;
+            target.colours = colours_;
+            PresentGraphics(m.vga, target, graphics_, raw);
+            break;
+        }
+        case Shown::Nothing:
+            break;
     }
     wnoutrefresh(stdscr);
     doupdate();
@@ -707,7 +707,8 @@ void TerminalDisplay::PresentRequest(int rows, int columns) {
     // 24 rows are enough for most screens; one that has no blank row needs 25.
     const int needed = rows == kTextRows - 1 && columns >= kTextColumns ? kTextRows : kTextRows - 1;
     std::vector<std::string> lines =
-        Wrap({"Please enlarge the terminal", "to at least " + std::to_string(kTextColumns) + " x " + std::to_string(needed),
+        Wrap({"Please enlarge the terminal",
+              "to at least " + std::to_string(kTextColumns) + " x " + std::to_string(needed),
               "(now " + std::to_string(columns) + " x " + std::to_string(rows) + ").", "Esc then Y quits."},
              columns);
     int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);

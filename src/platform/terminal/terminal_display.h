@@ -35,9 +35,9 @@
 #include <termios.h>
 
 #include <chrono>
-#include <cwchar>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -55,7 +55,7 @@ struct screen;
 namespace zv {
 
 struct TerminalOptions {
-    int inFd = 0;   // the terminal's input and output
+    int inFd = 0;  // the terminal's input and output
     int outFd = 1;
     // The terminal type and the COLORTERM announcement; unset: from the environment,
     // where the terminal put them.
@@ -73,7 +73,7 @@ struct TerminalOptions {
 };
 
 class TerminalDisplay : public Display {
-public:
+   public:
     // Puts the terminal into screen mode. Returns null, with the reason in *error,
     // when the terminal cannot be used (not a terminal, unknown type).
     static std::unique_ptr<TerminalDisplay> Start(const TerminalOptions& options, std::string* error);
@@ -92,7 +92,7 @@ public:
     const std::string& terminalType() const { return type_; }
     const GraphicsSupport& graphics() const { return graphics_.support; }
 
-private:
+   private:
     using Clock = std::chrono::steady_clock;
     enum class Shown { Nothing, Text, Graphics, Request };
 
@@ -136,8 +136,8 @@ private:
     int inFd_ = -1, outFd_ = -1;  // the library's; its output goes to memory once started
     int ttyFd_ = -1;              // the terminal itself
     bool captured_ = false;       // the library writes into memory
-    termios shellModes_{};   // as the program found the terminal
-    termios screenModes_{};  // as the screen runs it
+    termios shellModes_{};        // as the program found the terminal
+    termios screenModes_{};       // as the screen runs it
     bool signals_ = false;
     bool active_ = false;
     std::string type_;
@@ -145,21 +145,21 @@ private:
 
     std::uint64_t presented_ = 0;
     bool everPresented_ = false;
-    bool repaint_ = true;        // the next present repaints the whole terminal
+    bool repaint_ = true;  // the next present repaints the whole terminal
     Shown shown_ = Shown::Nothing;
     int shownRows_ = 0, shownColumns_ = 0;
-    int timeoutMs_ = -2;         // the input timeout last set
+    int timeoutMs_ = -2;                // the input timeout last set
     bool libraryMayHoldInput_ = false;  // the last read gave a key: more may be buffered
     std::optional<TextLayout> layout_;  // where the text screen stands, while shown
-    struct Glyphs;  // each code-page-437 byte as the terminal shows it
+    struct Glyphs;                      // each code-page-437 byte as the terminal shows it
     std::unique_ptr<Glyphs> glyphs_;
     bool mouse_ = false;
-    std::string mouseOn_;        // what asks the terminal for mouse reports
-    std::string mouseOff_;       // what turns them off again
+    std::string mouseOn_;   // what asks the terminal for mouse reports
+    std::string mouseOff_;  // what turns them off again
     Clock::time_point lastClick_{};
     int lastClickRow_ = -1, lastClickColumn_ = -1;
-    sigset_t waitMask_{};        // the signal mask while waiting for input
-    bool masked_ = false;        // resize and continue are blocked outside the waits
+    sigset_t waitMask_{};  // the signal mask while waiting for input
+    bool masked_ = false;  // resize and continue are blocked outside the waits
     Clock::time_point lastPresent_{};
     Clock::time_point lastInput_{};
 

@@ -43,8 +43,8 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
         return;
     }
     const bool sixel = g.protocol == GraphicsProtocol::Sixel;
-    const PixelPlacement p =
-        FitPixels(window, g.cellWidth, g.cellHeight, sixel ? g.sixelMaxWidth : 0, sixel ? g.sixelMaxHeight : 0);
+    const PixelPlacement p = FitPixels(window, g.cellWidth, g.cellHeight, sixel ? g.sixelMaxWidth : 0,
+                                       sixel ? g.sixelMaxHeight : 0);
     if (p.width <= 0 || p.height <= 0) return;
     const IndexedPicture picture{vga.pixels, vga.width, vga.height, &vga.palette};
     AppendCursorTo(raw, p.cells.top, p.cells.left);

@@ -30,7 +30,7 @@
 namespace zv {
 
 struct GraphicsTarget {
-    int top = 0;      // the area of the window to draw in, in cells
+    int top = 0;  // the area of the window to draw in, in cells
     int left = 0;
     int height = 0;
     int width = 0;

@@ -8,19 +8,12 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/terminal/terminal_output.h"
+
 extern char** environ;
 
 namespace zv {
 namespace {
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // Reads what arrives until the device attributes reply is in or the time is up.
 void ReadAnswers(int inFd, std::chrono::milliseconds wait, TerminalAnswers& answers, std::string* typed) {
@@ -73,16 +66,17 @@ ChafaTermInfo* DetectTerm(const std::vector<std::string>& environment) {
 int ColoursFromEnvironment(const std::vector<std::string>& environment) {
     ChafaTermInfo* info = DetectTerm(environment);
     const int colours = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT) ? 1 << 24
-                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256) ? 256
-                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)  ? 16
-                                                                                            : 8;
+                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)  ? 256
+                        : chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)   ? 16
+                                                                                             : 8;
     chafa_term_info_unref(info);
     return colours;
 }
 
 bool InsideMultiplexer(const std::vector<std::string>& environment) {
     for (const std::string& e : environment) {
-        if (e.starts_with("TMUX=") || e.starts_with("STY=") || e.starts_with("TERM=screen") || e.starts_with("TERM=tmux"))
+        if (e.starts_with("TMUX=") || e.starts_with("STY=") || e.starts_with("TERM=screen") ||
+            e.starts_with("TERM=tmux"))
             return true;
     }
     return false;

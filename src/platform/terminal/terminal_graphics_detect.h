@@ -20,7 +20,7 @@ enum class GraphicsProtocol { Symbols, Sixel, Kitty };
 
 struct GraphicsSupport {
     GraphicsProtocol protocol = GraphicsProtocol::Symbols;
-    int cellWidth = 0;   // pixels per cell, 0 when unknown
+    int cellWidth = 0;  // pixels per cell, 0 when unknown
     int cellHeight = 0;
     int colourRegisters = 256;  // sixel
     int sixelMaxWidth = 0;      // the largest sixel picture the terminal shows, 0: no limit told

@@ -5,7 +5,8 @@
 namespace zv {
 
 CellArea FitSymbols(CellArea area, int cellWidth, int cellHeight) {
-    if (area.rows <= 0 || area.columns <= 0 || cellWidth <= 0 || cellHeight <= 0) return {area.top, area.left, 0, 0};
+    if (area.rows <= 0 || area.columns <= 0 || cellWidth <= 0 || cellHeight <= 0)
+        return {area.top, area.left, 0, 0};
     // columns * cellWidth : rows * cellHeight = 4 : 3, rounded to whole cells.
     int columns = std::min(area.columns, (8 * area.rows * cellHeight + 3 * cellWidth) / (6 * cellWidth));
     int rows = std::min(area.rows, (6 * columns * cellWidth + 4 * cellHeight) / (8 * cellHeight));

@@ -9,8 +9,8 @@ struct CellArea {
 
 // A picture drawn in device pixels (sixel, kitty) at the top-left corner of `cells`.
 struct PixelPlacement {
-    CellArea cells;     // the cells the picture covers
-    int width = 0;      // its size in device pixels
+    CellArea cells;  // the cells the picture covers
+    int width = 0;   // its size in device pixels
     int height = 0;
 };
 

@@ -13,7 +13,8 @@ void AppendBase64(std::string& out, const std::uint8_t* data, std::size_t size) 
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::size_t i = 0;
     for (; i + 3 <= size; i += 3) {
-        const std::uint32_t v = static_cast<std::uint32_t>(data[i]) << 16 | static_cast<std::uint32_t>(data[i + 1]) << 8 | data[i + 2];
+        const std::uint32_t v = static_cast<std::uint32_t>(data[i]) << 16 |
+                                static_cast<std::uint32_t>(data[i + 1]) << 8 | data[i + 2];
         out.push_back(kDigits[v >> 18]);
         out.push_back(kDigits[(v >> 12) & 63]);
         out.push_back(kDigits[(v >> 6) & 63]);
@@ -40,7 +41,8 @@ void EncodeKitty(const IndexedPicture& p, int outWidth, int outHeight, std::uint
     }
     std::vector<int> sourceColumn(static_cast<std::size_t>(outWidth));
     for (int x = 0; x < outWidth; ++x)
-        sourceColumn[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * p.width / outWidth);
+        sourceColumn[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<long long>(x) * p.width / outWidth);
 
     const std::size_t rowBytes = static_cast<std::size_t>(outWidth) * 3;
     std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(outHeight));

@@ -11,7 +11,8 @@ namespace zv {
 
 // Transmits and shows the picture scaled to outWidth x outHeight as image `id` at
 // the cursor, replacing an earlier image of that id; the cursor does not move.
-void EncodeKitty(const IndexedPicture& picture, int outWidth, int outHeight, std::uint32_t id, std::string& out);
+void EncodeKitty(const IndexedPicture& picture, int outWidth, int outHeight, std::uint32_t id,
+                 std::string& out);
 
 // Deletes image `id`, its placements and its data.
 std::string KittyDelete(std::uint32_t id);

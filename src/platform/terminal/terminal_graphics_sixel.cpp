@@ -112,7 +112,8 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
     out.push_back(';');
     AppendNumber(out, outHeight);
     for (int c = 0; c < 256; ++c) {
-        if (used[static_cast<std::size_t>(c)]) out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
+        if (used[static_cast<std::size_t>(c)])
+            out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
     }
 
     // bits[c * spans + i]: the six-pixel column pattern of colour c in span i.
@@ -138,8 +139,8 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
                     inBand.push_back(c);
                 }
                 last[c] = i;
-                bits[static_cast<std::size_t>(c) * static_cast<std::size_t>(spans) + static_cast<std::size_t>(i)] |=
-                    static_cast<std::uint8_t>(1 << k);
+                bits[static_cast<std::size_t>(c) * static_cast<std::size_t>(spans) +
+                     static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(1 << k);
             }
         }
         if (top > 0) out.push_back('-');  // down to the next band
@@ -152,7 +153,8 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
             std::uint8_t* b = bits.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(spans);
             // Columns before the colour's first span are left unpainted.
             int lead = 0;
-            for (int i = 0; i < first[static_cast<std::size_t>(c)]; ++i) lead += spanLength[static_cast<std::size_t>(i)];
+            for (int i = 0; i < first[static_cast<std::size_t>(c)]; ++i)
+                lead += spanLength[static_cast<std::size_t>(i)];
             if (lead > 0) AppendRun(out, '?', lead);
             char runChar = 0;
             int runCount = 0;

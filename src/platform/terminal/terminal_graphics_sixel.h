@@ -18,13 +18,14 @@ namespace zv {
 // A terminal with fewer than 256 colour registers gets registers 0 to registers - 1
 // only: the colours used are numbered from 0, and where there are more of them than
 // registers, the most used ones are kept and every other pixel takes the nearest.
-void EncodeSixel(const IndexedPicture& picture, int outWidth, int outHeight, std::string& out, int registers = 256);
+void EncodeSixel(const IndexedPicture& picture, int outWidth, int outHeight, std::string& out,
+                 int registers = 256);
 
 // The register each palette index is shown with, and the colour of each register,
 // for a terminal with `registers` registers (see EncodeSixel).
 struct SixelRegisters {
-    std::array<std::uint8_t, 256> of{};   // palette index -> register
-    std::array<Rgb6, 256> colour{};        // register -> colour
+    std::array<std::uint8_t, 256> of{};  // palette index -> register
+    std::array<Rgb6, 256> colour{};      // register -> colour
 };
 SixelRegisters AssignRegisters(const IndexedPicture& picture, int registers);
 

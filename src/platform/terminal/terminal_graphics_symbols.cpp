@@ -29,10 +29,14 @@ namespace {
 
 ChafaCanvasMode ModeFor(const TerminalColours& t) {
     switch (t.depth) {
-    case ColourDepth::Direct: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    case ColourDepth::Sixteen: return t.colours >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240 : CHAFA_CANVAS_MODE_INDEXED_16;
-    case ColourDepth::Eight: return CHAFA_CANVAS_MODE_INDEXED_8;
-    case ColourDepth::None: return CHAFA_CANVAS_MODE_FGBG;
+        case ColourDepth::Direct:
+            return CHAFA_CANVAS_MODE_TRUECOLOR;
+        case ColourDepth::Sixteen:
+            return t.colours >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240 : CHAFA_CANVAS_MODE_INDEXED_16;
+        case ColourDepth::Eight:
+            return CHAFA_CANVAS_MODE_INDEXED_8;
+        case ColourDepth::None:
+            return CHAFA_CANVAS_MODE_FGBG;
     }
     return CHAFA_CANVAS_MODE_FGBG;
 }
@@ -47,8 +51,9 @@ SymbolCanvasPtr MakeCanvas(int rows, int columns, ChafaCanvasMode mode, bool lin
     // The console font has the half blocks, the full block and the shades of code
     // page 437, and none of the quarter and eighth blocks.
     const ChafaSymbolTags tags =
-        linuxConsole ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE)
-                     : ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE);
+        linuxConsole
+            ? ChafaSymbolTags(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE)
+            : ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE);
     chafa_symbol_map_add_by_tags(c->symbols, tags);
     if (mode == CHAFA_CANVAS_MODE_FGBG) chafa_symbol_map_add_by_tags(c->symbols, CHAFA_SYMBOL_TAG_STIPPLE);
     c->config = chafa_canvas_config_new();
@@ -103,7 +108,8 @@ void DrawSymbols(const Vga& vga, CellArea area, const TerminalColours& colours, 
                     return Rgb8{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
                                 static_cast<std::uint8_t>(v)};
                 };
-                pair = PairFor(DirectValue(split(fg), colours.paletteBelow), DirectValue(split(bg), colours.paletteBelow));
+                pair = PairFor(DirectValue(split(fg), colours.paletteBelow),
+                               DirectValue(split(bg), colours.paletteBelow));
             } else if (mode != CHAFA_CANVAS_MODE_FGBG) {
                 // The terminal's own colour numbers.
                 chafa_canvas_get_raw_colors_at(canvas->canvas, c, r, &fg, &bg);

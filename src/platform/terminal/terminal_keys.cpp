@@ -2,8 +2,8 @@
 
 #include <curses.h>
 
-#include "platform/keys.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace zv {
 
@@ -17,22 +17,53 @@ constexpr char kF9 = 'C', kF10 = 'D', kF11 = static_cast<char>(133), kF12 = stat
 
 const ExtraKey kExtraKeys[] = {
     // Cursor keys in both cursor-key modes.
-    {"\x1b[A", KEY_UP}, {"\x1b[B", KEY_DOWN}, {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
-    {"\x1bOA", KEY_UP}, {"\x1bOB", KEY_DOWN}, {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
+    {"\x1b[A", KEY_UP},
+    {"\x1b[B", KEY_DOWN},
+    {"\x1b[C", KEY_RIGHT},
+    {"\x1b[D", KEY_LEFT},
+    {"\x1bOA", KEY_UP},
+    {"\x1bOB", KEY_DOWN},
+    {"\x1bOC", KEY_RIGHT},
+    {"\x1bOD", KEY_LEFT},
     // Home and End: xterm, VT220 (tmux), rxvt.
-    {"\x1b[H", KEY_HOME}, {"\x1b[F", KEY_END}, {"\x1bOH", KEY_HOME}, {"\x1bOF", KEY_END},
-    {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END}, {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},
-    {"\x1b[2~", KEY_IC}, {"\x1b[3~", KEY_DC}, {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
+    {"\x1b[H", KEY_HOME},
+    {"\x1b[F", KEY_END},
+    {"\x1bOH", KEY_HOME},
+    {"\x1bOF", KEY_END},
+    {"\x1b[1~", KEY_HOME},
+    {"\x1b[4~", KEY_END},
+    {"\x1b[7~", KEY_HOME},
+    {"\x1b[8~", KEY_END},
+    {"\x1b[2~", KEY_IC},
+    {"\x1b[3~", KEY_DC},
+    {"\x1b[5~", KEY_PPAGE},
+    {"\x1b[6~", KEY_NPAGE},
     // F1-F4: xterm (SS3), VT220 and rxvt (CSI n ~), Linux console (CSI [ letter).
-    {"\x1bOP", KEY_F(1)}, {"\x1bOQ", KEY_F(2)}, {"\x1bOR", KEY_F(3)}, {"\x1bOS", KEY_F(4)},
-    {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
-    {"\x1b[[A", KEY_F(1)}, {"\x1b[[B", KEY_F(2)}, {"\x1b[[C", KEY_F(3)}, {"\x1b[[D", KEY_F(4)},
+    {"\x1bOP", KEY_F(1)},
+    {"\x1bOQ", KEY_F(2)},
+    {"\x1bOR", KEY_F(3)},
+    {"\x1bOS", KEY_F(4)},
+    {"\x1b[11~", KEY_F(1)},
+    {"\x1b[12~", KEY_F(2)},
+    {"\x1b[13~", KEY_F(3)},
+    {"\x1b[14~", KEY_F(4)},
+    {"\x1b[[A", KEY_F(1)},
+    {"\x1b[[B", KEY_F(2)},
+    {"\x1b[[C", KEY_F(3)},
+    {"\x1b[[D", KEY_F(4)},
     {"\x1b[[E", KEY_F(5)},
     // F5-F12, the same in all of them.
-    {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)}, {"\x1b[18~", KEY_F(7)}, {"\x1b[19~", KEY_F(8)},
-    {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)}, {"\x1b[23~", KEY_F(11)}, {"\x1b[24~", KEY_F(12)},
+    {"\x1b[15~", KEY_F(5)},
+    {"\x1b[17~", KEY_F(6)},
+    {"\x1b[18~", KEY_F(7)},
+    {"\x1b[19~", KEY_F(8)},
+    {"\x1b[20~", KEY_F(9)},
+    {"\x1b[21~", KEY_F(10)},
+    {"\x1b[23~", KEY_F(11)},
+    {"\x1b[24~", KEY_F(12)},
     // Enter on the numeric keypad in application mode; Shift-Tab.
-    {"\x1bOM", KEY_ENTER}, {"\x1b[Z", KEY_BTAB},
+    {"\x1bOM", KEY_ENTER},
+    {"\x1b[Z", KEY_BTAB},
 };
 
 }  // namespace
@@ -46,35 +77,68 @@ void DefineExtraKeys() {
 
 std::string KeyFromCode(int code) {
     switch (code) {
-    case KEY_UP: return key::Up;
-    case KEY_DOWN: return key::Down;
-    case KEY_LEFT: return key::Left;
-    case KEY_RIGHT: return key::Right;
-    case KEY_PPAGE: case KEY_A3: return key::PgUp;
-    case KEY_NPAGE: case KEY_C3: return key::PgDn;
-    // VT220-style descriptions call the keys above the arrows Find and Select; on a
-    // PC keyboard those places hold Home and End.
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return ExtendedKey(kHome);
-    case KEY_END: case KEY_C1: case KEY_SELECT: return ExtendedKey(kEnd);
-    case KEY_B2: return ExtendedKey(kCentre);
-    case KEY_IC: return ExtendedKey(kInsert);
-    case KEY_DC: return ExtendedKey(kDelete);
-    case KEY_BTAB: return ExtendedKey(kShiftTab);
-    case KEY_ENTER: return key::Enter;
-    case KEY_BACKSPACE: return "\b";
-    case KEY_F(1): return key::F1;
-    case KEY_F(2): return key::F2;
-    case KEY_F(3): return key::F3;
-    case KEY_F(4): return key::F4;
-    case KEY_F(5): return key::F5;
-    case KEY_F(6): return key::F6;
-    case KEY_F(7): return key::F7;
-    case KEY_F(8): return key::F8;
-    case KEY_F(9): return ExtendedKey(kF9);
-    case KEY_F(10): return ExtendedKey(kF10);
-    case KEY_F(11): return ExtendedKey(kF11);
-    case KEY_F(12): return ExtendedKey(kF12);
-    default: return "";
+        case KEY_UP:
+            return key::Up;
+        case KEY_DOWN:
+            return key::Down;
+        case KEY_LEFT:
+            return key::Left;
+        case KEY_RIGHT:
+            return key::Right;
+        case KEY_PPAGE:
+        case KEY_A3:
+            return key::PgUp;
+        case KEY_NPAGE:
+        case KEY_C3:
+            return key::PgDn;
+        // VT220-style descriptions call the keys above the arrows Find and Select; on a
+        // PC keyboard those places hold Home and End.
+        case KEY_HOME:
+        case KEY_A1:
+        case KEY_FIND:
+            return ExtendedKey(kHome);
+        case KEY_END:
+        case KEY_C1:
+        case KEY_SELECT:
+            return ExtendedKey(kEnd);
+        case KEY_B2:
+            return ExtendedKey(kCentre);
+        case KEY_IC:
+            return ExtendedKey(kInsert);
+        case KEY_DC:
+            return ExtendedKey(kDelete);
+        case KEY_BTAB:
+            return ExtendedKey(kShiftTab);
+        case KEY_ENTER:
+            return key::Enter;
+        case KEY_BACKSPACE:
+            return "\b";
+        case KEY_F(1):
+            return key::F1;
+        case KEY_F(2):
+            return key::F2;
+        case KEY_F(3):
+            return key::F3;
+        case KEY_F(4):
+            return key::F4;
+        case KEY_F(5):
+            return key::F5;
+        case KEY_F(6):
+            return key::F6;
+        case KEY_F(7):
+            return key::F7;
+        case KEY_F(8):
+            return key::F8;
+        case KEY_F(9):
+            return ExtendedKey(kF9);
+        case KEY_F(10):
+            return ExtendedKey(kF10);
+        case KEY_F(11):
+            return ExtendedKey(kF11);
+        case KEY_F(12):
+            return ExtendedKey(kF12);
+        default:
+            return "";
     }
 }
 

@@ -7,6 +7,15 @@
 #include <cerrno>
 
 namespace zv {
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
 namespace {
 constexpr std::size_t kPiece = 256;  // through a blocking description: small enough to fit at once
 }

@@ -4,11 +4,16 @@
 // and the display hands out no new picture until the queue is empty. A slow
 // terminal so shows fewer pictures, never a slower drawing.
 #include <string>
+#include <string_view>
 
 namespace zv {
 
+// Writes all of `bytes` to `fd`, waiting as the descriptor waits, and gives up quietly
+// when the terminal is gone (a hang-up). Only write(2): a signal handler may call it.
+void WriteAll(int fd, std::string_view bytes);
+
 class RawOutput {
-public:
+   public:
     // Writes to the terminal behind `fd` through a description of its own that does
     // not block; where the terminal cannot be opened again, through `fd` in small
     // pieces, and only while it is ready for them.
@@ -25,10 +30,10 @@ public:
     // the terminal library's own writes wait the same way).
     void Finish();
 
-private:
+   private:
     std::size_t WriteSome(bool wait);
-    int fd_ = -1;         // the terminal, blocking (the display's)
-    int ownFd_ = -1;      // the same terminal, non-blocking
+    int fd_ = -1;     // the terminal, blocking (the display's)
+    int ownFd_ = -1;  // the same terminal, non-blocking
     std::string pending_;
     std::size_t sent_ = 0;
 };

@@ -75,12 +75,13 @@ Scan ScanReply(std::string_view s, std::size_t* length, TerminalAnswers& a) {
 }  // namespace
 
 std::string TerminalQuestions(bool kittyQuery) {
-    std::string q = kittyQuery ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" : "";  // kitty: a 1 x 1 test image
-    q += "\x1b[16t"       // cell size in pixels
-         "\x1b[14t"       // text area in pixels
-         "\x1b[?1;1;0S"   // sixel colour registers
-         "\x1b[?2;1;0S"   // largest sixel picture
-         "\x1b[c";        // device attributes, answered last
+    std::string q =
+        kittyQuery ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" : "";  // kitty: a 1 x 1 test image
+    q += "\x1b[16t"                                                      // cell size in pixels
+         "\x1b[14t"                                                      // text area in pixels
+         "\x1b[?1;1;0S"                                                  // sixel colour registers
+         "\x1b[?2;1;0S"                                                  // largest sixel picture
+         "\x1b[c";                                                       // device attributes, answered last
     return q;
 }
 
@@ -94,9 +95,15 @@ std::string TakeReplies(std::string& bytes, TerminalAnswers& answers) {
         }
         std::size_t length = 0;
         switch (ScanReply(std::string_view(bytes).substr(at), &length, answers)) {
-        case Scan::Reply: at += length; break;
-        case Scan::Partial: bytes.erase(0, at); return keys;
-        case Scan::NotReply: keys.push_back(bytes[at++]); break;
+            case Scan::Reply:
+                at += length;
+                break;
+            case Scan::Partial:
+                bytes.erase(0, at);
+                return keys;
+            case Scan::NotReply:
+                keys.push_back(bytes[at++]);
+                break;
         }
     }
     bytes.clear();
@@ -125,7 +132,8 @@ std::u32string TypedCharacters(std::string_view bytes) {
             continue;
         }
         char32_t c = extra == 0 ? b : b & (0x3f >> extra);
-        for (int k = 1; k <= extra; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3f);
+        for (int k = 1; k <= extra; ++k)
+            c = c << 6 | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3f);
         out.push_back(c);
         i += static_cast<std::size_t>(extra) + 1;
     }

@@ -23,10 +23,10 @@ struct TerminalAnswers {
     bool kitty = false;       // the kitty query was answered OK
     int cellWidth = 0;        // pixels, 0 when not told
     int cellHeight = 0;
-    int textWidth = 0;        // the text area in pixels, 0 when not told
+    int textWidth = 0;  // the text area in pixels, 0 when not told
     int textHeight = 0;
     std::optional<int> colourRegisters;
-    int sixelMaxWidth = 0;    // the largest sixel picture, 0 when not told
+    int sixelMaxWidth = 0;  // the largest sixel picture, 0 when not told
     int sixelMaxHeight = 0;
 };
 

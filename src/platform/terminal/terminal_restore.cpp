@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal/terminal_output.h"
 #include "platform/unfinished_files.h"
 
 namespace zv {
@@ -32,16 +33,6 @@ volatile sig_atomic_t continued = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the terminal is gone (hang-up): nothing more to do
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 // Whether the terminal is ours now: the program is in its foreground process group.
 // A stopped or background program has given the terminal to the shell, which has
 // put it back as it wants it; writing to it then would only scribble on the shell's
@@ -50,7 +41,7 @@ bool OwnTerminal() { return tcgetpgrp(prepared.fd) == getpgrp(); }
 
 void Leave() {
     if (!ready || !OwnTerminal()) return;
-    WriteAll(prepared.fd, prepared.leave, prepared.leaveLength);
+    WriteAll(prepared.fd, std::string_view(prepared.leave, prepared.leaveLength));
     tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
 }
 
@@ -88,7 +79,7 @@ void OnStop(int) {
         // (for terminal output, as every full-screen program is stopped) until the
         // shell gives it the terminal back; only then is the screen entered.
         tcsetattr(prepared.fd, TCSANOW, &prepared.screenModes);
-        if (OwnTerminal()) WriteAll(prepared.fd, prepared.enter, prepared.enterLength);
+        if (OwnTerminal()) WriteAll(prepared.fd, std::string_view(prepared.enter, prepared.enterLength));
     }
     continued = 1;
     errno = savedErrno;
@@ -96,7 +87,7 @@ void OnStop(int) {
 
 // Blocks the handled signals while the prepared data changes.
 class SignalsBlocked {
-public:
+   public:
     SignalsBlocked() {
         sigset_t set;
         sigemptyset(&set);
@@ -109,7 +100,7 @@ public:
     SignalsBlocked(const SignalsBlocked&) = delete;
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 
-private:
+   private:
     sigset_t old_;
 };
 

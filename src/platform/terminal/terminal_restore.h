@@ -20,11 +20,11 @@
 namespace zv {
 
 struct TerminalRestore {
-    int fd = -1;             // the terminal
-    termios shellModes{};    // the modes the program found
-    termios screenModes{};   // the modes the screen runs in
-    std::string leave;       // bytes that leave screen mode
-    std::string enter;       // bytes that enter it again after a stop
+    int fd = -1;            // the terminal
+    termios shellModes{};   // the modes the program found
+    termios screenModes{};  // the modes the screen runs in
+    std::string leave;      // bytes that leave screen mode
+    std::string enter;      // bytes that enter it again after a stop
 };
 
 // Installs the handlers. Call before the terminal library starts, so that it does not

@@ -8,7 +8,7 @@ namespace zv {
 
 struct TerminfoEntry {
     bool found = false;
-    bool direct = false;  // 24-bit colour: the RGB capability and 2^24 colours
+    bool direct = false;       // 24-bit colour: the RGB capability and 2^24 colours
     bool addressable = false;  // it can move the cursor to any cell
     int colours = 0;
 };

@@ -2,12 +2,18 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/window/window_fit.h"
@@ -39,6 +45,19 @@ std::vector<std::int16_t> Tone() {
     return samples;
 }
 
+// The SDL video drivers of the display servers the environment names, X11 first (a
+// Wayland desktop runs X11 programs too), as SDL's list: "x11", "x11,wayland", ...
+std::string DisplayServerDrivers() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    std::string drivers;
+    if (set("DISPLAY")) drivers = "x11";
+    if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
 }  // namespace
 
 void WindowDisplay::WindowCloser::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -63,9 +82,22 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
     // INT and TERM end the program at once, as they do with the terminal display; SDL
     // would otherwise turn them into a close, which a dialog can keep waiting.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string("cannot open a window: ") + SDL_GetError());
+    // Only a display server will do: without one SDL would fall back to a window kept
+    // in memory, which nobody sees. The user's own choice of SDL driver stands.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const std::string drivers = DisplayServerDrivers();
+        if (drivers.empty()) return fail("cannot open a window: no display server (DISPLAY is not set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const char* display = std::getenv("DISPLAY");
+        return fail(std::string("cannot open a window") + (display ? std::string(" on ") + display : "") +
+                    ": " + SDL_GetError());
+    }
     active_ = true;
+    // Without a display server SDL falls back to drivers that show nothing.
+    if (const std::string_view d = SDL_GetCurrentVideoDriver(); d == "offscreen" || d == "dummy")
+        return fail("cannot open a window: no display server answers");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
@@ -109,12 +141,42 @@ void WindowDisplay::Shutdown() {
 
 std::uint32_t WindowDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
+namespace {
+
+// The sound libraries under SDL report a machine without a sound card on standard
+// error, line after line, at the first tone: the window has no use for that (the bell
+// is then silent), and it would land on the terminal the program was started from.
+// Standard error points at nothing while the device is looked for.
+class QuietStandardError {
+   public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0) close(nothing);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 void WindowDisplay::Beep() {
     if (!active_ || audioFailed_) return;
     // The device is opened for the first tone and closed a little after the last, so
     // no audio thread runs while the program idles, and a batch that rings after every
     // file opens it once.
     if (audioDevice_ == 0) {
+        QuietStandardError quiet;
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             audioFailed_ = true;
             return;
@@ -224,6 +286,8 @@ std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
 }
 
 void WindowDisplay::WaitForEvents(int ms) {
+    // The longest wait is one without limit.
+    if (ms == kWaitForInput) ms = -1;
     if (connection_ < 0) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms) == 1) {
