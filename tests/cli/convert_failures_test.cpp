@@ -82,7 +82,8 @@ TEST(ConvertFailures, OverExistingOutputsOneThatCannotBeReplacedFailsAloneAndThe
         WriteFileText(folder.path(), base + ".tga", "old");
         arguments.push_back(base + ".BMP");
     }
-    fs::permissions(folder.path() / "R110.tga", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(folder.path() / "R110.tga",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     fs::remove(folder.path() / "R200.tga");
     fs::create_directories(folder.path() / "R200.tga" / "inside");
@@ -204,8 +205,10 @@ TEST(ConvertFailures, AnEndingSignalOverExistingOutputsLeavesEachOldOrNew) {
             EXPECT_FALSE(name.starts_with(".")) << "left behind: " << name;
             if (!name.ends_with(".tga")) continue;
             const std::uintmax_t size = fs::file_size(folder.path() / name);
-            if (size == kNewSize) ++replaced;
-            else EXPECT_EQ(ReadFileText(folder.path(), name), "old") << name;
+            if (size == kNewSize)
+                ++replaced;
+            else
+                EXPECT_EQ(ReadFileText(folder.path(), name), "old") << name;
         }
         EXPECT_EQ(static_cast<int>(FolderEntries(folder.path()).size()), 2 * kFiles);
         EXPECT_LT(replaced, kFiles) << "the signal came after the last file";
