@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -18,7 +19,10 @@
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
 #include "cli/stop_signals.h"
+#include "cli/waiting_outputs.h"
 #include "platform/files.h"
+#include "platform/service_error.h"
+#include "platform/unfinished_files.h"
 #include "records/session.h"
 
 namespace zv {
@@ -95,22 +99,54 @@ int RunConvert(ConvertArguments a) {
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
     const std::vector<NamedFile> files = NameFiles(a.files);
-    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, a);
+    const std::vector<std::string> outputs = OutputNames(files, a);
+    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, outputs, a);
+    const auto fail = [&](const std::string& name, const std::string& reason) {
+        failed.store(true);
+        progress.Failure(name, reason);
+    };
+    // A file whose output waited is done when the output is in place, and fails when
+    // it cannot be put there.
+    const auto settle = [&](Session& s, WaitingOutputs& waiting) {
+        const SettledOutputs settled = SettleOutputs(s.machine, waiting);
+        for (const SettledFile& f : settled.files) {
+            if (f.failure) fail(a.files[f.index], FailureText(*f.failure, files[f.index].name));
+            progress.Done();
+        }
+        for (const ServiceError& e : settled.others) fail(e.fileName(), e.message());
+    };
     StopSignals signals(stop);
-    ForEachFile(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
-                [&](Session& s, std::size_t g) {
-                    // What a worker's machine remembers of the names it made concerns its group alone.
-                    s.machine.createdNames.clear();
-                    for (std::size_t i : groups[g]) {
-                        std::string failure;
-                        Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
-                        if (!failure.empty()) {
-                            failed.store(true);
-                            progress.Failure(a.files[i], failure);
-                        }
-                        progress.Done();
-                    }
-                });
+    ForEachWorker(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
+                  [&](Session& s, const NextIndex& next) {
+                      // Outputs that replace existing files are synced and renamed in
+                      // groups, not each on its own (platform/files.h); what waits is
+                      // settled before the worker holds more than a group, and at its end.
+                      GroupedReplaces grouped(s.machine);
+                      WaitingOutputs waiting;
+                      while (const std::optional<std::size_t> g = next()) {
+                          // What a worker's machine remembers of the names it made concerns its group alone.
+                          s.machine.createdNames.clear();
+                          for (std::size_t i : groups[*g]) {
+                              if (HoldsOutput(waiting, outputs[i])) settle(s, waiting);
+                              // An output name this conversion added to the names the
+                              // machine made was new: in place at once, never waiting.
+                              const bool madeBefore = s.machine.createdNames.contains(outputs[i]);
+                              std::string failure;
+                              Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
+                              if (!failure.empty()) {
+                                  fail(a.files[i], failure);
+                                  progress.Done();
+                              } else if (!madeBefore && s.machine.createdNames.contains(outputs[i])) {
+                                  progress.Done();
+                              } else {
+                                  waiting.files.push_back({i, outputs[i]});
+                                  if (waiting.files.size() >= static_cast<std::size_t>(kReplaceGroup))
+                                      settle(s, waiting);
+                              }
+                          }
+                      }
+                      settle(s, waiting);
+                  });
     progress.Finish();
     signals.EndRun();
     return failed.load() ? 1 : 0;

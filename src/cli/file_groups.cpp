@@ -31,25 +31,34 @@ std::size_t Root(std::vector<std::size_t>& parent, std::size_t i) {
 
 }  // namespace
 
+std::vector<std::string> OutputNames(const std::vector<NamedFile>& files, const ConvertArguments& request) {
+    // Names are built on a session of their own: only its currentName is used.
+    auto scratch = std::make_unique<Session>();
+    const std::string extension = std::string(".") + FormatOf(request.target).extension;
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const NamedFile& file : files) {
+        scratch->browser.currentName = file.name;
+        if (request.gray) MakeOutputName(*scratch, "g_", extension);
+        if (request.step > 0) MakeOutputName(*scratch, "s_", extension);
+        MakeOutputName(*scratch, "", extension);
+        names.push_back(scratch->browser.currentName);
+    }
+    return names;
+}
+
 std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
+                                                             const std::vector<std::string>& outputs,
                                                              const ConvertArguments& request) {
     const std::size_t count = files.size();
     std::vector<std::size_t> parent(count);
     std::iota(parent.begin(), parent.end(), 0);
     std::unordered_map<std::string, std::size_t> firstWith;
-    // Names are built on a session of their own: only its currentName is used.
-    auto scratch = std::make_unique<Session>();
-    const std::string extension = std::string(".") + FormatOf(request.target).extension;
     for (std::size_t i = 0; i < count; ++i) {
         const NamedFile& file = files[i];
-        scratch->browser.currentName = file.name;
-        if (request.gray) MakeOutputName(*scratch, "g_", extension);
-        if (request.step > 0) MakeOutputName(*scratch, "s_", extension);
-        MakeOutputName(*scratch, "", extension);
         const std::filesystem::path outFolder =
             request.outFolder ? std::filesystem::path(*request.outFolder) : file.folder;
-        for (const std::string& key :
-             {Key(file.folder, file.name), Key(outFolder, scratch->browser.currentName)}) {
+        for (const std::string& key : {Key(file.folder, file.name), Key(outFolder, outputs[i])}) {
             const auto [at, added] = firstWith.emplace(key, i);
             if (!added) parent[Root(parent, i)] = Root(parent, at->second);
         }

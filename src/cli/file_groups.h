@@ -16,7 +16,13 @@ namespace zv {
 
 struct NamedFile;
 
+// The name each file's output is written under (in the file's folder, or --out), as
+// F6, F7 and F8 name it.
+std::vector<std::string> OutputNames(const std::vector<NamedFile>& files, const ConvertArguments& request);
+
+// `outputs` as OutputNames gives them.
 std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
+                                                             const std::vector<std::string>& outputs,
                                                              const ConvertArguments& request);
 
 }  // namespace zv

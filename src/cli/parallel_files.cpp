@@ -23,16 +23,18 @@ unsigned UsableProcessors() {
 }
 
 void Work(std::atomic<std::size_t>& next, std::size_t count, const std::atomic<bool>& stop,
-          const std::function<void(Session&, std::size_t)>& task) {
+          const std::function<void(Session&, const NextIndex&)>& run) {
     // The session holds the whole image store and name table: too big for a stack.
     auto session = std::make_unique<Session>();
     QuietDisplay display;
     session->machine.display = &display;
-    while (!stop.load()) {
+    const NextIndex take = [&]() -> std::optional<std::size_t> {
+        if (stop.load()) return std::nullopt;
         const std::size_t index = next.fetch_add(1);
-        if (index >= count) break;
-        task(*session, index);
-    }
+        if (index >= count) return std::nullopt;
+        return index;
+    };
+    run(*session, take);
 }
 
 }  // namespace
@@ -42,13 +44,20 @@ unsigned WorkerCount(std::size_t files, unsigned limit) {
     return static_cast<unsigned>(std::max<std::size_t>(most, 1));
 }
 
-void ForEachFile(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
-                 const std::function<void(Session&, std::size_t)>& task) {
+void ForEachWorker(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
+                   const std::function<void(Session&, const NextIndex&)>& run) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back([&] { Work(next, count, stop, task); });
-    Work(next, count, stop, task);
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back([&] { Work(next, count, stop, run); });
+    Work(next, count, stop, run);
     for (std::thread& t : threads) t.join();
+}
+
+void ForEachFile(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
+                 const std::function<void(Session&, std::size_t)>& task) {
+    ForEachWorker(count, workers, stop, [&](Session& s, const NextIndex& next) {
+        while (const std::optional<std::size_t> index = next()) task(s, *index);
+    });
 }
 
 }  // namespace zv

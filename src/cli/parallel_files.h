@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace zv {
 
@@ -29,5 +30,13 @@ inline constexpr unsigned kConvertWorkers = 4;
 // finish. The task must not throw.
 void ForEachFile(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
                  const std::function<void(Session&, std::size_t)>& task);
+
+// The next index for a worker to take: none when all are taken or `stop` is true.
+using NextIndex = std::function<std::optional<std::size_t>()>;
+// As ForEachFile, for work that keeps something of its own over all the files one
+// worker takes (and finishes it after the last): run(session, next) is called once on
+// every worker and takes its indexes from next() until there is none.
+void ForEachWorker(std::size_t count, unsigned workers, const std::atomic<bool>& stop,
+                   const std::function<void(Session&, const NextIndex&)>& run);
 
 }  // namespace zv

@@ -69,6 +69,42 @@ TEST(ConvertFailures, GoodFilesAreWrittenEachFailureIsListedAndNothingPartialIsL
     EXPECT_EQ(fs::file_size(folder.path() / "TWO.tga"), 786u + 320 * 200);
 }
 
+// Over existing outputs, more of them than the file services sync in one group: an
+// output that cannot be replaced fails its file alone, and every other is replaced.
+TEST(ConvertFailures, OverExistingOutputsOneThatCannotBeReplacedFailsAloneAndTheOthersAreNew) {
+    TempFolder folder;
+    constexpr int kFiles = 150;
+    std::vector<std::string> arguments{"convert", "--to", "tga"};
+    const ByteVec picture = BmpBytes(Pattern(40, 30, 3));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string base = "R" + std::to_string(100 + i);
+        WriteFileBytes(folder.path(), base + ".BMP", picture);
+        WriteFileText(folder.path(), base + ".tga", "old");
+        arguments.push_back(base + ".BMP");
+    }
+    fs::permissions(folder.path() / "R110.tga",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::remove(folder.path() / "R200.tga");
+    fs::create_directories(folder.path() / "R200.tga" / "inside");
+
+    const ProgramRun run = RunZorvane(folder.path(), arguments);
+
+    EXPECT_EQ(run.exitStatus, 1);
+    std::vector<std::string> failures = Lines(run.err);
+    std::sort(failures.begin(), failures.end());
+    EXPECT_EQ(failures, (std::vector<std::string>{"zorvane: R110.BMP: Permission denied: R110.tga",
+                                                  "zorvane: R200.BMP: Path/File access error: R200.tga"}));
+    EXPECT_EQ(ReadFileText(folder.path(), "R110.tga"), "old");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "R200.tga" / "inside"));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "R" + std::to_string(100 + i) + ".tga";
+        if (name == "R110.tga" || name == "R200.tga") continue;
+        EXPECT_EQ(fs::file_size(folder.path() / name), 786u + 40 * 30) << name;
+    }
+    EXPECT_EQ(FolderEntries(folder.path()).size(), 2u * kFiles) << "a temporary file is left";
+}
+
 // Workers filling a small disk at once: each file is written whole or not at all.
 TEST(ConvertFailures, AFullDiskFailsTheFilesThatDoNotFitAndLeavesTheOthersWhole) {
     TempFolder folder;
@@ -133,6 +169,49 @@ TEST(ConvertFailures, AnEndingSignalDuringAParallelConvertLeavesOnlyWholeOutputs
         }
         EXPECT_EQ(static_cast<int>(FolderEntries(folder.path()).size()), kFiles + 2 * pairs);
         EXPECT_LT(pairs, kFiles) << "the signal came after the last file";
+    }
+}
+
+// Over existing outputs, whose replaces wait in groups: a signal leaves each output
+// old or new and no temporary file.
+TEST(ConvertFailures, AnEndingSignalOverExistingOutputsLeavesEachOldOrNew) {
+    constexpr int kFiles = 800;
+    const ByteVec picture = BmpBytes(Pattern(320, 200, 5));
+    constexpr std::uintmax_t kNewSize = 786u + 320 * 200;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempFolder folder;
+        std::vector<std::string> arguments{"convert", "--to", "tga"};
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string base = "P" + std::to_string(1000 + i);
+            WriteFileBytes(folder.path(), base + ".BMP", picture);
+            WriteFileText(folder.path(), base + ".tga", "old");
+            arguments.push_back(base + ".BMP");
+        }
+        const pid_t pid = StartZorvane(folder.path(), arguments);
+        // As soon as the first group is in place, others wait.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ec;
+        while (fs::file_size(folder.path() / "P1000.tga", ec) != kNewSize &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(pid, sig);
+        const ProgramRun run = WaitForZorvane(pid);
+        EXPECT_EQ(run.signal, sig) << "it ended with status " << run.exitStatus;
+
+        int replaced = 0;
+        for (const std::string& name : FolderEntries(folder.path())) {
+            EXPECT_FALSE(name.starts_with(".")) << "left behind: " << name;
+            if (!name.ends_with(".tga")) continue;
+            const std::uintmax_t size = fs::file_size(folder.path() / name);
+            if (size == kNewSize)
+                ++replaced;
+            else
+                EXPECT_EQ(ReadFileText(folder.path(), name), "old") << name;
+        }
+        EXPECT_EQ(static_cast<int>(FolderEntries(folder.path()).size()), 2 * kFiles);
+        EXPECT_LT(replaced, kFiles) << "the signal came after the last file";
     }
 }
 
