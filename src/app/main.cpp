@@ -4,6 +4,7 @@
 // prefers the window.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,9 @@
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/unfinished_files.h"
+#ifdef ZV_WINDOW_PROGRAM
 #include "platform/window/window_display.h"
+#endif
 #include "records/session.h"
 
 namespace {
@@ -87,6 +90,23 @@ zv::StartingPoint Here() {
     return at;
 }
 
+#ifndef ZV_WINDOW_PROGRAM
+// The terminal program does not carry the window display and the libraries under it
+// (they would cost every start in a terminal tens of libraries and milliseconds): a
+// window is the program beside it, zorvane-window, started in its place. Returns only
+// when that program cannot be started, with the reason.
+std::string StartWindowProgram() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "cannot find zorvane-window: " + ec.message();
+    const std::string program = (self.parent_path() / "zorvane-window").string();
+    char option[] = "--window";
+    char* const args[] = {const_cast<char*>(program.c_str()), option, nullptr};
+    execv(program.c_str(), args);
+    return "cannot start " + program + ": " + std::strerror(errno);
+}
+#endif
+
 // The chosen display, or null after saying why none could start. A window that cannot
 // open says so and leaves the screen to the terminal; without a terminal either, it
 // says so in a message box, as a program started from a desktop menu has no other way.
@@ -94,9 +114,15 @@ std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
     const zv::StartingPoint at = Here();
     std::string error;
     if (zv::ChooseDisplay(option, at) == zv::DisplayKind::Window) {
+#ifdef ZV_WINDOW_PROGRAM
         if (auto window = zv::WindowDisplay::Start({}, &error)) return window;
+#else
+        error = StartWindowProgram();
+#endif
         if (!at.hasTerminal) {
+#ifdef ZV_WINDOW_PROGRAM
             zv::ShowWindowMessage("Zorvane", "Zorvane: " + error);
+#endif
             Fail(error);
             return nullptr;
         }
