@@ -51,6 +51,11 @@ Folders& TheFolders() {
     return folders;
 }
 
+// Both benchmarks over the same folder sizes, in milliseconds.
+void FolderSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("names")->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
 void BM_StartBrowser(benchmark::State& state) {
     const fs::path& folder = TheFolders().Of(static_cast<int>(state.range(0)));
     zv::HeadlessDisplay display;
@@ -62,13 +67,7 @@ void BM_StartBrowser(benchmark::State& state) {
         benchmark::DoNotOptimize(s->browser.fileNames[0][0].data());
     }
 }
-BENCHMARK(BM_StartBrowser)
-    ->ArgName("names")
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBrowser)->Apply(FolderSizes);
 
 void BM_ListFiles(benchmark::State& state) {
     zv::Machine m;
@@ -78,13 +77,7 @@ void BM_ListFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(listing.names.data());
     }
 }
-BENCHMARK(BM_ListFiles)
-    ->ArgName("names")
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFiles)->Apply(FolderSizes);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -59,11 +59,7 @@ TEST_F(Zorvane, TwentyFourRowsShowEveryScreenWithoutOneBlankRow) {
     term->Char('x');
     ASSERT_TRUE(term->WaitUntil([&] { return term->Text(2, 5, 7) == "PIC.BMP"; })) << term->Screen();
 
-    term->Key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(term->WaitUntil([&] { return term->Text(24, 2, 10) == "Quit Y/N :"; })) << term->Screen();
-    term->Char('y');
-    EXPECT_EQ(term->WaitExit(), 0);
-    ExpectRestored();
+    QuitWithEscThenY(24);
 }
 
 TEST_F(Zorvane, BelowTwentyFourRowsEscThenYQuitsFromTheRequest) {

@@ -76,6 +76,17 @@ class Zorvane : public ::testing::Test {
         EXPECT_EQ(now.c_iflag & ICRNL, modesBefore.c_iflag & ICRNL);
     }
 
+    // Esc, the quit prompt on the status line (row `statusRow` of the terminal), then Y:
+    // the program ends with status 0 and gives the terminal back.
+    void QuitWithEscThenY(int statusRow = 25) {
+        term->Key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(term->WaitUntil([&] { return term->Text(statusRow, 2, 10) == "Quit Y/N :"; }))
+            << term->Screen();
+        term->Char('y');
+        EXPECT_EQ(term->WaitExit(), 0);
+        ExpectRestored();
+    }
+
     bool StatusShows(const std::string& text) {
         return term->WaitUntil([&] { return term->Text(25, 2, static_cast<int>(text.size())) == text; });
     }

@@ -125,11 +125,7 @@ TEST_F(Zorvane, EscThenNStaysEscThenYQuitsAndGivesTheTerminalBack) {
     ASSERT_TRUE(term->WaitUntil([&] { return term->Row(25) == std::string(80, ' '); })) << term->Screen();
     EXPECT_FALSE(term->WaitExit(std::chrono::milliseconds{300}).has_value());
 
-    term->Key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
-    term->Char('y');
-    EXPECT_EQ(term->WaitExit(), 0);
-    ExpectRestored();
+    QuitWithEscThenY();
 }
 
 TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
@@ -194,11 +190,7 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     ASSERT_TRUE(term->WaitForText("BMP - Bitmap")) << term->Screen();
     term->Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(term->WaitUntil([&] { return !term->Contains("File Type"); })) << term->Screen();
-    term->Key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
-    term->Char('y');
-    EXPECT_EQ(term->WaitExit(), 0);
-    ExpectRestored();
+    QuitWithEscThenY();
 }
 
 TEST_F(Zorvane, ASignalWhileStoppedEndsTheProgramWithoutWritingToTheShellsTerminal) {

@@ -199,13 +199,18 @@ TEST(Files, AWriteAppearsOnlyWhenClosedAndReplacesTheWholeOldFile) {
     EXPECT_EQ(t.Entries(), (Names{"OUT.TGA"}));
 }
 
-TEST(Files, AbandonAllKeepsTheOriginalAndLeavesNoTemporaryFile) {
-    test::TestSession t;
+// Two writes under way: KEEP.BMP ("original") being replaced, NEW.PAL being made.
+void StartReplacingAndNewWrites(test::TestSession& t) {
     t.WriteFile("KEEP.BMP", "original");
     OpenBinaryOut(t.machine, "KEEP.BMP");
     WriteAt(t.machine, 1, Sequence(100'000));
     OpenTextOut(t.machine, "NEW.PAL");
     WriteItems(t.machine, std::array{1.0});
+}
+
+TEST(Files, AbandonAllKeepsTheOriginalAndLeavesNoTemporaryFile) {
+    test::TestSession t;
+    StartReplacingAndNewWrites(t);
     // The original and the replacing file's temporary file; the new palette has no
     // name until it is complete.
     EXPECT_EQ(t.Entries().size(), 2u);
@@ -236,11 +241,7 @@ TEST(Files, APairWhoseSecondFileFailsLeavesBothOldFiles) {
 // What the signal handlers call: every temporary file still being written goes.
 TEST(UnfinishedFiles, TheSignalPathRemovesEveryUnfinishedTemporaryFile) {
     test::TestSession t;
-    t.WriteFile("KEEP.BMP", "original");
-    OpenBinaryOut(t.machine, "KEEP.BMP");
-    WriteAt(t.machine, 1, Sequence(100'000));
-    OpenTextOut(t.machine, "NEW.PAL");
-    WriteItems(t.machine, std::array{1.0});
+    StartReplacingAndNewWrites(t);
     ASSERT_EQ(t.Entries().size(), 2u);  // the original and the replacing file's temporary file
     RemoveUnfinishedFiles();
     EXPECT_EQ(t.Entries(), (Names{"KEEP.BMP"}));
