@@ -30,7 +30,7 @@ class InfoCommand : public ::testing::Test {
         WriteFileBytes(folder.path(), "pic.tga", TgaBytes(Pattern(50, 30)));
         WriteSixteenColourSnapshot(folder.path(), "VGA", 45, 20);
         // Refused: larger than 320 x 200; 4 bits per pixel. The header is enough.
-        BmpSpec big;
+        BmpRecipe big;
         big.width = 640;
         big.height = 480;
         WriteFileBytes(folder.path(), "BIG.BMP", BuildBmpFixture(big));

@@ -35,11 +35,11 @@ std::string ExpectedDecode(const Picture& p) {
 }
 
 ByteVec BmpOf(const Picture& p) {
-    BmpSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.pixelData = StoredRows(p, 4, false);
-    return BuildBmpFixture(spec);
+    BmpRecipe recipe;
+    recipe.width = p.width;
+    recipe.height = p.height;
+    recipe.pixelData = StoredRows(p, 4, false);
+    return BuildBmpFixture(recipe);
 }
 
 // The screen position of a slot's name (16 rows of names in five columns), with the

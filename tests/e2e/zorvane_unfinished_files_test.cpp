@@ -52,11 +52,11 @@ TEST_F(UnfinishedFiles, StartUpRemovesTheStaleOnesOfAnEarlierRunOnly) {
 // sent TERM and continued: the handler runs before anything else and must remove it.
 TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
     constexpr int kFiles = 80;
-    BmpSpec spec;
-    spec.width = 320;
-    spec.height = 200;
-    spec.pixelData = StoredRows(Pattern(320, 200, 1), 4, false);
-    const ByteVec bmp = BuildBmpFixture(spec);
+    BmpRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 200;
+    recipe.pixelData = StoredRows(Pattern(320, 200, 1), 4, false);
+    const ByteVec bmp = BuildBmpFixture(recipe);
     for (int i = 1; i <= kFiles; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "F%03d", i);

@@ -10,7 +10,7 @@
 namespace zv {
 namespace {
 
-using test::BmpSpec;
+using test::BmpRecipe;
 using test::BuildBmpFixture;
 using test::ByteVec;
 using test::ExpectPicture;
@@ -57,15 +57,15 @@ TEST(BmpDecode, EveryHeaderVariantGivesThePicture) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const Picture p = Pattern(c.width, c.height);
-        BmpSpec spec;
-        spec.infoSize = c.infoSize;
-        spec.width = c.width;
-        spec.height = c.topDown ? -c.height : c.height;
-        spec.coloursUsed = c.coloursUsed;
-        spec.paletteEntries = c.paletteEntries;
-        spec.gap = c.gap;
-        spec.pixelData = StoredRows(p, 4, c.topDown);
-        const DecodeResult r = DecodeBmp(BuildBmpFixture(spec));
+        BmpRecipe recipe;
+        recipe.infoSize = c.infoSize;
+        recipe.width = c.width;
+        recipe.height = c.topDown ? -c.height : c.height;
+        recipe.coloursUsed = c.coloursUsed;
+        recipe.paletteEntries = c.paletteEntries;
+        recipe.gap = c.gap;
+        recipe.pixelData = StoredRows(p, 4, c.topDown);
+        const DecodeResult r = DecodeBmp(BuildBmpFixture(recipe));
         ExpectPicture(r, p);
         if (!r.accepted()) continue;
         EXPECT_EQ(r.image->palette, FixturePalette(c.paletteEntries));
@@ -81,22 +81,22 @@ TEST(BmpDecode, RowsArePaddedToFourBytes) {
     for (int w = 1; w <= 5; ++w) {
         SCOPED_TRACE(w);
         const Picture p = Pattern(w, 3);
-        BmpSpec spec;
-        spec.width = w;
-        spec.height = 3;
-        spec.pixelData = StoredRows(p, 4, false);
-        ExpectPicture(DecodeBmp(BuildBmpFixture(spec)), p);
+        BmpRecipe recipe;
+        recipe.width = w;
+        recipe.height = 3;
+        recipe.pixelData = StoredRows(p, 4, false);
+        ExpectPicture(DecodeBmp(BuildBmpFixture(recipe)), p);
     }
 }
 
 TEST(BmpDecode, PaletteNeverReachesIntoThePixels) {
     // The colour count says 256 but the pixels start after 2 entries.
     const Picture p = Pattern(4, 2);
-    BmpSpec spec;
-    spec.coloursUsed = 256;
-    spec.paletteEntries = 2;
-    spec.pixelData = StoredRows(p, 4, false);
-    const DecodeResult r = DecodeBmp(BuildBmpFixture(spec));
+    BmpRecipe recipe;
+    recipe.coloursUsed = 256;
+    recipe.paletteEntries = 2;
+    recipe.pixelData = StoredRows(p, 4, false);
+    const DecodeResult r = DecodeBmp(BuildBmpFixture(recipe));
     ExpectPicture(r, p);
     EXPECT_EQ(r.image->palette, FixturePalette(2));
 }
@@ -106,64 +106,64 @@ TEST(BmpDecode, PaletteNeverReachesIntoThePixels) {
 TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpRecipe recipe;
         Refusal why;
         const char* reason;
         int bitsPerPixel;
     };
-    auto spec = [](auto change) {
-        BmpSpec s;
+    auto recipe = [](auto change) {
+        BmpRecipe s;
         s.pixelData = ByteVec(8, 1);
         change(s);
         return s;
     };
     const Case kCases[] = {
-        {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), Refusal::SupportRule, "1-bit BMP", 1},
-        {"4 bits", spec([](BmpSpec& s) { s.bitCount = 4; }), Refusal::SupportRule, "4-bit BMP", 4},
-        {"24 bits", spec([](BmpSpec& s) { s.bitCount = 24; }), Refusal::SupportRule, "24-bit BMP", 24},
-        {"a depth above 255", spec([](BmpSpec& s) { s.bitCount = 264; }), Refusal::SupportRule, "264-bit BMP",
+        {"1 bit", recipe([](BmpRecipe& s) { s.bitCount = 1; }), Refusal::SupportRule, "1-bit BMP", 1},
+        {"4 bits", recipe([](BmpRecipe& s) { s.bitCount = 4; }), Refusal::SupportRule, "4-bit BMP", 4},
+        {"24 bits", recipe([](BmpRecipe& s) { s.bitCount = 24; }), Refusal::SupportRule, "24-bit BMP", 24},
+        {"a depth above 255", recipe([](BmpRecipe& s) { s.bitCount = 264; }), Refusal::SupportRule, "264-bit BMP",
          264},
-        {"321 wide", spec([](BmpSpec& s) { s.width = 321; }), Refusal::SupportRule,
+        {"321 wide", recipe([](BmpRecipe& s) { s.width = 321; }), Refusal::SupportRule,
          "321 x 2 is larger than 320 x 200", 8},
-        {"640 x 480", spec([](BmpSpec& s) {
+        {"640 x 480", recipe([](BmpRecipe& s) {
              s.width = 640;
              s.height = 480;
          }),
          Refusal::SupportRule, "640 x 480 is larger than 320 x 200", 8},
-        {"201 high, top-down", spec([](BmpSpec& s) { s.height = -201; }), Refusal::SupportRule,
+        {"201 high, top-down", recipe([](BmpRecipe& s) { s.height = -201; }), Refusal::SupportRule,
          "4 x 201 is larger than 320 x 200", 8},
-        {"huge", spec([](BmpSpec& s) {
+        {"huge", recipe([](BmpRecipe& s) {
              s.width = 2147483647;
              s.height = 2147483647;
          }),
          Refusal::SupportRule, "larger than 320 x 200", 8},
-        {"negative width", spec([](BmpSpec& s) { s.width = -4; }), Refusal::SupportRule, "damaged header", 8},
-        {"0 wide", spec([](BmpSpec& s) { s.width = 0; }), Refusal::Empty, "0 x 2 has no pixels", 8},
-        {"0 high", spec([](BmpSpec& s) { s.height = 0; }), Refusal::Empty, "4 x 0 has no pixels", 8},
-        {"RLE4", spec([](BmpSpec& s) { s.compression = 2; }), Refusal::Compression, "RLE4 BMP", 8},
-        {"bit fields", spec([](BmpSpec& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP", 8},
-        {"RLE8 top-down", spec([](BmpSpec& s) {
+        {"negative width", recipe([](BmpRecipe& s) { s.width = -4; }), Refusal::SupportRule, "damaged header", 8},
+        {"0 wide", recipe([](BmpRecipe& s) { s.width = 0; }), Refusal::Empty, "0 x 2 has no pixels", 8},
+        {"0 high", recipe([](BmpRecipe& s) { s.height = 0; }), Refusal::Empty, "4 x 0 has no pixels", 8},
+        {"RLE4", recipe([](BmpRecipe& s) { s.compression = 2; }), Refusal::Compression, "RLE4 BMP", 8},
+        {"bit fields", recipe([](BmpRecipe& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP", 8},
+        {"RLE8 top-down", recipe([](BmpRecipe& s) {
              s.compression = 1;
              s.height = -2;
          }),
          Refusal::Layout, "damaged header", 8},
-        {"pixels inside the header", spec([](BmpSpec& s) { s.pixelOffset = 20; }), Refusal::Layout,
+        {"pixels inside the header", recipe([](BmpRecipe& s) { s.pixelOffset = 20; }), Refusal::Layout,
          "damaged header", 8},
-        {"pixels past the end of the file", spec([](BmpSpec& s) { s.pixelOffset = 5000; }),
+        {"pixels past the end of the file", recipe([](BmpRecipe& s) { s.pixelOffset = 5000; }),
          Refusal::Truncated, "file is cut short", 8},
-        {"300 colours used", spec([](BmpSpec& s) {
+        {"300 colours used", recipe([](BmpRecipe& s) {
              s.coloursUsed = 300;
              s.paletteEntries = 300;
          }),
          Refusal::Layout, "more than 256 colours", 8},
-        {"rows cut short", spec([](BmpSpec& s) { s.pixelData.resize(7); }), Refusal::Truncated,
+        {"rows cut short", recipe([](BmpRecipe& s) { s.pixelData.resize(7); }), Refusal::Truncated,
          "file is cut short", 8},
-        {"RLE8 cut inside a run", spec([](BmpSpec& s) {
+        {"RLE8 cut inside a run", recipe([](BmpRecipe& s) {
              s.compression = 1;
              s.pixelData = {4, 9, 0, 0, 0, 4, 1, 2};
          }),
          Refusal::Truncated, "file is cut short", 8},
-        {"RLE8 without an end code", spec([](BmpSpec& s) {
+        {"RLE8 without an end code", recipe([](BmpRecipe& s) {
              s.compression = 1;
              s.pixelData = {4, 9, 0, 0, 4, 8, 0, 0};
          }),
@@ -171,29 +171,29 @@ TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const DecodeResult r = DecodeBmp(BuildBmpFixture(c.spec));
+        const DecodeResult r = DecodeBmp(BuildBmpFixture(c.recipe));
         EXPECT_EQ(r.refusal, c.why);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
         EXPECT_EQ(r.fields.bitsPerPixel, c.bitsPerPixel);
     }
     // Bytes that do not start with "BM" are no BMP file, whatever follows.
-    ByteVec f = BuildBmpFixture(spec([](BmpSpec&) {}));
+    ByteVec f = BuildBmpFixture(recipe([](BmpRecipe&) {}));
     f[0] = 'X';
     f[1] = 'X';
     EXPECT_EQ(DecodeBmp(f).reason, "not a BMP file");
     // An info header size no format uses (13 bytes) tells nothing about the layout.
-    f = BuildBmpFixture(spec([](BmpSpec&) {}));
+    f = BuildBmpFixture(recipe([](BmpRecipe&) {}));
     f[14] = 13;
     EXPECT_EQ(DecodeBmp(f).refusal, Refusal::Layout);
 }
 
 TEST(BmpDecode, AFileCutAnywhereIsRefusedButTheLastRowsPaddingMayBeMissing) {
     const Picture p = Pattern(3, 2);  // rows of 3 pixels and 1 byte of padding
-    BmpSpec spec;
-    spec.pixelData = StoredRows(p, 4, false);
-    spec.width = 3;
-    const ByteVec whole = BuildBmpFixture(spec);
+    BmpRecipe recipe;
+    recipe.pixelData = StoredRows(p, 4, false);
+    recipe.width = 3;
+    const ByteVec whole = BuildBmpFixture(recipe);
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{10}, std::size_t{40}, std::size_t{54},
                             std::size_t{1077}, whole.size() - 2}) {
         SCOPED_TRACE(cut);
@@ -212,12 +212,12 @@ TEST(BmpDecode, AnEmptyFileIsRefusedWithBlankHeaderFields) {
 
 // An RLE8 stream over a 4 x 3 image, bottom row first.
 DecodeResult DecodeRle(int w, int h, ByteVec stream) {
-    BmpSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.compression = 1;
-    spec.pixelData = std::move(stream);
-    return DecodeBmp(BuildBmpFixture(spec));
+    BmpRecipe recipe;
+    recipe.width = w;
+    recipe.height = h;
+    recipe.compression = 1;
+    recipe.pixelData = std::move(stream);
+    return DecodeBmp(BuildBmpFixture(recipe));
 }
 
 TEST(BmpDecode, Rle8RunsAbsoluteRunsAndEndsOfLine) {
@@ -328,9 +328,9 @@ TEST(BmpBuild, PaletteComponentsAreWrittenTimesFour) {
 TEST(BmpBuild, CarriesTheResolutionOfABmpSourceOnly) {
     ImageStore s = StoreWith(Pattern(4, 2));
     // Header cells of a BMP read with 40-byte info header and 2835 x 5670 pixels/metre.
-    BmpSpec spec;
-    spec.pixelData = ByteVec(8, 0);
-    ByteVec src = BuildBmpFixture(spec);
+    BmpRecipe recipe;
+    recipe.pixelData = ByteVec(8, 0);
+    ByteVec src = BuildBmpFixture(recipe);
     src[42] = 0x26;  // y resolution 0x1626 = 5670
     src[43] = 0x16;
     for (std::size_t n = 1; n <= 54; ++n) s.headerBytes[n] = src[n - 1];

@@ -22,28 +22,28 @@ std::vector<std::string> Box(const TextScreen& t) {
 }
 
 ByteVec Bmp(int w, int h, std::uint16_t bits = 8) {
-    test::BmpSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.bitCount = bits;
-    spec.pixelData = ByteVec(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
-    return test::BuildBmpFixture(spec);
+    test::BmpRecipe recipe;
+    recipe.width = w;
+    recipe.height = h;
+    recipe.bitCount = bits;
+    recipe.pixelData = ByteVec(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
+    return test::BuildBmpFixture(recipe);
 }
 
 // The headers and palette of a BMP of any size, without its pixels.
 ByteVec BmpHeaders(std::int32_t w, std::int32_t h) {
-    test::BmpSpec spec;
-    spec.width = w;
-    spec.height = h;
-    return test::BuildBmpFixture(spec);
+    test::BmpRecipe recipe;
+    recipe.width = w;
+    recipe.height = h;
+    return test::BuildBmpFixture(recipe);
 }
 
 ByteVec Tga(int w, int h) {
-    test::TgaSpec spec;
-    spec.width = static_cast<std::uint16_t>(w);
-    spec.height = static_cast<std::uint16_t>(h);
-    spec.pixelData = ByteVec(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
-    return test::BuildTgaFixture(spec);
+    test::TgaRecipe recipe;
+    recipe.width = static_cast<std::uint16_t>(w);
+    recipe.height = static_cast<std::uint16_t>(h);
+    recipe.pixelData = ByteVec(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
+    return test::BuildTgaFixture(recipe);
 }
 
 struct Shown {

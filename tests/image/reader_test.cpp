@@ -11,27 +11,27 @@
 namespace zv {
 namespace {
 
-using test::BmpSpec;
+using test::BmpRecipe;
 using test::ByteVec;
 using test::Pattern;
 using test::Picture;
 
 ByteVec Bmp(const Picture& p, std::uint16_t bits = 8) {
-    BmpSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.bitCount = bits;
-    spec.pixelData = test::StoredRows(p, 4, false);
-    return test::BuildBmpFixture(spec);
+    BmpRecipe recipe;
+    recipe.width = p.width;
+    recipe.height = p.height;
+    recipe.bitCount = bits;
+    recipe.pixelData = test::StoredRows(p, 4, false);
+    return test::BuildBmpFixture(recipe);
 }
 
 ByteVec Tga(const Picture& p, std::uint8_t depth = 8) {
-    test::TgaSpec spec;
-    spec.width = static_cast<std::uint16_t>(p.width);
-    spec.height = static_cast<std::uint16_t>(p.height);
-    spec.depth = depth;
-    spec.pixelData = p.pixels;
-    return test::BuildTgaFixture(spec);
+    test::TgaRecipe recipe;
+    recipe.width = static_cast<std::uint16_t>(p.width);
+    recipe.height = static_cast<std::uint16_t>(p.height);
+    recipe.depth = depth;
+    recipe.pixelData = p.pixels;
+    return test::BuildTgaFixture(recipe);
 }
 
 std::string Trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }

@@ -16,7 +16,7 @@ using test::ExpectPicture;
 using test::Pattern;
 using test::Picture;
 using test::StoreWith;
-using test::TgaSpec;
+using test::TgaRecipe;
 
 Palette6 FixturePalette(int first, int length) {
     Palette6 p{};
@@ -89,17 +89,17 @@ TEST(TgaDecode, HonoursTheHeaderFieldsAndTheOrigin) {
         const Picture p = Pattern(13, 5);
         const bool topFirst = c.descriptor & 0x20, rtl = c.descriptor & 0x10;
         const ByteVec stored = Stored(p, topFirst, rtl);
-        TgaSpec spec;
-        spec.id = c.id;
-        spec.imageType = c.type;
-        spec.mapFirst = c.mapFirst;
-        spec.mapLength = c.mapLength;
-        spec.mapEntrySize = c.entrySize;
-        spec.width = 13;
-        spec.height = 5;
-        spec.descriptor = c.descriptor;
-        spec.pixelData = c.type == 9 ? Rle(stored) : stored;
-        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        TgaRecipe recipe;
+        recipe.id = c.id;
+        recipe.imageType = c.type;
+        recipe.mapFirst = c.mapFirst;
+        recipe.mapLength = c.mapLength;
+        recipe.mapEntrySize = c.entrySize;
+        recipe.width = 13;
+        recipe.height = 5;
+        recipe.descriptor = c.descriptor;
+        recipe.pixelData = c.type == 9 ? Rle(stored) : stored;
+        const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
         ExpectPicture(r, p);
         if (r.accepted()) {
             EXPECT_EQ(r.image->palette, FixturePalette(c.mapFirst, c.mapLength));
@@ -110,11 +110,11 @@ TEST(TgaDecode, HonoursTheHeaderFieldsAndTheOrigin) {
 TEST(TgaDecode, FifteenAndSixteenBitMapsWidenFiveBitComponents) {
     for (std::uint8_t bits : {15, 16}) {
         SCOPED_TRACE(int(bits));
-        TgaSpec spec;
-        spec.mapEntrySize = bits;
-        spec.mapLength = 256;
-        spec.pixelData = ByteVec(8, 0);
-        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        TgaRecipe recipe;
+        recipe.mapEntrySize = bits;
+        recipe.mapLength = 256;
+        recipe.pixelData = ByteVec(8, 0);
+        const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
         ASSERT_TRUE(r.accepted());
         for (int i = 0; i < 256; ++i) {
             const auto c = test::FixtureColour(i);
@@ -136,16 +136,16 @@ TEST(TgaDecode, GrayImagesGetAGrayRamp) {
     for (std::uint8_t type : {3, 11}) {
         for (std::uint8_t mapType : {0, 1}) {  // a map that gray pixels do not use is skipped
             SCOPED_TRACE(testing::Message() << "type " << int(type) << " map " << int(mapType));
-            TgaSpec spec;
-            spec.imageType = type;
-            spec.mapType = mapType;
-            spec.mapLength = 16;
-            spec.width = 6;
-            spec.height = 3;
-            spec.descriptor = 0;
+            TgaRecipe recipe;
+            recipe.imageType = type;
+            recipe.mapType = mapType;
+            recipe.mapLength = 16;
+            recipe.width = 6;
+            recipe.height = 3;
+            recipe.descriptor = 0;
             const ByteVec stored = Stored(p, false, false);
-            spec.pixelData = type == 11 ? Rle(stored) : stored;
-            const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+            recipe.pixelData = type == 11 ? Rle(stored) : stored;
+            const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
             ExpectPicture(r, p);
             if (r.accepted()) {
                 EXPECT_EQ(r.image->palette, GrayRamp());
@@ -170,11 +170,11 @@ TEST(TgaDecode, ColourModeLooksAtEveryPixel) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        TgaSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.pixelData = c.pixels;
-        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        TgaRecipe recipe;
+        recipe.width = 3;
+        recipe.height = 2;
+        recipe.pixelData = c.pixels;
+        const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
         ASSERT_TRUE(r.accepted());
         EXPECT_EQ(r.image->colourMode, c.mode);
     }
@@ -183,48 +183,48 @@ TEST(TgaDecode, ColourModeLooksAtEveryPixel) {
 TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
     struct Case {
         const char* what;
-        void (*change)(TgaSpec&);
+        void (*change)(TgaRecipe&);
         Refusal why;
         const char* reason;
     };
     const Case kCases[] = {
-        {"16 bits per pixel", [](TgaSpec& s) { s.depth = 16; }, Refusal::SupportRule, "16-bit TGA"},
+        {"16 bits per pixel", [](TgaRecipe& s) { s.depth = 16; }, Refusal::SupportRule, "16-bit TGA"},
         {"true colour",
-         [](TgaSpec& s) {
+         [](TgaRecipe& s) {
              s.imageType = 2;
              s.depth = 24;
          },
          Refusal::SupportRule, "24-bit TGA"},
-        {"true colour at 8 bits", [](TgaSpec& s) { s.imageType = 2; }, Refusal::Compression,
+        {"true colour at 8 bits", [](TgaRecipe& s) { s.imageType = 2; }, Refusal::Compression,
          "true-colour TGA"},
-        {"no image", [](TgaSpec& s) { s.imageType = 0; }, Refusal::Compression, "TGA without a picture"},
-        {"321 wide", [](TgaSpec& s) { s.width = 321; }, Refusal::SupportRule,
+        {"no image", [](TgaRecipe& s) { s.imageType = 0; }, Refusal::Compression, "TGA without a picture"},
+        {"321 wide", [](TgaRecipe& s) { s.width = 321; }, Refusal::SupportRule,
          "321 x 2 is larger than 320 x 200"},
-        {"width 32768", [](TgaSpec& s) { s.width = 32768; }, Refusal::SupportRule,
+        {"width 32768", [](TgaRecipe& s) { s.width = 32768; }, Refusal::SupportRule,
          "32768 x 2 is larger than 320 x 200"},
-        {"201 high", [](TgaSpec& s) { s.height = 201; }, Refusal::SupportRule,
+        {"201 high", [](TgaRecipe& s) { s.height = 201; }, Refusal::SupportRule,
          "4 x 201 is larger than 320 x 200"},
-        {"0 wide", [](TgaSpec& s) { s.width = 0; }, Refusal::Empty, "0 x 2 has no pixels"},
-        {"0 high", [](TgaSpec& s) { s.height = 0; }, Refusal::Empty, "4 x 0 has no pixels"},
-        {"colour-mapped without a map", [](TgaSpec& s) { s.mapType = 0; }, Refusal::Layout, "damaged header"},
-        {"8-bit map entries", [](TgaSpec& s) { s.mapEntrySize = 8; }, Refusal::Layout, "damaged header"},
-        {"an unknown map type", [](TgaSpec& s) { s.mapType = 2; }, Refusal::Layout, "damaged header"},
-        {"pixels cut short", [](TgaSpec& s) { s.pixelData.resize(5); }, Refusal::Truncated,
+        {"0 wide", [](TgaRecipe& s) { s.width = 0; }, Refusal::Empty, "0 x 2 has no pixels"},
+        {"0 high", [](TgaRecipe& s) { s.height = 0; }, Refusal::Empty, "4 x 0 has no pixels"},
+        {"colour-mapped without a map", [](TgaRecipe& s) { s.mapType = 0; }, Refusal::Layout, "damaged header"},
+        {"8-bit map entries", [](TgaRecipe& s) { s.mapEntrySize = 8; }, Refusal::Layout, "damaged header"},
+        {"an unknown map type", [](TgaRecipe& s) { s.mapType = 2; }, Refusal::Layout, "damaged header"},
+        {"pixels cut short", [](TgaRecipe& s) { s.pixelData.resize(5); }, Refusal::Truncated,
          "file is cut short"},
         {"run-length stream cut short",
-         [](TgaSpec& s) {
+         [](TgaRecipe& s) {
              s.imageType = 9;
              s.pixelData = {0x83, 9, 0x01, 4};  // four 9s, then a raw packet of two with one byte
          },
          Refusal::Truncated, "file is cut short"},
         {"run-length stream that ends early",
-         [](TgaSpec& s) {
+         [](TgaRecipe& s) {
              s.imageType = 9;
              s.pixelData = {0x83, 9};
          },
          Refusal::Truncated, "file is cut short"},
         {"a packet past the last pixel",
-         [](TgaSpec& s) {
+         [](TgaRecipe& s) {
              s.imageType = 9;
              s.pixelData = {0xFF, 7};
          },
@@ -232,10 +232,10 @@ TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        TgaSpec spec;
-        spec.pixelData = ByteVec(8, 1);
-        c.change(spec);
-        const DecodeResult r = DecodeTga(BuildTgaFixture(spec));
+        TgaRecipe recipe;
+        recipe.pixelData = ByteVec(8, 1);
+        c.change(recipe);
+        const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
         EXPECT_EQ(r.refusal, c.why);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
@@ -243,11 +243,11 @@ TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
 }
 
 TEST(TgaDecode, ShortFilesAreRefused) {
-    TgaSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.pixelData = {1, 2, 3, 4, 5, 6, 7, 8};
-    const ByteVec whole = BuildTgaFixture(spec);
+    TgaRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 2;
+    recipe.pixelData = {1, 2, 3, 4, 5, 6, 7, 8};
+    const ByteVec whole = BuildTgaFixture(recipe);
     // Within the header the missing bytes are 32: the width reads 32 + 32 * 256.
     const DecodeResult empty = DecodeTga({});
     EXPECT_EQ(empty.fields.width, 32 + 32 * 256);

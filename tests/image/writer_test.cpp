@@ -82,13 +82,13 @@ TEST(Writers, ReplaceALongerFileWithoutKeepingItsTail) {
 TEST(Writers, RoundTripBmpToTgaToBmpKeepsPixelsAndPalette) {
     test::TestSession t;
     const Picture p = Pattern(125, 61);
-    test::BmpSpec spec;
-    spec.width = 125;
-    spec.height = 61;
-    spec.coloursUsed = 200;
-    spec.paletteEntries = 200;
-    spec.pixelData = test::StoredRows(p, 4, false);
-    t.WriteFile("ROUND.BMP", test::BuildBmpFixture(spec));
+    test::BmpRecipe recipe;
+    recipe.width = 125;
+    recipe.height = 61;
+    recipe.coloursUsed = 200;
+    recipe.paletteEntries = 200;
+    recipe.pixelData = test::StoredRows(p, 4, false);
+    t.WriteFile("ROUND.BMP", test::BuildBmpFixture(recipe));
 
     t.s.browser.currentName = "ROUND.BMP";
     ASSERT_TRUE(LoadBmp(t.s));

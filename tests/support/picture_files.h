@@ -85,7 +85,7 @@ inline std::vector<Bgr> FileBytes(const Palette6Bgr& p) {
 }
 
 // A BMP file described by its fields.
-struct BmpSpec {
+struct BmpRecipe {
     std::uint32_t infoSize = 40;
     std::int32_t width = 4;
     std::int32_t height = 2;  // negative: rows stored top first
@@ -100,7 +100,7 @@ struct BmpSpec {
     ByteVec pixelData;                         // the stored pixel bytes
 };
 
-inline ByteVec BuildBmpFixture(const BmpSpec& s) {
+inline ByteVec BuildBmpFixture(const BmpRecipe& s) {
     const bool core = s.infoSize == 12;
     const std::uint32_t entrySize = core ? 3 : 4;
     const std::uint32_t offset =
@@ -158,7 +158,7 @@ inline ByteVec StoredRows(const Picture& p, int align, bool topFirst, std::uint8
 }
 
 // A TGA file described by its fields.
-struct TgaSpec {
+struct TgaRecipe {
     std::string id;  // identification field
     std::uint8_t mapType = 1;
     std::uint8_t imageType = 1;
@@ -173,7 +173,7 @@ struct TgaSpec {
     ByteVec pixelData;               // the stored pixel bytes
 };
 
-inline ByteVec BuildTgaFixture(const TgaSpec& s) {
+inline ByteVec BuildTgaFixture(const TgaRecipe& s) {
     ByteVec v;
     v.push_back(static_cast<std::uint8_t>(s.id.size()));
     v.push_back(s.mapType);
@@ -250,25 +250,25 @@ inline ByteVec BuildOldLayoutTga(const Picture& p) {
 // 40-byte info header, rows bottom first padded to four bytes with 0; `bits` other
 // than 8 changes only the header field, for files the readers must refuse.
 inline ByteVec BmpBytes(const Picture& p, int bits = 8) {
-    BmpSpec spec;
-    spec.width = p.width;
-    spec.height = p.height;
-    spec.bitCount = static_cast<std::uint16_t>(bits);
-    spec.coloursUsed = 256;
-    spec.palette = FileBytes(p.palette);
-    spec.pixelData = StoredRows(p, 4, false, 0);
-    spec.imageSize = static_cast<std::uint32_t>(spec.pixelData.size());
-    return BuildBmpFixture(spec);
+    BmpRecipe recipe;
+    recipe.width = p.width;
+    recipe.height = p.height;
+    recipe.bitCount = static_cast<std::uint16_t>(bits);
+    recipe.coloursUsed = 256;
+    recipe.palette = FileBytes(p.palette);
+    recipe.pixelData = StoredRows(p, 4, false, 0);
+    recipe.imageSize = static_cast<std::uint32_t>(recipe.pixelData.size());
+    return BuildBmpFixture(recipe);
 }
 
 // TGA: uncompressed colour-mapped, a map of 256 24-bit entries, rows top first.
 inline ByteVec TgaBytes(const Picture& p) {
-    TgaSpec spec;
-    spec.width = static_cast<std::uint16_t>(p.width);
-    spec.height = static_cast<std::uint16_t>(p.height);
-    spec.palette = FileBytes(p.palette);
-    spec.pixelData = p.pixels;
-    return BuildTgaFixture(spec);
+    TgaRecipe recipe;
+    recipe.width = static_cast<std::uint16_t>(p.width);
+    recipe.height = static_cast<std::uint16_t>(p.height);
+    recipe.palette = FileBytes(p.palette);
+    recipe.pixelData = p.pixels;
+    return BuildTgaFixture(recipe);
 }
 
 // A memory-image file (mark 253, segment, offset, length) around a grab.
