@@ -56,11 +56,16 @@ AfterCommand FileInfo(Session& s) {
 
 AfterCommand ChooseType(Session& s) {
     BrowserState& b = s.browser;
+    // Esc leaves the dialog with the list, the cursor and the tags as they were.
+    if (!ChooseFileType(s)) {
+        DrawFilePage(s);
+        MoveHighlight(s);
+        return AfterCommand::NextRow;
+    }
     for (auto& page : b.tags) page.fill(0);
     b.taggedCount = 0;
     b.page = 1;
     b.slot = 1;
-    ChooseFileType(s);
     SearchFiles(s, Listed(b).extension);
     MoveHighlight(s);
     // The Enter that closed the dialog must not start the full view as well.

@@ -12,20 +12,34 @@ inline bool IsExtended(const std::string& key, char scanCode) {
 namespace key {
 inline const std::string Enter{"\r"};
 inline const std::string Esc{"\x1b"};
+inline const std::string Backspace{"\b"};
 inline const std::string Up = ExtendedKey('H');
 inline const std::string Down = ExtendedKey('P');
 inline const std::string Left = ExtendedKey('K');
 inline const std::string Right = ExtendedKey('M');
 inline const std::string PgUp = ExtendedKey('I');
 inline const std::string PgDn = ExtendedKey('Q');
-inline const std::string F1 = ExtendedKey(';');
-inline const std::string F2 = ExtendedKey('<');
-inline const std::string F3 = ExtendedKey('=');
-inline const std::string F4 = ExtendedKey('>');
-inline const std::string F5 = ExtendedKey('?');
-inline const std::string F6 = ExtendedKey('@');
-inline const std::string F7 = ExtendedKey('A');
-inline const std::string F8 = ExtendedKey('B');
+
+// F1 to F10 have the scan codes 59 to 68, one after the other.
+inline constexpr int kFunctionKeys = 10;
+inline std::string FunctionKey(int n) {
+    return n >= 1 && n <= kFunctionKeys ? ExtendedKey(static_cast<char>(';' + n - 1)) : std::string();
+}
+// Keyboards without F-keys reach them by a digit (after Esc, or with Alt): 1 is F1,
+// and so on up to the highest F-key a digit stands for.
+inline constexpr int kDigitFunctionKeys = 8;
+inline std::string FunctionKeyOfDigit(int digit) {
+    return digit >= '1' && digit < '1' + kDigitFunctionKeys ? FunctionKey(digit - '0') : std::string();
+}
+
+inline const std::string F1 = FunctionKey(1);
+inline const std::string F2 = FunctionKey(2);
+inline const std::string F3 = FunctionKey(3);
+inline const std::string F4 = FunctionKey(4);
+inline const std::string F5 = FunctionKey(5);
+inline const std::string F6 = FunctionKey(6);
+inline const std::string F7 = FunctionKey(7);
+inline const std::string F8 = FunctionKey(8);
 }  // namespace key
 
 // Mouse actions as key strings, for displays that have a pointer: NUL, a kind letter

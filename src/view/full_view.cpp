@@ -56,8 +56,7 @@ void ShowWholePicture(Session& s) {
 void FinishView(Session& s) {
     if (s.browser.aborted != 1) {
         // The key only ends the view; it must not start a command.
-        while (PollKey(s.machine).empty()) {
-        }
+        WaitForKey(s.machine);
         s.browser.lastKey.clear();
     }
     DrawMainScreen(s);

@@ -145,8 +145,8 @@ TEST(CommandLoop, F3ListsTheChosenTypeFromPageOneWithoutMarks) {
     f.Turn({"T"});
     ASSERT_EQ(f.b.taggedCount, 1);
 
-    // The dialog ignores Esc; the Enter that closes it starts nothing else.
-    f.Turn({key::F3, key::Esc, key::Down, key::Enter});
+    // The Enter that closes the dialog starts nothing else.
+    f.Turn({key::F3, key::Down, key::Enter});
     EXPECT_EQ(f.b.fileType, "TGA");
     EXPECT_EQ(f.b.page, 1);
     EXPECT_EQ(f.b.slot, 1);

@@ -38,11 +38,12 @@ std::string KeypadKey(SDL_Keycode sym) {
 
 }  // namespace
 
-bool IsAltDigit(SDL_Keycode sym, Uint16 mod) { return Alt(mod) && sym >= SDLK_1 && sym <= SDLK_8; }
+bool IsAltDigit(SDL_Keycode sym, Uint16 mod) {
+    return Alt(mod) && sym >= SDLK_1 && !key::FunctionKeyOfDigit('1' + (sym - SDLK_1)).empty();
+}
 
 std::string KeyFromKeyDown(SDL_Keycode sym, Uint16 mod) {
-    // F1-F8 have the scan codes 59-66.
-    if (IsAltDigit(sym, mod)) return ExtendedKey(static_cast<char>(';' + (sym - SDLK_1)));
+    if (IsAltDigit(sym, mod)) return key::FunctionKeyOfDigit('1' + (sym - SDLK_1));
     switch (sym) {
         case SDLK_UP:
             return key::Up;
@@ -111,8 +112,9 @@ std::string KeyFromText(std::string_view utf8) {
 void KeyQueue::Push(const std::string& key, Clock::time_point now) {
     if (escapeHeld_) {
         escapeHeld_ = false;
-        if (key.size() == 1 && key[0] >= '1' && key[0] <= '8') {
-            keys_.push_back(ExtendedKey(static_cast<char>(';' + (key[0] - '1'))));
+        if (const std::string functionKey = key.size() == 1 ? key::FunctionKeyOfDigit(key[0]) : "";
+            !functionKey.empty()) {
+            keys_.push_back(functionKey);
             return;
         }
         keys_.push_back(key::Esc);
