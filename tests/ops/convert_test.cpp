@@ -4,6 +4,7 @@
 
 #include "ops_fixture.h"
 #include "platform/graphics.h"
+#include "support/small_disk.h"
 
 namespace zv::test {
 namespace {
@@ -353,6 +354,35 @@ TEST_F(BatchTest, ConvertsEveryTaggedFileInOrderAndLeavesTheTags) {
     EXPECT_EQ(StatusText(), "3 files converted to TGA");
     EXPECT_EQ(Row(2).substr(4, 8), "F000.BMP");
     EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
+}
+
+// Tags on the last page of a full list are reached: the walk runs to page 10.
+TEST_F(BatchTest, TagsOnTheTenthPageAreConverted) {
+    MakeFiles(800);
+    Tag(10, 1);
+    Tag(10, 80);
+    PressF6(toTga);
+    EXPECT_EQ(Outputs(".tga"), (std::set<std::string>{"F720.tga", "F799.tga"}));
+    EXPECT_EQ(StatusText(), "2 files converted to TGA");
+}
+
+// A full disk ends the batch at once: the files after it would fail the same way.
+TEST_F(BatchTest, AFullDiskEndsTheBatchAndSaysHowFarItGot) {
+    SmallDisk disk(folder / "small", "288k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    s.machine.folder = disk.path();
+    // Three sources of 16 pages each leave room for one output of 16 pages.
+    for (const char* name : {"A.BMP", "B.BMP", "C.BMP"})
+        WriteFile(disk.path() / name, BmpBytes(Pattern(320, 200)));
+    Browse("BMP");
+    for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
+    PressF6(toTga);
+    EXPECT_EQ(display.polls, 2u) << "no key wait for the full disk";
+    EXPECT_EQ(StatusText(), "Disk full: 1 of 3 converted, the rest skipped");
+    EXPECT_TRUE(fs::exists(disk.path() / "A.tga"));
+    EXPECT_FALSE(fs::exists(disk.path() / "B.tga"));
+    EXPECT_FALSE(fs::exists(disk.path() / "C.tga"));
+    ExpectBrowserBackOn(1, 1);
 }
 
 // A batch reads no keys; what it shows while it works is what it has the display
