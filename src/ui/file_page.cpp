@@ -142,4 +142,20 @@ void MoveHighlight(Session& s) {
     DrawCell(s, s.browser.slot, 0, 7, 7);
 }
 
+bool StepCursor(Session& s, int step) {
+    BrowserState& b = s.browser;
+    const int listed = (b.pageCount - 1) * kSlots + b.lastPageCount;
+    const int at = (b.page - 1) * kSlots + b.slot - 1 + step;
+    if (step == 0 || at < 0 || at >= listed) return false;
+    const int page = at / kSlots + 1;
+    b.previousSlot = page == b.page ? b.slot : at % kSlots + 1;
+    b.slot = at % kSlots + 1;
+    if (page != b.page) {
+        b.page = page;
+        DrawFilePage(s);
+    }
+    MoveHighlight(s);
+    return true;
+}
+
 }  // namespace zv

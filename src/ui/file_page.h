@@ -15,6 +15,10 @@ void SearchFiles(Session& s, std::string_view extension);
 std::string ListingPattern(const std::string& filter);
 void DrawFilePage(Session& s);   // the 80 cells of `page` and the page indicator
 void MoveHighlight(Session& s);  // un-highlights previousSlot, highlights slot
+// Moves the cursor `step` names on through the whole list, across pages, and draws
+// the page and the bar where it lands. False, with nothing changed, when step is 0 or
+// would pass either end of the list.
+bool StepCursor(Session& s, int step);
 // The 14 characters a grid cell shows for a name: cut with "~" in the 14th when
 // longer, filled with blanks when shorter.
 std::string GridName(const std::string& name);
