@@ -7,6 +7,7 @@
 #include "app/cursor.h"
 #include "app/delete_command.h"
 #include "app/file_type_dialog.h"
+#include "app/name_filter.h"
 #include "app/quit_prompt.h"
 #include "app/tagging.h"
 #include "image/file_info.h"
@@ -106,6 +107,7 @@ const CommandRow kTable[] = {
     {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && Listed(B(s)).taggable; },
      Then<TagOnLastPage>},
     {"D delete", [](const Session& s) { return Letter(s, 'D') && OnName(s); }, Delete},
+    {"/ name filter", [](const Session& s) { return Key(s, "/"); }, Then<NameFilterCommand>},
     {"Esc quit", [](const Session& s) { return Key(s, key::Esc); }, Quit},
 };
 
