@@ -7,6 +7,7 @@
 #include "app/cursor.h"
 #include "app/delete_command.h"
 #include "app/file_type_dialog.h"
+#include "app/help_command.h"
 #include "app/name_filter.h"
 #include "app/quit_prompt.h"
 #include "app/tagging.h"
@@ -89,6 +90,7 @@ const CommandRow kTable[] = {
     {"arrows, last page", [](const Session& s) { return Arrow(s) && LastPage(s); }, Then<MoveOnLastPage>},
     {"PgUp", [](const Session& s) { return Key(s, key::PgUp) && B(s).page > 1; }, Then<PreviousPage>},
     {"PgDn", [](const Session& s) { return Key(s, key::PgDn) && FullPage(s); }, Then<NextPage>},
+    {"F1 help", [](const Session& s) { return Key(s, key::F1); }, Then<HelpCommand>},
     // F2 describes the files of a type with a header to probe.
     {"F2 file info",
      [](const Session& s) { return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s); },

@@ -33,7 +33,8 @@ bool ReadPattern(Session& s, std::string& typed) {
         }
         if (key == key::Backspace) {
             if (!text.empty()) text.pop_back();
-        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && text.size() < kLongestPattern) {
+        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+                   text.size() < kLongestPattern) {
             text += key;
         }
     }
