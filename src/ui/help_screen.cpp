@@ -21,7 +21,7 @@ constexpr char kVertical = static_cast<char>(186);
 constexpr int kFirstRow = 2;
 constexpr int kLeftColumn = 3;
 constexpr int kRightColumn = 42;
-constexpr int kKeysWidth = 12;     // an indent, the keys and a blank, then their meaning
+constexpr int kKeysWidth = 12;    // an indent, the keys and a blank, then their meaning
 constexpr int kColumnWidth = 37;  // of either column, one blank between them
 constexpr int kNotesWidth = 76;
 
@@ -59,11 +59,12 @@ void DrawHelpScreen(Session& s, const HelpPage& page) {
     Locate(m, 1, 1);
     const std::string title = " Zorvane Help ";
     const int before = (78 - static_cast<int>(title.size())) / 2;
-    Print(m,
-          kTopLeft + std::string(static_cast<std::size_t>(before), kHorizontal) + title +
-              std::string(static_cast<std::size_t>(78 - before - static_cast<int>(title.size())), kHorizontal) +
-              kTopRight,
-          true);
+    Print(
+        m,
+        kTopLeft + std::string(static_cast<std::size_t>(before), kHorizontal) + title +
+            std::string(static_cast<std::size_t>(78 - before - static_cast<int>(title.size())), kHorizontal) +
+            kTopRight,
+        true);
     for (int row = 2; row <= 23; ++row) Print(m, kVertical + std::string(78, ' ') + kVertical, true);
     Print(m, kBottomLeft + std::string(78, kHorizontal) + kBottomRight);
 

@@ -29,8 +29,8 @@ TEST(Help, OneFramedScreenWithEveryFunctionKeyAndTheTypes) {
         all += line + "\n";
     }
     for (int n = 1; n <= 8; ++n) EXPECT_NE(all.find(" F" + std::to_string(n) + " "), std::string::npos) << n;
-    for (const char* k : {"Arrows", "PgUp PgDn", "Enter", "T U", " D ", " / ", "Esc", "Right PgDn", "Left PgUp",
-                          "1 2 3", "+ -", "Alt+1-8", "Mouse", "Mask"})
+    for (const char* k : {"Arrows", "PgUp PgDn", "Enter", "T U", " D ", " / ", "Esc", "Right PgDn",
+                          "Left PgUp", "1 2 3", "+ -", "Alt+1-8", "Mouse", "Mask"})
         EXPECT_NE(all.find(k), std::string::npos) << k;
     for (const ImageFormat& f : ImageFormats()) EXPECT_NE(all.find(f.type), std::string::npos) << f.type;
     EXPECT_EQ(test::RowUtf8(text, 25), test::StatusRow("Any key returns"));
