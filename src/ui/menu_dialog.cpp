@@ -37,6 +37,11 @@ void DrawItems(Machine& m, std::span<const std::string_view> items, int bar) {
 
 }  // namespace
 
+void DrawMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items, int bar) {
+    DrawFrame(s.machine, title);
+    DrawItems(s.machine, items, bar);
+}
+
 bool RunMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items,
                    int firstBar) {
     Machine& m = s.machine;

@@ -9,6 +9,9 @@ namespace zv {
 
 struct Session;
 
+// The box and its items as a pass of the dialog shows them, with the bar on `bar`.
+void DrawMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items, int bar);
+
 // Draws the box, then polls until Enter. Each pass shows the bar on the item of
 // `firstBar` (1-based; 0 none) in the first pass and on menuRow as it stood before the
 // key just read in the others, then applies the key to menuRow, which starts at 1.
