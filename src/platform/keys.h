@@ -19,11 +19,21 @@ inline const std::string Left = ExtendedKey('K');
 inline const std::string Right = ExtendedKey('M');
 inline const std::string PgUp = ExtendedKey('I');
 inline const std::string PgDn = ExtendedKey('Q');
+// Keys no command tests, named so that every display reads them the same way.
+inline const std::string Home = ExtendedKey('G');
+inline const std::string End = ExtendedKey('O');
+inline const std::string Insert = ExtendedKey('R');
+inline const std::string Delete = ExtendedKey('S');
+inline const std::string Centre = ExtendedKey('L');  // the keypad's 5
+inline const std::string ShiftTab = ExtendedKey(15);
 
-// F1 to F10 have the scan codes 59 to 68, one after the other.
-inline constexpr int kFunctionKeys = 10;
+// F1 to F10 have the scan codes 59 to 68, one after the other; F11 and F12 came
+// later and have 133 and 134.
+inline constexpr int kFunctionKeys = 12;
 inline std::string FunctionKey(int n) {
-    return n >= 1 && n <= kFunctionKeys ? ExtendedKey(static_cast<char>(';' + n - 1)) : std::string();
+    if (n >= 1 && n <= 10) return ExtendedKey(static_cast<char>(';' + n - 1));
+    if (n >= 11 && n <= kFunctionKeys) return ExtendedKey(static_cast<char>(133 + n - 11));
+    return "";
 }
 // Keyboards without F-keys reach them by a digit (after Esc, or with Alt): 1 is F1,
 // and so on up to the highest F-key a digit stands for.
