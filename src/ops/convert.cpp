@@ -220,6 +220,9 @@ void ConvertTagged(Session& s) {
         SetStatusMessage(b, std::string(kDiskFull) + ": " + counted + " converted, the rest skipped");
     } else if (!stoppedBy.empty()) {
         SetStatusMessage(b, "Batch stopped: " + counted + " converted, the rest skipped");
+    } else if (tagged == 0) {
+        // Every tagged file had gone when the list was read again.
+        SetStatusMessage(b, "No file to convert");
     } else {
         SetStatusMessage(b, ConvertedText(converted, b.saveType));
     }

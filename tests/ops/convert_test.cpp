@@ -356,6 +356,18 @@ TEST_F(BatchTest, ConvertsEveryTaggedFileInOrderAndLeavesTheTags) {
     EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
 }
 
+// The only tagged file removed from outside after the list was read: the batch finds
+// it gone when it reads the list again, converts nothing and says so.
+TEST_F(BatchTest, ABatchWhoseTaggedFilesAllWentSaysThereIsNothingToConvert) {
+    MakeFiles(3);
+    Tag(1, 3);
+    fs::remove(folder / "F002.BMP");
+    PressF6(toTga);
+    EXPECT_EQ(Outputs(".tga"), std::set<std::string>{});
+    EXPECT_EQ(StatusText(), "No file to convert");
+    EXPECT_EQ(s.browser.taggedCount, 0);
+}
+
 // Tags on the last page of a full list are reached: the walk runs to page 10.
 TEST_F(BatchTest, TagsOnTheTenthPageAreConverted) {
     MakeFiles(800);
