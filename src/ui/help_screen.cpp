@@ -2,21 +2,16 @@
 #include "ui/help_screen.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "records/session.h"
+#include "ui/dialog_box.h"
 #include "ui/main_screen.h"
 
 namespace zv {
 namespace {
-
-constexpr char kTopLeft = static_cast<char>(201);
-constexpr char kTopRight = static_cast<char>(187);
-constexpr char kBottomLeft = static_cast<char>(200);
-constexpr char kBottomRight = static_cast<char>(188);
-constexpr char kHorizontal = static_cast<char>(205);
-constexpr char kVertical = static_cast<char>(186);
 
 constexpr int kFirstRow = 2;
 constexpr int kLeftColumn = 3;
@@ -56,17 +51,11 @@ void DrawHelpScreen(Session& s, const HelpPage& page) {
     Machine& m = s.machine;
     SetColour(m, 14, 1);
     ClearScreen(m);
-    Locate(m, 1, 1);
+    const std::vector<std::string_view> blank(kHelpRows, "");
+    DrawDialogBox(m, 1, 1, 78, blank);
     const std::string title = " Zorvane Help ";
-    const int before = (78 - static_cast<int>(title.size())) / 2;
-    Print(
-        m,
-        kTopLeft + std::string(static_cast<std::size_t>(before), kHorizontal) + title +
-            std::string(static_cast<std::size_t>(78 - before - static_cast<int>(title.size())), kHorizontal) +
-            kTopRight,
-        true);
-    for (int row = 2; row <= 23; ++row) Print(m, kVertical + std::string(78, ' ') + kVertical, true);
-    Print(m, kBottomLeft + std::string(78, kHorizontal) + kBottomRight);
+    Locate(m, 1, 2 + (78 - static_cast<int>(title.size())) / 2);
+    Print(m, title);
 
     const int notes = std::min(kHelpRows, static_cast<int>(page.notes.size()));
     // One blank row between the columns and the notes.
