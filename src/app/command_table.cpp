@@ -7,6 +7,8 @@
 #include "app/cursor.h"
 #include "app/delete_command.h"
 #include "app/file_type_dialog.h"
+#include "app/help_command.h"
+#include "app/name_filter.h"
 #include "app/quit_prompt.h"
 #include "app/tagging.h"
 #include "image/file_info.h"
@@ -56,11 +58,16 @@ AfterCommand FileInfo(Session& s) {
 
 AfterCommand ChooseType(Session& s) {
     BrowserState& b = s.browser;
+    // Esc leaves the dialog with the list, the cursor and the tags as they were.
+    if (!ChooseFileType(s)) {
+        DrawFilePage(s);
+        MoveHighlight(s);
+        return AfterCommand::NextRow;
+    }
     for (auto& page : b.tags) page.fill(0);
     b.taggedCount = 0;
     b.page = 1;
     b.slot = 1;
-    ChooseFileType(s);
     SearchFiles(s, Listed(b).extension);
     MoveHighlight(s);
     // The Enter that closed the dialog must not start the full view as well.
@@ -83,6 +90,7 @@ const CommandRow kTable[] = {
     {"arrows, last page", [](const Session& s) { return Arrow(s) && LastPage(s); }, Then<MoveOnLastPage>},
     {"PgUp", [](const Session& s) { return Key(s, key::PgUp) && B(s).page > 1; }, Then<PreviousPage>},
     {"PgDn", [](const Session& s) { return Key(s, key::PgDn) && FullPage(s); }, Then<NextPage>},
+    {"F1 help", [](const Session& s) { return Key(s, key::F1); }, Then<HelpCommand>},
     // F2 describes the files of a type with a header to probe.
     {"F2 file info",
      [](const Session& s) { return Key(s, key::F2) && Listed(B(s)).decode != nullptr && OnName(s); },
@@ -101,6 +109,7 @@ const CommandRow kTable[] = {
     {"T/U, last page", [](const Session& s) { return TagKey(s) && LastPage(s) && Listed(B(s)).taggable; },
      Then<TagOnLastPage>},
     {"D delete", [](const Session& s) { return Letter(s, 'D') && OnName(s); }, Delete},
+    {"/ name filter", [](const Session& s) { return Key(s, "/"); }, Then<NameFilterCommand>},
     {"Esc quit", [](const Session& s) { return Key(s, key::Esc); }, Quit},
 };
 

@@ -13,10 +13,10 @@ namespace {
 void MoveWithin(Session& s, int lastName) {
     BrowserState& b = s.browser;
     int step = 0;
-    if (IsExtended(b.lastKey, 'H') && b.slot > 1) step = -1;
-    if (IsExtended(b.lastKey, 'P') && b.slot < lastName) step = 1;
-    if (IsExtended(b.lastKey, 'K') && b.slot > 16) step = -16;
-    if (IsExtended(b.lastKey, 'M') && b.slot < lastName - 15) step = 16;
+    if (b.lastKey == key::Up && b.slot > 1) step = -1;
+    if (b.lastKey == key::Down && b.slot < lastName) step = 1;
+    if (b.lastKey == key::Left && b.slot > 16) step = -16;
+    if (b.lastKey == key::Right && b.slot < lastName - 15) step = 16;
     if (step == 0) return;  // a refused move draws nothing
     b.slot += step;
     MoveHighlight(s);

@@ -10,14 +10,21 @@
 #include "ui/main_screen.h"
 
 namespace zv {
+namespace {
+
+// What fits between "Delete " and " (Y/N)" on the status line.
+constexpr std::size_t kShownName = kStatusWidth - 7 - 6;
+
+}  // namespace
 
 bool DeleteCommand(Session& s) {
     BrowserState& b = s.browser;
-    // The whole name, as the grid would fill it, so the user confirms the very file
-    // that goes, even when the grid shows it shortened.
+    // The whole name, so the user confirms the very file that goes even when the grid
+    // shows it shortened; only a name too long for the line is cut, so that the
+    // answers always show.
     std::string shown = Utf8ToCp437(b.currentName);
-    if (shown.size() < static_cast<std::size_t>(kNameWidth)) shown.resize(kNameWidth, ' ');
-    SetStatusMessage(b, "Delete " + shown);
+    if (shown.size() > kShownName) shown = shown.substr(0, kShownName - 1) + "~";
+    SetStatusMessage(b, "Delete " + shown + " (Y/N)");
     ShowStatus(s);
 
     WaitForAnswer(s);

@@ -8,14 +8,15 @@
 
 namespace zv {
 
-void ChooseFileType(Session& s) {
+bool ChooseFileType(Session& s) {
     const std::span<const ImageFormat> formats = ImageFormats();
     int listed = 0;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (s.browser.fileType == formats[i].type) listed = static_cast<int>(i) + 1;
     }
-    RunMenuDialog(s, "File Type", MenuTexts(), listed);
+    if (!RunMenuDialog(s, "File Type", MenuTexts(), listed)) return false;
     s.browser.fileType = formats[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
+    return true;
 }
 
 }  // namespace zv

@@ -1,7 +1,8 @@
 #pragma once
 namespace zv {
 struct Session;
-// The F3 menu of the file types; ends only with Enter. The bar starts on the type
-// listed before, fileType ends on the type chosen.
-void ChooseFileType(Session& s);
+// The F3 menu of the file types. The bar starts on the type listed before; Enter sets
+// fileType to the type chosen and returns true. Esc (or a closed window) returns false
+// with fileType as it was.
+bool ChooseFileType(Session& s);
 }  // namespace zv

@@ -21,22 +21,36 @@ int SlotAt(int row, int column) {
     return gridColumn * kGridRows + (row - kGridTop) + 1;
 }
 
-// The F-key of the legend item ("F3 - Mask") under the cell, read from the screen
-// itself: an item runs from its "F" to the last character before a wider gap.
+// The key a legend item names at `start`: an F-key ("F3 - Mask") or a key of one
+// character ("/ - Names"); with the length of its name.
+std::string LegendItemKey(const std::string& line, int start, int& length) {
+    const auto at = static_cast<std::size_t>(start);
+    if (line.compare(at, 1, "F") == 0 && start + 5 <= kTextColumns && line.compare(at + 2, 3, " - ") == 0) {
+        length = 2;
+        return key::FunctionKeyOfDigit(line[at + 1]);
+    }
+    if (line.compare(at, 1, "/") == 0 && start + 4 <= kTextColumns && line.compare(at + 1, 3, " - ") == 0) {
+        length = 1;
+        return "/";
+    }
+    return "";
+}
+
+// The key of the legend item under the cell, read from the screen itself: an item
+// runs from its key to the last character before a wider gap.
 std::string LegendKeyAt(const TextScreen& text, int row, int column) {
     const std::string line = RowText(text, row);
     const int at = column - 1;
     for (int start = at; start >= 0 && at - start < 20; --start) {
-        if (line.compare(static_cast<std::size_t>(start), 1, "F") != 0 || start + 5 > kTextColumns) continue;
-        const char digit = line[static_cast<std::size_t>(start) + 1];
-        if (digit < '1' || digit > '8' || line.compare(static_cast<std::size_t>(start) + 2, 3, " - ") != 0)
-            continue;
-        int end = start + 5;
+        int length = 0;
+        const std::string legendKey = LegendItemKey(line, start, length);
+        if (legendKey.empty()) continue;
+        int end = start + length + 3;
         while (end + 1 < kTextColumns && !(line[static_cast<std::size_t>(end)] == ' ' &&
                                            line[static_cast<std::size_t>(end) + 1] == ' '))
             ++end;
         if (at >= end) return "";
-        return ExtendedKey(static_cast<char>(';' + (digit - '1')));  // F1 is scan code 59
+        return legendKey;
     }
     return "";
 }

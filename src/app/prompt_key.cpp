@@ -7,10 +7,7 @@
 
 namespace zv {
 
-void WaitForAnswer(Session& s) {
-    s.browser.lastKey.clear();
-    while (s.browser.lastKey.empty()) s.browser.lastKey = PollKey(s.machine);
-}
+void WaitForAnswer(Session& s) { s.browser.lastKey = WaitForKey(s.machine); }
 
 void UpperCaseKey(Session& s) {
     std::string& key = s.browser.lastKey;

@@ -18,8 +18,8 @@ bool AskQuit(Session& s) {
 }
 
 std::string FunctionKeyOfAnswer(const std::string& answer) {
-    if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') return "";
-    return ExtendedKey(static_cast<char>(';' + (answer[0] - '1')));  // F1 is scan code 59
+    if (answer.size() != 1) return "";
+    return key::FunctionKeyOfDigit(answer[0]);
 }
 
 }  // namespace zv

@@ -138,8 +138,7 @@ void ShowFileInfo(Session& s) {
     PrintField(m, 12, kKbColumn, FormatUsing("###.#", static_cast<double>(packed) / 1024.0));
     PrintField(m, 13, kKbColumn, FormatUsing("###.#", static_cast<double>(unpacked) / 1024.0));
 
-    while (PollKey(m).empty()) {
-    }
+    WaitForKey(m);
 }
 
 }  // namespace zv

@@ -81,9 +81,7 @@ std::string UnsupportedText(std::string_view reason) {
 void ShowUnsupported(Session& s, std::string_view reason) {
     SetStatusMessage(s.browser, UnsupportedText(reason));
     ShowStatus(s);
-    do {
-        s.browser.messageKey = PollKey(s.machine);
-    } while (s.browser.messageKey.empty());
+    s.browser.messageKey = WaitForKey(s.machine);
 }
 
 }  // namespace zv

@@ -4,9 +4,11 @@
 #include "ops/convert.h"
 
 #include <string>
+#include <vector>
 
 #include "image/formats.h"
 #include "ops/crop.h"
+#include "ops/written_files.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -19,6 +21,7 @@
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
 #include "ui/menu_dialog.h"
+#include "ui/tags.h"
 #include "view/full_view.h"
 
 namespace zv {
@@ -59,37 +62,55 @@ void RedrawBrowser(Session& s) {
 
 // A file service failure inside a batch ends that file only: its unfinished output is
 // discarded, the text screen comes back, and the message waits for a key before the
-// walk goes on with the next tagged file. Returns the key.
+// walk goes on with the next tagged file. Returns the key. A full disk ends the batch
+// at once: every file after it would fail the same way.
 std::string ReportBatchFailure(Session& s, const ServiceError& e) {
     AbandonAll(s.machine);
     if (s.machine.vga.mode != 0) DrawMainScreen(s);
+    if (e.message() == kDiskFull) return kDiskFull;
     ShowFailure(s, e);
-    std::string k;
-    while ((k = PollKey(s.machine)).empty()) {
-    }
-    return k;
+    return WaitForKey(s.machine);
 }
 
-// The tagged positions that hold a name: a tag left on a position whose name has
-// gone marks nothing to convert.
-int TaggedNames(BrowserState& b) {
-    int count = 0;
-    for (int page = 1; page <= kPages; ++page)
-        for (int slot = 1; slot <= kSlots; ++slot)
-            if (TagAt(b, page, slot) == 1 && !FileNameAt(b, page, slot).empty()) ++count;
-    return count;
+// The dialog left by Esc (or a closed window) has covered part of the page.
+void RedrawAfterDialog(Session& s) {
+    DrawFilePage(s);
+    MoveHighlight(s);
+}
+
+// The list read again after files were written (an output may be a new name of the
+// listed type), with the tags on their names and the cursor on `name` where listed.
+void ListAgain(Session& s, const std::string& name) {
+    DrawMainScreen(s);
+    SearchFiles(s, Listed(s.browser).extension);
+    if (PutCursorOn(s.browser, name)) DrawFilePage(s);
+    s.browser.previousSlot = s.browser.slot;
+    MoveHighlight(s);
+}
+
+// "12 files converted to TGA".
+std::string ConvertedText(int converted, const std::string& type) {
+    return std::to_string(converted) + (converted == 1 ? " file" : " files") + " converted to " + type;
 }
 
 void ConvertSingle(Session& s) {
-    ChooseSaveType(s);
-    const bool written = ConvertFile(s);
-    // A refused source keeps its reason on the status line under the redrawn browser.
-    const std::string reason = s.browser.statusMessage;
-    RedrawBrowser(s);
-    if (!written) {
-        s.browser.statusMessage = reason;
-        ShowStatus(s);
+    BrowserState& b = s.browser;
+    const std::string source = b.currentName;
+    if (!ChooseSaveType(s)) {
+        RedrawAfterDialog(s);
+        return;
     }
+    const bool written = ConvertFile(s);
+    // A refused source keeps its reason on the status line under the redrawn browser;
+    // a written one is named there once it is in place.
+    std::string message = b.statusMessage;
+    if (written) {
+        CloseAll(s.machine);
+        message = WrittenText(s, FormatOf(b.saveType));
+    }
+    ListAgain(s, source);
+    SetStatusMessage(b, message);
+    ShowStatus(s);
 }
 
 // Puts the cursor on the file about to be converted, so that a refusal's message and
@@ -109,6 +130,9 @@ bool PassesThroughGraphics(const Session& s) {
     return FormatOf(s.browser.fileType).snapshot || FormatOf(s.browser.saveType).snapshot;
 }
 
+// Whether the answer to a failure ends the batch: Esc at its key wait, or a full disk.
+bool Stops(const std::string& answer) { return answer == key::Esc || answer == kDiskFull; }
+
 // Puts the batch's waiting replaces in place. Each that failed was counted as
 // converted when it was written: it is taken off `converted`, and its message waits
 // for a key like any other file's failure. Returns the last key ("" when none
@@ -117,7 +141,7 @@ std::string SettleReplacesOrReport(Session& s, int& converted) {
     std::string answer;
     for (const ServiceError& e : SettleReplaces(s.machine)) {
         --converted;
-        if (answer == key::Esc) continue;
+        if (Stops(answer)) continue;
         answer = ReportBatchFailure(s, e);
     }
     return answer;
@@ -132,73 +156,85 @@ std::string SettleReplacesOrReport(Session& s, int& converted) {
 void ConvertTagged(Session& s) {
     BrowserState& b = s.browser;
     Machine& m = s.machine;
+    if (!ChooseSaveType(s)) {
+        RedrawAfterDialog(s);
+        return;
+    }
+    // The list is read again first, so that a tagged file removed from outside since
+    // the last listing has lost its tag and is not looked for.
+    SearchFiles(s, Listed(b).extension);
     int shownPage = b.page, shownSlot = b.slot;
-    ChooseSaveType(s);
     // Files that replace existing ones are synced and renamed into place in groups,
     // at every frame and at the end, rather than each on its own (platform/files.h).
     GroupedReplaces grouped(m);
-    // Esc at a refusal's or a failure's key wait ends the batch; the files written
-    // so far stay.
-    const int tagged = TaggedNames(b);
+    // Esc at a refusal's or a failure's key wait ends the batch, and so does a full
+    // disk; the files written so far stay.
+    const std::vector<TaggedFile> files = TaggedFiles(b);
+    const int tagged = static_cast<int>(files.size());
     int converted = 0;
-    bool stopped = false;
-    bool covered = true;  // by the dialog
-    for (int page = 1; page <= kPages && !stopped; ++page) {
-        for (int slot = 1; slot <= kSlots && !stopped; ++slot) {
-            b.page = page;
-            b.slot = slot;
-            b.currentName = FileNameAt(b, page, slot);
-            // A tag can outlive its name (the list was searched again); such a
-            // position holds no file to convert.
-            if (TagAt(b, page, slot) != 1 || b.currentName.empty()) continue;
-            PointAtNext(s, shownPage, shownSlot);
-            b.messageKey.clear();
-            try {
-                if (ConvertFile(s)) {
-                    ++converted;
-                } else {
-                    // A refused file has waited for a key under its message.
-                    stopped = b.messageKey == key::Esc;
-                    covered = true;
-                }
-            } catch (const ServiceError& e) {
-                stopped = ReportBatchFailure(s, e) == key::Esc;
+    std::string stoppedBy;  // the failure's answer that ended the batch
+    bool covered = true;    // by the dialog
+    for (const TaggedFile& file : files) {
+        if (!stoppedBy.empty()) break;
+        b.page = file.page;
+        b.slot = file.slot;
+        b.currentName = file.name;
+        PointAtNext(s, shownPage, shownSlot);
+        b.messageKey.clear();
+        try {
+            if (ConvertFile(s)) {
+                ++converted;
+            } else {
+                // A refused file has waited for a key under its message.
+                if (b.messageKey == key::Esc) stoppedBy = key::Esc;
                 covered = true;
             }
-            const bool due = FrameDue(m);
-            if (due) {
-                const std::string answer = SettleReplacesOrReport(s, converted);
-                if (!answer.empty()) covered = true;
-                stopped = stopped || answer == key::Esc;
-            }
-            if (covered || PassesThroughGraphics(s)) {
-                RedrawBrowser(s);
-                covered = false;
-            } else if (due) {
-                ShowProgress(s);
-            }
-            if (due) PresentFrame(m);
-            // A closed window ends the batch after the file it is on; the program
-            // then ends.
-            if (m.display != nullptr && m.display->CloseRequested()) stopped = true;
+        } catch (const ServiceError& e) {
+            if (const std::string answer = ReportBatchFailure(s, e); Stops(answer)) stoppedBy = answer;
+            covered = true;
         }
+        const bool due = FrameDue(m);
+        if (due) {
+            const std::string answer = SettleReplacesOrReport(s, converted);
+            if (!answer.empty()) covered = true;
+            if (Stops(answer)) stoppedBy = answer;
+        }
+        if (covered || PassesThroughGraphics(s)) {
+            RedrawBrowser(s);
+            covered = false;
+        } else if (due) {
+            ShowProgress(s);
+        }
+        if (due) PresentFrame(m);
+        // A closed window ends the batch after the file it is on; the program
+        // then ends.
+        if (CloseRequested(m)) stoppedBy = key::Esc;
     }
-    if (SettleReplacesOrReport(s, converted) == key::Esc) stopped = true;
+    if (const std::string answer = SettleReplacesOrReport(s, converted); Stops(answer) && stoppedBy.empty())
+        stoppedBy = answer;
     b.page = 1;
     b.slot = 1;
-    RedrawBrowser(s);
-    if (stopped) {
-        SetStatusMessage(b, "Batch stopped: " + std::to_string(converted) + " of " + std::to_string(tagged) +
-                                " converted, the rest skipped");
-        ShowStatus(s);
+    ListAgain(s, "");
+    const std::string counted = std::to_string(converted) + " of " + std::to_string(tagged);
+    if (stoppedBy == kDiskFull) {
+        SetStatusMessage(b, std::string(kDiskFull) + ": " + counted + " converted, the rest skipped");
+    } else if (!stoppedBy.empty()) {
+        SetStatusMessage(b, "Batch stopped: " + counted + " converted, the rest skipped");
+    } else if (tagged == 0) {
+        // Every tagged file had gone when the list was read again.
+        SetStatusMessage(b, "No file to convert");
+    } else {
+        SetStatusMessage(b, ConvertedText(converted, b.saveType));
     }
+    ShowStatus(s);
 }
 
 }  // namespace
 
-void ChooseSaveType(Session& s) {
-    RunMenuDialog(s, "Save File Type", MenuTexts(), 1);
+bool ChooseSaveType(Session& s) {
+    if (!RunMenuDialog(s, "Save File Type", MenuTexts(), 1)) return false;
     s.browser.saveType = ImageFormats()[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
+    return true;
 }
 
 bool ConvertFile(Session& s) {
@@ -215,7 +251,7 @@ void ConvertCommand(Session& s) {
     BrowserState& b = s.browser;
     // F6 never does nothing without a word: with no tag on a name it converts the
     // file under the cursor, and with no file there either it says so.
-    if (b.taggedCount > 0 && TaggedNames(b) > 0) {
+    if (b.taggedCount > 0 && !TaggedFiles(b).empty()) {
         ConvertTagged(s);
     } else if (!b.currentName.empty()) {
         ConvertSingle(s);

@@ -1,9 +1,10 @@
 #pragma once
 namespace zv {
 struct Session;
-// The "Save File Type" dialog: sets saveType to the type code of the item chosen;
-// ends only with Enter.
-void ChooseSaveType(Session& s);
+// The "Save File Type" dialog: sets saveType to the type code of the item chosen with
+// Enter and returns true; Esc (or a closed window) leaves it with nothing chosen.
+bool ChooseSaveType(Session& s);
+
 // Converts currentName from fileType to saveType through the store; a snapshot source
 // passes through the crop editor. Returns false when the source was refused by its
 // reader (after the reader's message): nothing is written then. Leaves the text screen.

@@ -5,6 +5,7 @@
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/output_name.h"
+#include "ops/written_files.h"
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -35,15 +36,14 @@ void GrayScaleImage(Session& s) {
 }
 
 void GrayScaleCommand(Session& s) {
+    if (RefuseSnapshot(s)) return;
     ProbeHeader(s);
     if (s.browser.unsupported != 0) return;
     // A file its reader refuses leaves the store without it: writing a copy then would
     // put the previous image on disk under this file's name.
     if (!LoadListed(s)) return;
     GrayScaleImage(s);
-    DrawMainScreen(s);
-    SearchFiles(s, Listed(s.browser).extension);
-    MoveHighlight(s);
+    ListCopy(s);
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/output_name.h"
+#include "ops/written_files.h"
 #include "platform/console.h"
 #include "records/session.h"
 #include "ui/file_page.h"
@@ -53,18 +54,17 @@ void ScaleImage(Session& s) {
 
 void ScaleCommand(Session& s) {
     BrowserState& b = s.browser;
+    if (RefuseSnapshot(s)) return;
     ProbeHeader(s);
     if (b.unsupported != 0) return;
     b.scaleFactor = 25;
     b.lastKey = "";
-    AskScaleFactor(s);
+    if (!AskScaleFactor(s)) return;  // Esc: nothing is written
     b.scaleFactor = 100 / b.scaleFactor;
     // A file its reader refuses is not scaled: the store does not hold it.
     if (LoadListed(s)) {
         ScaleImage(s);
-        DrawMainScreen(s);
-        SearchFiles(s, Listed(s.browser).extension);
-        MoveHighlight(s);
+        ListCopy(s);
     }
     // The Enter that ended the prompt must not start another command this turn.
     b.lastKey = "";

@@ -136,4 +136,14 @@ std::string PollKey(Machine& m) { return Poll(m, true); }
 // already has its colour), so its polls never wait.
 std::string PollKeyWhileDrawing(Machine& m) { return Poll(m, false); }
 
+bool CloseRequested(const Machine& m) { return m.display != nullptr && m.display->CloseRequested(); }
+
+std::string WaitForKey(Machine& m) {
+    for (;;) {
+        std::string key = PollKey(m);
+        if (!key.empty()) return key;
+        if (CloseRequested(m)) return "\x1b";
+    }
+}
+
 }  // namespace zv

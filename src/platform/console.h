@@ -45,6 +45,13 @@ std::string PollKey(Machine& m);
 // busy whether or not a step changes the screen.
 std::string PollKeyWhileDrawing(Machine& m);
 
+// Whether the user has closed the display's window (Display::CloseRequested): every
+// screen then ends at once, without doing what it was about to do.
+bool CloseRequested(const Machine& m);
+// Polls until a key arrives and returns it. A closed window ends the wait as Esc
+// would, so a prompt or message waiting there gives way and the program can end.
+std::string WaitForKey(Machine& m);
+
 // The text PrintNumber and PrintUsing produce, for tests and for callers that need it.
 std::string FormatNumber(double value);
 std::string FormatUsing(std::string_view format, double value);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -67,7 +68,8 @@ bool IsRegularFile(DIR* dir, const dirent& entry) {
 
 }  // namespace
 
-FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep) {
+FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep,
+                        const std::string& pattern) {
     // Only reading the folder: nothing is written into it, so a read-only folder
     // lists like any other.
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(m.folder.c_str()), ::closedir);
@@ -88,7 +90,9 @@ FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_
         }
         const std::string_view name(entry->d_name);
         const std::size_t dot = MatchingDot(name, extension);
-        if (dot == std::string_view::npos || !IsRegularFile(dir.get(), *entry)) continue;
+        if (dot == std::string_view::npos) continue;
+        if (!pattern.empty() && ::fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+        if (!IsRegularFile(dir.get(), *entry)) continue;
         ++listing.matching;
         if (kept.size() < keep) {
             kept.push_back(Entry{std::string(name), dot});

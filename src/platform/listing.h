@@ -22,6 +22,9 @@ struct FolderListing {
 // folder of 100,000 names costs no sort of them all nor memory for them. Nothing is
 // written into the folder. A folder that cannot be read is "Path not found" or
 // "Permission denied"; a read that fails midway is "Device I/O error".
-FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep);
+// A non-empty `pattern` keeps only the names it matches as a shell wildcard pattern
+// (fnmatch), letters compared without case; `matching` then counts those.
+FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep,
+                        const std::string& pattern = "");
 
 }  // namespace zv

@@ -36,6 +36,9 @@ struct BrowserState {
     // The key that ended the wait after the last refusal's message: never a command,
     // but a batch ends on an Esc there.
     std::string messageKey;
+    // The shell wildcard pattern the listed names must match (any letter case); ""
+    // lists every file of the type.
+    std::string nameFilter;
 };
 
 inline std::string& FileNameAt(BrowserState& b, int page, int slot) {

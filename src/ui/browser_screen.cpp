@@ -34,9 +34,16 @@ struct LegendItem {
     const char* text;
 };
 constexpr LegendItem kLegend[] = {
-    {20, 5, "F1 - Help"},        {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},
-    {20, 65, "F4 - Preview"},    {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},
-    {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
+    {20, 5, "F1 - Help"},
+    {20, 25, "F2 - File Info"},
+    {20, 45, "F3 - Mask"},
+    {20, 65, "F4 - Preview"},
+    {21, 5, "F5 - Quick View"},
+    {21, 25, "F6 - Convert"},
+    {21, 45, "F7 - Gray Scale"},
+    {21, 65, "F8 - Scale"},
+    // Below the function keys, the keys the browser has besides them.
+    {22, 5, "/ - Names"},
 };
 
 }  // namespace

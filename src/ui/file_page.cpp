@@ -1,6 +1,7 @@
 #include "ui/file_page.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,14 @@
 #include "platform/listing.h"
 #include "records/session.h"
 #include "ui/main_screen.h"
+#include "ui/tags.h"
 
 namespace zv {
 namespace {
 
 constexpr char kTagMarker = static_cast<char>(16);
+// The characters of a name filter the title bar shows, left of its gap at column 58.
+constexpr std::size_t kFilterShown = 44;
 
 // Screen position of a slot's cell: slots run down each grid column of 16 rows,
 // columns left to right, cells starting at screen columns 4, 19, 34, 49, 64.
@@ -45,6 +49,12 @@ std::string ListingCutMessage(std::size_t listed, std::size_t matching, const st
 
 }  // namespace
 
+std::string ListingPattern(const std::string& filter) {
+    // A pattern without wildcards finds the names that contain it.
+    if (filter.empty() || filter.find_first_of("*?[") != std::string::npos) return filter;
+    return "*" + filter + "*";
+}
+
 std::string GridName(const std::string& name) {
     // The name as the text screen shows it: characters code page 437 lacks, and
     // control characters, as "?", so the cell is always exactly 14 glyphs.
@@ -61,11 +71,13 @@ void SearchFiles(Session& s, std::string_view extension) {
     BrowserState& b = s.browser;
     SetStatusMessage(b, "Searching for files...");
     ShowStatus(s);
+    // The tags stay with their names, wherever the names now stand.
+    const std::set<std::string> tagged = TaggedNameSet(b);
     for (auto& page : b.fileNames) page.fill(std::string());
 
     // The listing comes straight from the folder; nothing is written into it.
     constexpr std::size_t kListed = kPages * kSlots;
-    const FolderListing listing = ListFiles(s.machine, extension, kListed);
+    const FolderListing listing = ListFiles(s.machine, extension, kListed, ListingPattern(b.nameFilter));
     const int total = static_cast<int>(listing.names.size());
     for (int k = 0; k < total; ++k) {
         FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = listing.names[static_cast<std::size_t>(k)];
@@ -78,6 +90,7 @@ void SearchFiles(Session& s, std::string_view extension) {
         b.pageCount = total / kSlots + 1;
         b.lastPageCount = total % kSlots;
     }
+    TagNames(b, tagged);
     // Files may have gone from outside since the last search: the page and the cursor
     // stay within the list as it is now.
     b.page = std::clamp(b.page, 1, b.pageCount);
@@ -116,11 +129,33 @@ void DrawFilePage(Session& s) {
     PrintNumber(m, b.page);
     Print(m, "of");
     PrintNumber(m, b.pageCount);
+    // A name filter is shown in the title bar while it holds (DrawMainScreen draws
+    // the bar plain again once it is gone).
+    if (!b.nameFilter.empty()) {
+        Locate(m, 1, 3);
+        Print(m, " Names: " + Utf8ToCp437(b.nameFilter).substr(0, kFilterShown) + " ");
+    }
 }
 
 void MoveHighlight(Session& s) {
     DrawCell(s, s.browser.previousSlot, 14, 1, 1);
     DrawCell(s, s.browser.slot, 0, 7, 7);
+}
+
+bool StepCursor(Session& s, int step) {
+    BrowserState& b = s.browser;
+    const int listed = (b.pageCount - 1) * kSlots + b.lastPageCount;
+    const int at = (b.page - 1) * kSlots + b.slot - 1 + step;
+    if (step == 0 || at < 0 || at >= listed) return false;
+    const int page = at / kSlots + 1;
+    b.previousSlot = page == b.page ? b.slot : at % kSlots + 1;
+    b.slot = at % kSlots + 1;
+    if (page != b.page) {
+        b.page = page;
+        DrawFilePage(s);
+    }
+    MoveHighlight(s);
+    return true;
 }
 
 }  // namespace zv

@@ -37,7 +37,12 @@ void DrawItems(Machine& m, std::span<const std::string_view> items, int bar) {
 
 }  // namespace
 
-void RunMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items,
+void DrawMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items, int bar) {
+    DrawFrame(s.machine, title);
+    DrawItems(s.machine, items, bar);
+}
+
+bool RunMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items,
                    int firstBar) {
     Machine& m = s.machine;
     BrowserState& b = s.browser;
@@ -51,7 +56,12 @@ void RunMenuDialog(Session& s, std::string_view title, std::span<const std::stri
         if (b.lastKey == key::Up && b.menuRow > 1) --b.menuRow;
         if (b.lastKey == key::Down && b.menuRow < last) ++b.menuRow;
         bar = b.menuRow;
+        if (b.lastKey == key::Esc || CloseRequested(m)) {
+            b.lastKey.clear();
+            return false;
+        }
     } while (b.lastKey != key::Enter);
+    return true;
 }
 
 }  // namespace zv

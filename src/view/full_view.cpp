@@ -5,6 +5,7 @@
 #include "image/image_file.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -53,25 +54,33 @@ void ShowWholePicture(Session& s) {
     DrawFullPicture(s, false);
 }
 
-void FinishView(Session& s) {
+std::string FinishViewKey(Session& s) {
+    std::string key;
     if (s.browser.aborted != 1) {
         // The key only ends the view; it must not start a command.
-        while (PollKey(s.machine).empty()) {
-        }
+        key = WaitForKey(s.machine);
         s.browser.lastKey.clear();
     }
     DrawMainScreen(s);
     DrawFilePage(s);
     MoveHighlight(s);
+    return key;
 }
 
-void EnterCommand(Session& s) {
+void FinishView(Session& s) { FinishViewKey(s); }
+
+namespace {
+
+// The Enter command on the file under the cursor. Returns the key that ended its view,
+// or "" when there was none (Esc stopped the drawing, the file was refused).
+std::string ViewUnderCursor(Session& s) {
+    std::string key;
     ProbeHeader(s);
     if (s.browser.unsupported == 0) {
         // A reader that refuses the file has shown its message; the status line keeps it.
         if (LoadListed(s)) {
             ShowFullView(s);
-            FinishView(s);
+            key = FinishViewKey(s);
             ShowStatusText(s, "");
         }
     } else {
@@ -81,9 +90,29 @@ void EnterCommand(Session& s) {
     const ImageFormat& format = Listed(s.browser);
     if (format.snapshot) {
         if (format.load(s) && ShowBsvView(s)) {
-            FinishView(s);
+            key = FinishViewKey(s);
             ShowStatusText(s, "");
         }
+    }
+    return key;
+}
+
+// What the key that ended a view asks for: the next listed file (1), the previous
+// one (-1), or the browser (0).
+int StepOf(const std::string& key) {
+    if (key == key::Right || key == key::PgDn) return 1;
+    if (key == key::Left || key == key::PgUp) return -1;
+    return 0;
+}
+
+}  // namespace
+
+void EnterCommand(Session& s) {
+    // From one picture to the next the browser is drawn between them, with the cursor
+    // on the file about to be shown: so every view starts from the text screen, and the
+    // browser comes back with the cursor on the file last shown.
+    while (StepCursor(s, StepOf(ViewUnderCursor(s)))) {
+        s.browser.currentName = FileNameAt(s.browser, s.browser.page, s.browser.slot);
     }
 }
 

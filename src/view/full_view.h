@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 namespace zv {
 struct Session;
 // Switches to the graphics mode a BMP or TGA image needs: 13 (320 x 200 x 256) for
@@ -18,5 +19,11 @@ void ShowWholePicture(Session& s);
 bool ShowBsvView(Session& s);
 // Ends a view: waits for a key unless Esc stopped it, then redraws the browser.
 void FinishView(Session& s);
-void EnterCommand(Session& s);  // the Enter command of the command loop
+// FinishView, returning the key that ended the view ("" after Esc stopped it).
+std::string FinishViewKey(Session& s);
+// The Enter command of the command loop. A key that ends the view also steps through
+// the list: Right or PgDn shows the next listed file, Left or PgUp the previous one;
+// any other key, or a step past either end, returns to the browser with the cursor on
+// the file last shown.
+void EnterCommand(Session& s);
 }  // namespace zv

@@ -23,15 +23,21 @@ std::string ScalePromptText(double percent) {
     return "Scale Factor :" + number + "%";
 }
 
-void AskScaleFactor(Session& s) {
+bool AskScaleFactor(Session& s) {
     BrowserState& b = s.browser;
     while (b.lastKey != key::Enter) {
         b.lastKey = PollKey(s.machine);
         // The value before the key just read is shown; the next poll shows the new one.
         ShowStatusText(s, ScalePromptText(b.scaleFactor).c_str());
+        if (b.lastKey == key::Esc || CloseRequested(s.machine)) {
+            b.lastKey.clear();
+            ShowStatusText(s, "");
+            return false;
+        }
         if (b.lastKey == key::Up && b.scaleFactor < 100) b.scaleFactor *= 2;
         if (b.lastKey == key::Down && b.scaleFactor > 6.25F) b.scaleFactor /= 2;
     }
+    return true;
 }
 
 void ShowScaledPreview(Session& s) {
@@ -69,7 +75,7 @@ void PreviewCommand(Session& s) {
         return;
     }
     b.scaleFactor = 25;
-    AskScaleFactor(s);
+    if (!AskScaleFactor(s)) return;  // Esc: no preview
     b.scaleFactor = 100 / b.scaleFactor;
     // The file is loaded only once the scale is chosen; a refused file keeps the
     // reader's message and gets no preview.

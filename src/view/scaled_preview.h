@@ -3,9 +3,10 @@
 namespace zv {
 struct Session;
 // The scale prompt on the status line: Up doubles scaleFactor up to 100, Down halves
-// it down to 6.25, Enter ends it (lastKey then holds Enter); every other key is
+// it down to 6.25, Enter ends it (true; lastKey then holds Enter), Esc or a closed
+// window leaves it (false; lastKey and the status line empty); every other key is
 // ignored. scaleFactor holds the starting percentage on entry.
-void AskScaleFactor(Session& s);
+bool AskScaleFactor(Session& s);
 // The prompt's text for a percentage: "Scale Factor : 25%".
 std::string ScalePromptText(double percent);
 // Draws every scaleFactor-th pixel of every scaleFactor-th row (scaleFactor is the

@@ -16,6 +16,9 @@
 
 namespace zv::test {
 
+// A scripted "key" that closes the window at its poll instead of arriving.
+inline const std::string kCloseWindow{"\x01close"};
+
 // A headless display that also keeps the status line as it stood at every poll, so
 // a test can read a prompt that a command showed while it waited for the answer.
 class RecordingDisplay : public HeadlessDisplay {
@@ -26,7 +29,10 @@ class RecordingDisplay : public HeadlessDisplay {
             std::string line = RowUtf8(machine.text, 25);
             if (statusLines.empty() || statusLines.back() != line) statusLines.push_back(std::move(line));
         }
-        return HeadlessDisplay::Poll(machine, waitMs);
+        std::string key = HeadlessDisplay::Poll(machine, waitMs);
+        if (key != kCloseWindow) return key;
+        closed = true;
+        return "";
     }
     // Each distinct status line in the order shown (repeats collapsed).
     std::vector<std::string> statusLines;

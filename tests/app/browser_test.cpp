@@ -78,7 +78,8 @@ TEST(CommandTable, EachKeyMeetsTheRowsOfItsCommandInOrder) {
         {"PgUp on page 1", "BMP", 100, 1, 0, key::PgUp, V{}},
         {"PgUp on page 2", "BMP", 100, 2, 0, key::PgUp, V{"PgUp"}},
         {"PgDn on the last page", "BMP", 100, 2, 0, key::PgDn, V{}},
-        {"F1 has no command", "BMP", 100, 1, 0, key::F1, V{}},
+        {"F1", "BMP", 100, 1, 0, key::F1, V{"F1 help"}},
+        {"/", "BSV", 0, 1, 0, "/", V{"/ name filter"}},
         {"F2, BMP", "BMP", 10, 1, 0, key::F2, V{"F2 file info"}},
         {"F2, TGA", "TGA", 10, 1, 0, key::F2, V{"F2 file info"}},
         {"F2, BSV", "BSV", 10, 1, 0, key::F2, V{}},
@@ -121,12 +122,12 @@ TEST(CommandTable, EachKeyMeetsTheRowsOfItsCommandInOrder) {
     }
 }
 
-TEST(CommandLoop, F1AndUnknownKeysChangeNothing) {
+TEST(CommandLoop, UnknownKeysChangeNothing) {
     test::BrowserFixture f;
     test::WriteNumberedFiles(f.t, 10, "BMP");
     f.Start();
     const auto changes = f.t.machine.changes;
-    for (const std::string& k : {key::F1, std::string("x"), std::string("\x01"), ExtendedKey('G')}) {
+    for (const std::string& k : {std::string("x"), std::string("\x01"), ExtendedKey('G')}) {
         EXPECT_TRUE(f.Turn({k}));
     }
     f.Turn({""});
@@ -145,8 +146,8 @@ TEST(CommandLoop, F3ListsTheChosenTypeFromPageOneWithoutMarks) {
     f.Turn({"T"});
     ASSERT_EQ(f.b.taggedCount, 1);
 
-    // The dialog ignores Esc; the Enter that closes it starts nothing else.
-    f.Turn({key::F3, key::Esc, key::Down, key::Enter});
+    // The Enter that closes the dialog starts nothing else.
+    f.Turn({key::F3, key::Down, key::Enter});
     EXPECT_EQ(f.b.fileType, "TGA");
     EXPECT_EQ(f.b.page, 1);
     EXPECT_EQ(f.b.slot, 1);

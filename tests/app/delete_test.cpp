@@ -13,7 +13,7 @@ namespace {
 
 std::string Name(int k) { return test::NumberedName(k, "BMP"); }
 
-TEST(Delete, YDeletesTheFileAndTheMarksStayOnTheirPositions) {
+TEST(Delete, YDeletesTheFileAndTheTagsStayWithTheirNames) {
     test::BrowserFixture f;
     test::WriteNumberedFiles(f.t, 30, "BMP");
     f.Start();
@@ -30,13 +30,17 @@ TEST(Delete, YDeletesTheFileAndTheMarksStayOnTheirPositions) {
     EXPECT_TRUE(f.Highlighted(4));
     EXPECT_EQ(f.b.lastPageCount, 29);
     EXPECT_EQ(FileNameAt(f.b, 1, 5), Name(6));
-    EXPECT_EQ(TagAt(f.b, 1, 10), 1);
+    EXPECT_EQ(FileNameAt(f.b, 1, 9), Name(10));
+    EXPECT_EQ(TagAt(f.b, 1, 9), 1);
     EXPECT_EQ(FileNameAt(f.b, 1, 10), Name(11));
+    EXPECT_EQ(TagAt(f.b, 1, 10), 0);
+    EXPECT_EQ(CellAt(f.text, f.CellRow(9), f.CellColumn(9)).ch, 16);
+    EXPECT_EQ(CellAt(f.text, f.CellRow(10), f.CellColumn(10)).ch, ' ');
     EXPECT_EQ(f.b.taggedCount, 1);
     EXPECT_EQ(f.StatusLine(), std::string(80, ' '));
-    // The prompt named the file, blank-filled to 14 like its grid cell.
+    // The prompt named the file and the answers.
     EXPECT_NE(std::find(f.display.statusLines.begin(), f.display.statusLines.end(),
-                        test::StatusRow("Delete " + Name(5) + std::string(6, ' '))),
+                        test::StatusRow("Delete " + Name(5) + " (Y/N)")),
               f.display.statusLines.end());
 }
 
@@ -97,7 +101,7 @@ TEST(Delete, AWholeLongNameIsDeletedAndNamedInThePrompt) {
     EXPECT_FALSE(f.t.Exists(longName));
     EXPECT_TRUE(f.t.Exists("holiday-at-th.bmp"));
     EXPECT_NE(std::find(f.display.statusLines.begin(), f.display.statusLines.end(),
-                        test::StatusRow("Delete " + longName)),
+                        test::StatusRow("Delete " + longName + " (Y/N)")),
               f.display.statusLines.end());
 }
 

@@ -44,7 +44,7 @@ TEST(ChooseFileType, DrawsAYellowOnCyanBoxOverTheGrid) {
     EXPECT_EQ(test::BackgroundRow(text, 16, 20, 42), std::string(42, '1'));
 }
 
-TEST(ChooseFileType, UpAndDownMoveWithoutWrappingAndOnlyEnterEnds) {
+TEST(ChooseFileType, UpAndDownMoveWithoutWrappingAndEnterChooses) {
     struct Case {
         std::vector<std::string> keys;  // Enter is added at the end
         std::string listed;             // fileType before the dialog
@@ -60,7 +60,7 @@ TEST(ChooseFileType, UpAndDownMoveWithoutWrappingAndOnlyEnterEnds) {
         {{key::Down, key::Down, key::Down}, "BMP", "BSV", 12},
         {{key::Up}, "TGA", "BMP", 10},
         {{key::Down, key::Up}, "BMP", "BMP", 10},
-        {{key::Esc, key::F3, "x", key::Left, key::Down}, "BMP", "TGA", 11},
+        {{key::F3, "x", key::Left, key::Down}, "BMP", "TGA", 11},
     };
     for (const Case& c : kCases) {
         test::TestSession t;

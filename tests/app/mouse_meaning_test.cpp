@@ -23,6 +23,7 @@ TEST(MouseMeaning, LegendItemsAreTheirKeysNamesMoveTheCursorOrShowTheName) {
         {"the end of a two-word item", kMouseClick, 21, 19, key::F5, 1},
         {"F8's last letter", kMouseClick, 21, 74, key::F8, 1},
         {"the gap after an item", kMouseClick, 21, 21, "", 1},
+        {"the name filter's item below them", kMouseClick, 22, 11, "/", 1},
         {"a name moves the cursor", kMouseClick, 4, 10, "", 3},
         {"the second grid column", kMouseClick, 3, 22, "", 18},
         {"a double click shows the name", kMouseDoubleClick, 4, 10, key::Enter, 3},

@@ -114,7 +114,7 @@ TEST(ZorvaneBatch, TaggedFilesOnTwoPagesBecomeTgaFilesWithTheSourcesPixels) {
                !term.Contains("Save File Type") && term.Contains("Page 1 of 2") && highlighted(1) &&
                tagged(2) && tagged(51);
     })) << term.Screen();
-    EXPECT_EQ(term.Text(25, 1, 8), " Zorvane");
+    EXPECT_EQ(term.Text(25, 1, 25), " 3 files converted to TGA");
 
     std::size_t tgaFiles = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))

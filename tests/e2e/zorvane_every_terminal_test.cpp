@@ -34,7 +34,7 @@ TEST_F(Zorvane, TwentyFourRowsShowEveryScreenWithoutOneBlankRow) {
     EXPECT_EQ(term->Cell(19, 1).text, "╠");
     EXPECT_EQ(term->Text(20, 5, 9), "F1 - Help");
     EXPECT_EQ(term->Text(21, 65, 10), "F8 - Scale");
-    EXPECT_EQ(term->Row(22), "║" + std::string(78, ' ') + "║");
+    EXPECT_EQ(term->Text(22, 5, 9), "/ - Names");
     EXPECT_EQ(term->Cell(23, 1).text, "╚");
 
     term->Key(F(2));

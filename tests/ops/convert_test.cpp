@@ -4,6 +4,7 @@
 
 #include "ops_fixture.h"
 #include "platform/graphics.h"
+#include "support/small_disk.h"
 
 namespace zv::test {
 namespace {
@@ -53,12 +54,14 @@ TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
         {{key::Down, key::Enter}, "TGA"},
         {{key::Down, key::Down, key::Down, key::Enter}, "BSV"},
         {{key::Down, key::Down, key::Up, key::Enter}, "TGA"},
-        {{key::Esc, key::Down, key::Esc, "x", key::Right, key::Enter}, "TGA"},
+        {{key::Down, "x", key::Right, key::Enter}, "TGA"},
+        // Esc chooses nothing: the type stays as it was.
+        {{key::Down, key::Esc}, "BSV"},
     };
     for (const Case& c : kCases) {
         s.browser.saveType = "BSV";
         Keys(c.keys);
-        ChooseSaveType(s);
+        EXPECT_EQ(ChooseSaveType(s), c.keys.back() == key::Enter);
         EXPECT_EQ(s.browser.saveType, c.saveType);
         EXPECT_EQ(display.polls, 0u + c.keys.size()) << c.saveType;
         display.polls = 0;
@@ -105,8 +108,8 @@ TEST_F(ConvertTest, BmpToTgaAndBack) {
     PressF6(toTga);
 
     ExpectBrowserBackOn(1, 2);
-    EXPECT_EQ(StatusText(), "Zorvane");
-    EXPECT_EQ(FileNameAt(s.browser, 1, 2), "PIC.BMP") << "the BMP list is not searched again";
+    EXPECT_EQ(StatusText(), "Written PIC.tga");
+    EXPECT_EQ(FileNameAt(s.browser, 1, 2), "PIC.BMP") << "the cursor stays on the file";
     ASSERT_EQ(Names(), (std::set<std::string>{"OTHER.BMP", "PIC.BMP", "PIC.tga"}));
     Picture tga = Decode("PIC.tga");
     EXPECT_TRUE(SamePixels(tga, source));
@@ -333,12 +336,11 @@ class BatchTest : public ConvertTest {
     }
 };
 
-TEST_F(BatchTest, ConvertsEveryTaggedPositionInOrderAndLeavesTheTags) {
+TEST_F(BatchTest, ConvertsEveryTaggedFileInOrderAndLeavesTheTags) {
     MakeFiles(170);  // pages of 80, 80 and 10 names
     Tag(1, 3);
     Tag(2, 80);
     Tag(3, 1);
-    Tag(5, 7);  // a position beyond the list: no name, nothing to convert
     const auto tags = s.browser.tags;
     PointAt(2, 5);
 
@@ -347,11 +349,52 @@ TEST_F(BatchTest, ConvertsEveryTaggedPositionInOrderAndLeavesTheTags) {
     EXPECT_EQ(Outputs(".tga"), (std::set<std::string>{"F002.tga", "F159.tga", "F160.tga"}));
     EXPECT_TRUE(SamePixels(Decode("F159.tga"), Decode("F159.BMP")));
     EXPECT_EQ(s.browser.tags, tags);
-    EXPECT_EQ(s.browser.taggedCount, 4);
+    EXPECT_EQ(s.browser.taggedCount, 3);
     ExpectBrowserBackOn(1, 1);
-    EXPECT_EQ(StatusText(), "Zorvane");
+    EXPECT_EQ(StatusText(), "3 files converted to TGA");
     EXPECT_EQ(Row(2).substr(4, 8), "F000.BMP");
     EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
+}
+
+// The only tagged file removed from outside after the list was read: the batch finds
+// it gone when it reads the list again, converts nothing and says so.
+TEST_F(BatchTest, ABatchWhoseTaggedFilesAllWentSaysThereIsNothingToConvert) {
+    MakeFiles(3);
+    Tag(1, 3);
+    fs::remove(folder / "F002.BMP");
+    PressF6(toTga);
+    EXPECT_EQ(Outputs(".tga"), std::set<std::string>{});
+    EXPECT_EQ(StatusText(), "No file to convert");
+    EXPECT_EQ(s.browser.taggedCount, 0);
+}
+
+// Tags on the last page of a full list are reached: the walk runs to page 10.
+TEST_F(BatchTest, TagsOnTheTenthPageAreConverted) {
+    MakeFiles(800);
+    Tag(10, 1);
+    Tag(10, 80);
+    PressF6(toTga);
+    EXPECT_EQ(Outputs(".tga"), (std::set<std::string>{"F720.tga", "F799.tga"}));
+    EXPECT_EQ(StatusText(), "2 files converted to TGA");
+}
+
+// A full disk ends the batch at once: the files after it would fail the same way.
+TEST_F(BatchTest, AFullDiskEndsTheBatchAndSaysHowFarItGot) {
+    SmallDisk disk(folder / "small", "288k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    s.machine.folder = disk.path();
+    // Three sources of 16 pages each leave room for one output of 16 pages.
+    for (const char* name : {"A.BMP", "B.BMP", "C.BMP"})
+        WriteFile(disk.path() / name, BmpBytes(Pattern(320, 200)));
+    Browse("BMP");
+    for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
+    PressF6(toTga);
+    EXPECT_EQ(display.polls, 2u) << "no key wait for the full disk";
+    EXPECT_EQ(StatusText(), "Disk full: 1 of 3 converted, the rest skipped");
+    EXPECT_TRUE(fs::exists(disk.path() / "A.tga"));
+    EXPECT_FALSE(fs::exists(disk.path() / "B.tga"));
+    EXPECT_FALSE(fs::exists(disk.path() / "C.tga"));
+    ExpectBrowserBackOn(1, 1);
 }
 
 // A batch reads no keys; what it shows while it works is what it has the display
@@ -473,6 +516,8 @@ TEST_F(BatchTest, ClosedWindowEndsTheBatchAfterTheFileItIsOn) {
 
 // A file service failure ends that file only: its message and name wait for a key,
 // nothing half-written stays behind, and the walk goes on.
+// A tagged file removed from outside since the list was read loses its tag when the
+// batch reads the list again: it is neither looked for nor counted.
 TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
     MakeFiles(4);
     for (int slot = 1; slot <= 4; ++slot) Tag(1, slot);
@@ -484,17 +529,19 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
         if (k == "x") waits.push_back(StatusOf(m.text));
     };
 
-    PressF6({key::Down, key::Enter, "x", "x"});
+    PressF6({key::Down, key::Enter, "x"});
 
-    ASSERT_EQ(waits.size(), 2u);
-    EXPECT_EQ(waits[0], "File not found: F001.BMP");
-    EXPECT_NE(waits[1].find("F002.tga"), std::string::npos) << waits[1];
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_NE(waits[0].find("F002.tga"), std::string::npos) << waits[0];
+    EXPECT_EQ(s.browser.taggedCount, 3);
+    for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(TagAt(s.browser, 1, slot), 1) << slot;
+    EXPECT_EQ(TagAt(s.browser, 1, 4), 0) << "no tag on the emptied position";
     EXPECT_EQ(ReadFile(folder / "F002.BMP"), source);
     EXPECT_EQ(Names(), (std::set<std::string>{"F000.BMP", "F000.tga", "F002.BMP", "F002.tga", "F003.BMP",
                                               "F003.tga"}));
     EXPECT_TRUE(fs::is_directory(folder / "F002.tga"));
     ExpectBrowserBackOn(1, 1);
-    EXPECT_EQ(StatusText(), "Zorvane");
+    EXPECT_EQ(StatusText(), "2 files converted to TGA");
 }
 
 // Esc at a failure's or a refusal's key wait ends the batch: what was written stays,
@@ -530,20 +577,22 @@ TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
     }
 }
 
-// A tag left on a position whose name has gone (the list was searched again) tags
-// nothing: F6 converts the file under the cursor rather than doing nothing.
-TEST_F(BatchTest, F6WithOnlyStaleTagsConvertsTheFileUnderTheCursor) {
+// A tag whose file has gone goes with it: F6 then converts the file under the cursor.
+TEST_F(BatchTest, F6AfterTheTaggedFileWentConvertsTheFileUnderTheCursor) {
     MakeFiles(3);
     Tag(1, 3);
-    fs::remove(folder / "F000.BMP");
-    Browse("BMP");  // two names now; the tag stays on the empty position 3
+    fs::remove(folder / "F002.BMP");
+    Browse("BMP");  // two names now, and no tag
+    EXPECT_EQ(s.browser.taggedCount, 0);
+    EXPECT_EQ(TagAt(s.browser, 1, 3), 0);
     PointAt(1, 2);
     PressF6(toTga);
-    EXPECT_EQ(Outputs(".tga"), std::set<std::string>{"F002.tga"});
+    EXPECT_EQ(Outputs(".tga"), std::set<std::string>{"F001.tga"});
+    EXPECT_EQ(StatusText(), "Written F001.tga");
     ExpectBrowserBackOn(1, 2);
     // With the cursor on an empty entry as well, it says there is nothing to convert.
+    fs::remove(folder / "F000.BMP");
     fs::remove(folder / "F001.BMP");
-    fs::remove(folder / "F002.BMP");
     Browse("BMP");
     PointAt(1, 1);
     PressF6({});

@@ -2,6 +2,7 @@
 // source, and the list read again with the cursor where it was.
 #include "ops/gray_scale.h"
 
+#include "ops/scale.h"
 #include "ops_fixture.h"
 
 namespace zv::test {
@@ -83,20 +84,31 @@ TEST_F(GrayScaleTest, CopyKeepsTheWholeNameAndTheListComesBackWithTheCursorInPla
         << "the same copy is written over";
 }
 
-TEST_F(GrayScaleTest, RefusedFileOrSnapshotListWritesNothingAndDrawsNothing) {
+TEST_F(GrayScaleTest, RefusedFileWritesNothingAndDrawsNothing) {
     WriteBmp("DEEP.BMP", MakePicture(4, 4, [](int, int) { return 1; }), 24);
     WriteBmp("WIDE.BMP", MakePicture(321, 2, [](int, int) { return 1; }));
-    WriteFile(folder / "SHOT.BSV", {253, 0, 0, 0, 0, 0, 0});
-    for (const std::string type : {"BMP", "BSV"}) {
-        Browse(type);
-        for (int slot = 1; slot <= s.browser.lastPageCount; ++slot) {
-            PointAt(1, slot);
-            const TextScreen before = s.machine.text;
-            GrayScaleCommand(s);
-            EXPECT_EQ(s.machine.text.cells, before.cells) << s.browser.currentName;
-        }
+    Browse("BMP");
+    for (int slot = 1; slot <= s.browser.lastPageCount; ++slot) {
+        PointAt(1, slot);
+        const TextScreen before = s.machine.text;
+        GrayScaleCommand(s);
+        EXPECT_EQ(s.machine.text.cells, before.cells) << s.browser.currentName;
     }
-    EXPECT_EQ(Names(), (std::set<std::string>{"DEEP.BMP", "WIDE.BMP", "SHOT.BSV"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"DEEP.BMP", "WIDE.BMP"}));
+    EXPECT_EQ(display.polls, 0u) << "no key wait";
+}
+
+// In a snapshot list F7 and F8 say what they are for, write nothing and wait for nothing.
+TEST_F(GrayScaleTest, SnapshotListSaysGrayScaleAndScaleAreForBmpAndTga) {
+    WriteFile(folder / "SHOT.BSV", {253, 0, 0, 0, 0, 0, 0});
+    Browse("BSV");
+    PointAt(1, 1);
+    for (void (*command)(Session&) : {GrayScaleCommand, ScaleCommand}) {
+        SetStatusMessage(s.browser, "");
+        command(s);
+        EXPECT_EQ(StatusText(), "Gray scale and scale are for BMP and TGA files");
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{"SHOT.BSV"}));
     EXPECT_EQ(display.polls, 0u) << "no key wait";
 }
 

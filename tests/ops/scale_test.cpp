@@ -22,7 +22,9 @@ class ScaleTest : public OpsTest {
         s.browser.lastKey = key::F8;
         ScaleCommand(s);
         EXPECT_EQ(s.browser.lastKey, "");
-        return Decode("s_" + name.substr(0, name.size() - 4) + (bmp ? ".bmp" : ".tga"));
+        const std::string copy = "s_" + name.substr(0, name.size() - 4) + (bmp ? ".bmp" : ".tga");
+        EXPECT_EQ(StatusOf(s.machine.text), "Written " + copy);
+        return Decode(copy);
     }
 };
 

@@ -35,6 +35,8 @@ TEST(TerminalKeys, FunctionKeyCodesBecomeExtendedKeys) {
         {KEY_F(7), key::F7},
         {KEY_F(8), key::F8},
         {KEY_F(10), ExtendedKey('D')},
+        {KEY_F(11), ExtendedKey(static_cast<char>(133))},
+        {KEY_F(12), ExtendedKey(static_cast<char>(134))},
         {KEY_HOME, ExtendedKey('G')},
         {KEY_END, ExtendedKey('O')},
         {KEY_DC, ExtendedKey('S')},

@@ -34,13 +34,15 @@ TEST(DrawMainScreen, DrawsTheFrameWithItsTitleGapCellByCell) {
     EXPECT_EQ(static_cast<unsigned char>(RowText(text, 1)[74]), 198);  // column 75
     for (int row = 2; row <= 18; ++row) EXPECT_EQ(RowText(text, row), inner) << "row " << row;
     EXPECT_EQ(RowText(text, 19), separator);
-    for (int row = 22; row <= 23; ++row) EXPECT_EQ(RowText(text, row), inner) << "row " << row;
+    // Below the function keys, the name filter's item; then a blank row.
+    EXPECT_EQ(RowText(text, 22), Codes({{186, 1}, {' ', 3}}) + "/ - Names" + Codes({{' ', 66}, {186, 1}}));
+    EXPECT_EQ(RowText(text, 23), inner);
     EXPECT_EQ(RowText(text, 24), bottom);
 
     // Rows 1 to 24 are yellow on blue, apart from the bright white legend.
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(test::BackgroundRow(text, row), std::string(80, '1')) << "row " << row;
-        if (row != 20 && row != 21) {
+        if (row < 20 || row > 22) {
             EXPECT_EQ(test::ForegroundRow(text, row), std::string(80, 'E')) << "row " << row;
         }
     }
@@ -59,7 +61,7 @@ TEST(DrawMainScreen, PutsTheLegendAtItsFourColumns) {
     const Case kCases[] = {
         {20, 5, "F1 - Help"},        {20, 25, "F2 - File Info"}, {20, 45, "F3 - Mask"},
         {20, 65, "F4 - Preview"},    {21, 5, "F5 - Quick View"}, {21, 25, "F6 - Convert"},
-        {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},
+        {21, 45, "F7 - Gray Scale"}, {21, 65, "F8 - Scale"},     {22, 5, "/ - Names"},
     };
     for (const Case& c : kCases) {
         const int width = static_cast<int>(c.item.size());

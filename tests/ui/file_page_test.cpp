@@ -58,7 +58,7 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
     }
 }
 
-TEST(SearchFiles, ListsOnlyTheChosenTypeAndLeavesCursorAndTagsAlone) {
+TEST(SearchFiles, ListsOnlyTheChosenTypeLeavesTheCursorAndKeepsTagsOnTheirNames) {
     test::TestSession t;
     t.WriteFile("b.tga", "");
     t.WriteFile("A.TGA", "");
@@ -68,19 +68,24 @@ TEST(SearchFiles, ListsOnlyTheChosenTypeAndLeavesCursorAndTagsAlone) {
     b.fileType = "TGA";
     b.page = 1;
     b.slot = 2;
-    TagAt(b, 1, 3) = 1;
+    SearchFiles(t.s, "tga");
+    TagAt(b, 1, 2) = 1;  // b.tga
     b.taggedCount = 1;
+    // A new name sorting first moves b.tga on; its tag goes with it.
+    t.WriteFile("0.tga", "");
     DrawMainScreen(t.s);
     SearchFiles(t.s, "tga");
-    EXPECT_EQ(b.fileNames[0][0], "A.TGA");
-    EXPECT_EQ(b.fileNames[0][1], "b.tga");
-    EXPECT_EQ(b.fileNames[0][2], "");
+    EXPECT_EQ(b.fileNames[0][0], "0.tga");
+    EXPECT_EQ(b.fileNames[0][1], "A.TGA");
+    EXPECT_EQ(b.fileNames[0][2], "b.tga");
+    EXPECT_EQ(b.fileNames[0][3], "");
     EXPECT_EQ(b.slot, 2);
+    EXPECT_EQ(TagAt(b, 1, 2), 0);
     EXPECT_EQ(TagAt(b, 1, 3), 1);
     EXPECT_EQ(b.taggedCount, 1);
     // The status line is left empty, and no cell is highlighted yet.
     EXPECT_EQ(test::RowUtf8(t.machine.text, 25), std::string(80, ' '));
-    EXPECT_EQ(test::RowUtf8(t.machine.text, 2, 4, 16), " A.TGA          ");
+    EXPECT_EQ(test::RowUtf8(t.machine.text, 2, 4, 16), " 0.tga          ");
     for (int row = 2; row <= 17; ++row)
         EXPECT_EQ(test::BackgroundRow(t.machine.text, row, 4, 76), std::string(76, '1'));
 }
@@ -211,12 +216,14 @@ TEST(DrawFilePage, TagMarkerIsLightRedOnBlueAndOnWhiteUnderTheBar) {
     test::TestSession t;
     test::WriteNumberedFiles(t, 40, "BMP");
     BrowserState& b = t.s.browser;
+    ShowList(t);
     TagAt(b, 1, 3) = 1;
     TagAt(b, 1, 17) = 1;  // top of the second column, over the first column's trailing blank
     TagAt(b, 1, 33) = 1;
     b.slot = 33;
     b.previousSlot = 33;
-    ShowList(t);
+    DrawFilePage(t.s);
+    MoveHighlight(t.s);
     const TextScreen& text = t.machine.text;
     EXPECT_EQ(CellAt(text, 4, 4), (Cell{16, 12, 1}));
     EXPECT_EQ(test::RowUtf8(text, 4, 4, 10), "►" + test::NumberedName(3, "BMP") + " ");

@@ -54,8 +54,8 @@ TEST(AskScaleFactor, UpAndDownDoubleAndHalveWithinTheirBoundsUntilEnter) {
         {{key::Down, key::Down, key::Down, key::Down},
          6.25F,
          {"Scale Factor : 25%", "Scale Factor : 12.5%", "Scale Factor : 6.25%"}},
-        // Esc cannot cancel the prompt; other keys are ignored as well.
-        {{key::Esc, "x", key::F4, key::Down, key::Up, key::Up},
+        // Other keys are ignored (Esc leaves the prompt: tests/app/leaving_test.cpp).
+        {{"x", key::F4, key::Down, key::Up, key::Up},
          50,
          {"Scale Factor : 25%", "Scale Factor : 12.5%", "Scale Factor : 25%", "Scale Factor : 50%"}},
     };

@@ -28,6 +28,8 @@ TEST(WindowKeys, KeyPressesThatTypeNoTextBecomeKeyStrings) {
         {SDLK_F6, 0, key::F6},
         {SDLK_F7, 0, key::F7},
         {SDLK_F8, 0, key::F8},
+        {SDLK_F9, 0, ExtendedKey('C')},
+        {SDLK_F12, 0, ExtendedKey(static_cast<char>(134))},
         {SDLK_RETURN, 0, key::Enter},
         {SDLK_KP_ENTER, 0, key::Enter},
         {SDLK_ESCAPE, 0, key::Esc},

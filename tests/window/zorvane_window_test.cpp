@@ -12,9 +12,15 @@
 #include <thread>
 
 #include "app/browser.h"
+#include "image/formats.h"
 #include "platform/keys.h"
 #include "platform/window/font_hex.h"
+#include "records/session.h"
+#include "support/picture_files.h"
 #include "support/test_session.h"
+#include "ui/main_screen.h"
+#include "ui/menu_dialog.h"
+#include "view/scaled_preview.h"
 #include "window_fixture.h"
 
 namespace zv::test {
@@ -90,14 +96,16 @@ class ZorvaneWindow : public ::testing::Test {
         return last;
     }
 
-    // The browser's screen after these keys, as the model has it.
-    TextScreen ModelAfter(const std::vector<std::string>& keys) {
+    // The browser's screen after these keys, as the model has it; then, if given, what
+    // `open` draws over it (a dialog or prompt, as it stands while it waits).
+    TextScreen ModelAfter(const std::vector<std::string>& keys, void (*open)(Session&) = nullptr) {
         TestSession t;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             std::filesystem::copy(entry.path(), t.folder() / entry.path().filename());
         StartBrowser(t.s);
         for (const std::string& k : keys) t.display.AddKey(k);
         while (t.display.pendingKeys() > 0) RunTurn(t.s);
+        if (open != nullptr) open(t.s);
         return t.machine.text;
     }
 
@@ -132,6 +140,47 @@ TEST_F(ZorvaneWindow, ClosingTheWindowEndsTheProgram) {
     AskToClose(server->connection(), window);
     EXPECT_EQ(ExitStatus(), 0);
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"FIRST.BMP"});
+}
+
+// A close while a dialog or prompt waits ends the program at once, and the dialog
+// does nothing of what it was about to: no file is written.
+TEST_F(ZorvaneWindow, ClosingTheWindowInADialogOrPromptWritesNothing) {
+    ZV_NEED_X_SERVER(server);
+    struct Case {
+        const char* what;
+        const char* key;  // as xdotool names it
+        void (*open)(Session& s);
+    };
+    // Each dialog's first pass drawn, the bar where it opens.
+    const Case kCases[] = {
+        {"F3 dialog", "F3", [](Session& s) { DrawMenuDialog(s, "File Type", MenuTexts(), 1); }},
+        {"Save File Type", "F6", [](Session& s) { DrawMenuDialog(s, "Save File Type", MenuTexts(), 1); }},
+        {"F4 scale prompt", "F4",
+         [](Session& s) {
+             SetStatusMessage(s.browser, ScalePromptText(25));
+             ShowStatus(s);
+         }},
+        {"F8 scale prompt", "F8",
+         [](Session& s) {
+             SetStatusMessage(s.browser, ScalePromptText(25));
+             ShowStatus(s);
+         }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        const ByteVec picture = BmpBytes(Pattern(16, 8));
+        WriteFileBytes(folder.path(), "CHECKER.BMP", picture);
+        Launch(server, ZV_WINDOW_BINARY);
+        ASSERT_TRUE(ShowsSoon(ModelAfter({})));
+        ASSERT_TRUE(XdoTool(*server, {"key", c.key}));
+        ASSERT_TRUE(ShowsSoon(ModelAfter({}, c.open)));
+        AskToClose(server->connection(), window);
+        EXPECT_EQ(ExitStatus(), 0);
+        EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"CHECKER.BMP"});
+        EXPECT_EQ(ReadFileBytes(folder.path(), "CHECKER.BMP"), picture);
+    }
 }
 
 }  // namespace

@@ -9,12 +9,6 @@ namespace zv {
 
 namespace {
 
-// Scan codes of the keys beyond the ones the program tests, as the home platform's
-// keyboard gives them, so that every key reads as something sensible.
-constexpr char kHome = 'G', kEnd = 'O', kInsert = 'R', kDelete = 'S', kCentre = 'L';
-constexpr char kShiftTab = 15;
-constexpr char kF9 = 'C', kF10 = 'D', kF11 = static_cast<char>(133), kF12 = static_cast<char>(134);
-
 const ExtraKey kExtraKeys[] = {
     // Cursor keys in both cursor-key modes.
     {"\x1b[A", KEY_UP},
@@ -76,6 +70,7 @@ void DefineExtraKeys() {
 }
 
 std::string KeyFromCode(int code) {
+    if (code >= KEY_F(1) && code <= KEY_F(key::kFunctionKeys)) return key::FunctionKey(code - KEY_F0);
     switch (code) {
         case KEY_UP:
             return key::Up;
@@ -96,47 +91,23 @@ std::string KeyFromCode(int code) {
         case KEY_HOME:
         case KEY_A1:
         case KEY_FIND:
-            return ExtendedKey(kHome);
+            return key::Home;
         case KEY_END:
         case KEY_C1:
         case KEY_SELECT:
-            return ExtendedKey(kEnd);
+            return key::End;
         case KEY_B2:
-            return ExtendedKey(kCentre);
+            return key::Centre;
         case KEY_IC:
-            return ExtendedKey(kInsert);
+            return key::Insert;
         case KEY_DC:
-            return ExtendedKey(kDelete);
+            return key::Delete;
         case KEY_BTAB:
-            return ExtendedKey(kShiftTab);
+            return key::ShiftTab;
         case KEY_ENTER:
             return key::Enter;
         case KEY_BACKSPACE:
             return "\b";
-        case KEY_F(1):
-            return key::F1;
-        case KEY_F(2):
-            return key::F2;
-        case KEY_F(3):
-            return key::F3;
-        case KEY_F(4):
-            return key::F4;
-        case KEY_F(5):
-            return key::F5;
-        case KEY_F(6):
-            return key::F6;
-        case KEY_F(7):
-            return key::F7;
-        case KEY_F(8):
-            return key::F8;
-        case KEY_F(9):
-            return ExtendedKey(kF9);
-        case KEY_F(10):
-            return ExtendedKey(kF10);
-        case KEY_F(11):
-            return ExtendedKey(kF11);
-        case KEY_F(12):
-            return ExtendedKey(kF12);
         default:
             return "";
     }

@@ -24,13 +24,13 @@ std::string KeypadKey(SDL_Keycode sym) {
         case SDLK_KP_3:
             return key::PgDn;
         case SDLK_KP_7:
-            return ExtendedKey('G');
+            return key::Home;
         case SDLK_KP_1:
-            return ExtendedKey('O');
+            return key::End;
         case SDLK_KP_0:
-            return ExtendedKey('R');
+            return key::Insert;
         case SDLK_KP_PERIOD:
-            return ExtendedKey('S');
+            return key::Delete;
         default:
             return "";
     }
@@ -38,11 +38,14 @@ std::string KeypadKey(SDL_Keycode sym) {
 
 }  // namespace
 
-bool IsAltDigit(SDL_Keycode sym, Uint16 mod) { return Alt(mod) && sym >= SDLK_1 && sym <= SDLK_8; }
+bool IsAltDigit(SDL_Keycode sym, Uint16 mod) {
+    return Alt(mod) && sym >= SDLK_1 && !key::FunctionKeyOfDigit('1' + (sym - SDLK_1)).empty();
+}
 
 std::string KeyFromKeyDown(SDL_Keycode sym, Uint16 mod) {
-    // F1-F8 have the scan codes 59-66.
-    if (IsAltDigit(sym, mod)) return ExtendedKey(static_cast<char>(';' + (sym - SDLK_1)));
+    if (IsAltDigit(sym, mod)) return key::FunctionKeyOfDigit('1' + (sym - SDLK_1));
+    // SDL numbers F1 to F12 one after the other.
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return key::FunctionKey(1 + static_cast<int>(sym - SDLK_F1));
     switch (sym) {
         case SDLK_UP:
             return key::Up;
@@ -57,33 +60,13 @@ std::string KeyFromKeyDown(SDL_Keycode sym, Uint16 mod) {
         case SDLK_PAGEDOWN:
             return key::PgDn;
         case SDLK_HOME:
-            return ExtendedKey('G');
+            return key::Home;
         case SDLK_END:
-            return ExtendedKey('O');
+            return key::End;
         case SDLK_INSERT:
-            return ExtendedKey('R');
+            return key::Insert;
         case SDLK_DELETE:
-            return ExtendedKey('S');
-        case SDLK_F1:
-            return key::F1;
-        case SDLK_F2:
-            return key::F2;
-        case SDLK_F3:
-            return key::F3;
-        case SDLK_F4:
-            return key::F4;
-        case SDLK_F5:
-            return key::F5;
-        case SDLK_F6:
-            return key::F6;
-        case SDLK_F7:
-            return key::F7;
-        case SDLK_F8:
-            return key::F8;
-        case SDLK_F9:
-            return ExtendedKey('C');
-        case SDLK_F10:
-            return ExtendedKey('D');
+            return key::Delete;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return key::Enter;
@@ -111,8 +94,9 @@ std::string KeyFromText(std::string_view utf8) {
 void KeyQueue::Push(const std::string& key, Clock::time_point now) {
     if (escapeHeld_) {
         escapeHeld_ = false;
-        if (key.size() == 1 && key[0] >= '1' && key[0] <= '8') {
-            keys_.push_back(ExtendedKey(static_cast<char>(';' + (key[0] - '1'))));
+        if (const std::string functionKey = key.size() == 1 ? key::FunctionKeyOfDigit(key[0]) : "";
+            !functionKey.empty()) {
+            keys_.push_back(functionKey);
             return;
         }
         keys_.push_back(key::Esc);

@@ -4,7 +4,7 @@
 // Keys that type no text (arrows, page keys, F-keys, Enter, Esc, Backspace, Tab) come
 // from the key press; typed characters come from the text the window system composes
 // for it, so Shift, the keyboard layout and dead keys work as the user expects, and are
-// given as their code-page-437 byte. Alt with a digit 1-8 is F1-F8, and so is Esc
+// given as their code-page-437 byte. Alt with a digit is its F-key, and so is Esc
 // followed by a digit within a short delay, as the terminal display takes them from
 // keyboards or terminals without F-keys.
 #include <SDL2/SDL_keyboard.h>
@@ -19,14 +19,14 @@ namespace zv {
 // The key string of a key press, or "" when the press types text instead (its key
 // comes with the text) or is no key of the program.
 std::string KeyFromKeyDown(SDL_Keycode sym, Uint16 mod);
-// Whether the press is Alt with a digit 1-8 (whose text the window may send as well).
+// Whether the press is Alt with a digit of an F-key (whose text the window may send as well).
 bool IsAltDigit(SDL_Keycode sym, Uint16 mod);
 // The key string of typed text (one character, UTF-8): its code-page-437 byte, or ""
 // for a character code page 437 lacks or a control character.
 std::string KeyFromText(std::string_view utf8);
 
 // Keys in the order they were pressed, with Esc held back for `kEscDigitDelay` to see
-// whether a digit 1-8 follows it and makes an F-key.
+// whether a digit follows it and makes an F-key (key::FunctionKeyOfDigit).
 class KeyQueue {
    public:
     using Clock = std::chrono::steady_clock;

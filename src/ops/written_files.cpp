@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// What the commands that write files (F6, F7, F8) say on the status line when done.
+#include "ops/written_files.h"
+
+#include "image/formats.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "records/session.h"
+#include "ui/file_page.h"
+#include "ui/main_screen.h"
+#include "view/status_text.h"
+
+namespace zv {
+
+std::string WrittenText(const Session& s, const ImageFormat& target) {
+    // The snapshot writer names its palette file last; the snapshot beside it has the
+    // same base name.
+    std::string name = s.browser.currentName;
+    if (target.snapshot) {
+        const std::string base = name.substr(0, name.rfind('.'));
+        name = base + "." + target.extension + " and " + name;
+    }
+    return "Written " + Utf8ToCp437(name);
+}
+
+bool RefuseSnapshot(Session& s) {
+    if (!Listed(s.browser).snapshot) return false;
+    ShowStatusText(s, "Gray scale and scale are for BMP and TGA files");
+    return true;
+}
+
+void ListCopy(Session& s) {
+    // The copy is put in place before it is named, so a full disk is said instead.
+    CloseAll(s.machine);
+    const std::string written = WrittenText(s, Listed(s.browser));
+    DrawMainScreen(s);
+    SearchFiles(s, Listed(s.browser).extension);
+    MoveHighlight(s);
+    ShowStatusText(s, written.c_str());
+}
+
+}  // namespace zv

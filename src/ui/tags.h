@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Tags belong to names: a ► stays with the file it was put on when the list is read
+// again (after a deletion, a conversion, a change made outside), a tagged name that
+// is no longer listed loses its tag, and no ► stands on an empty position.
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+struct BrowserState;
+
+// A tagged position that holds a name.
+struct TaggedFile {
+    int page = 1;
+    int slot = 1;
+    std::string name;
+};
+
+// The tagged files in page order, page 1 slot 1 first: what a batch converts.
+std::vector<TaggedFile> TaggedFiles(const BrowserState& b);
+// The names the tags stand on, for putting them back after the names have moved.
+std::set<std::string> TaggedNameSet(const BrowserState& b);
+// Tags exactly the positions whose names are in `names`, and counts them.
+void TagNames(BrowserState& b, const std::set<std::string>& names);
+// Puts the cursor (page and slot) on `name` when it is listed; false otherwise.
+bool PutCursorOn(BrowserState& b, const std::string& name);
+
+}  // namespace zv
