@@ -39,8 +39,8 @@ constexpr CorpusFile Refused(const char* path, const char* reason) {
 
 const CorpusFile kCorpus[] = {
     // bmpsuite, good files.
-    Refused("bmpsuite/g/pal1.bmp", "1-bit BMP"),
-    Refused("bmpsuite/g/pal4.bmp", "4-bit BMP"),
+    {"bmpsuite/g/pal1.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/g/pal4.bmp", Outcome::Accept, "bmpsuite/ref/pal4.png"},
     {"bmpsuite/g/pal8-0.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/g/pal8.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/g/pal8gs.bmp", Outcome::Accept, "bmpsuite/ref/pal8gs.png"},
@@ -69,32 +69,35 @@ const CorpusFile kCorpus[] = {
     // Undrawn RLE pixels are entry 0, as in the "-0" references.
     {"bmpsuite/q/pal8rlecut.bmp", Outcome::Accept, "bmpsuite/ref/pal8rlecut-0.png"},
     {"bmpsuite/q/pal8rletrns.bmp", Outcome::Accept, "bmpsuite/ref/pal8rletrns-0.png"},
-    // bmpsuite, bad files: refused, or (8-bit ones whose streams end properly) decoded
-    // within bounds.
+    // bmpsuite, bad files: refused, or (those whose pixels are whole and whose streams
+    // end properly) decoded within bounds. Sizes and densities that the decoder does not
+    // use, a planes count other than 1 and an unknown header size of 66 bytes (whose
+    // first fields are those of every longer header) leave a sound picture.
     Refused("bmpsuite/b/badbitcount.bmp", "30000-bit BMP"),
-    Refused("bmpsuite/b/badbitssize.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/baddens1.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/baddens2.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/badfilesize.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/badheadersize.bmp", "1-bit BMP"),
+    {"bmpsuite/b/badbitssize.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/baddens1.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/baddens2.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/badfilesize.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/badheadersize.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
     Refused("bmpsuite/b/badpalettesize.bmp", "more than 256 colours"),
-    Refused("bmpsuite/b/badplanes.bmp", "1-bit BMP"),
+    {"bmpsuite/b/badplanes.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
     {"bmpsuite/b/badrle.bmp", Outcome::Accept},
-    Refused("bmpsuite/b/badrle4.bmp", "4-bit BMP"),
-    Refused("bmpsuite/b/badrle4bis.bmp", "4-bit BMP"),
-    Refused("bmpsuite/b/badrle4ter.bmp", "4-bit BMP"),
+    // Runs aimed past the picture's edges are clipped.
+    {"bmpsuite/b/badrle4.bmp", Outcome::Accept},
+    {"bmpsuite/b/badrle4bis.bmp", Outcome::Accept},
+    {"bmpsuite/b/badrle4ter.bmp", Outcome::Accept},
     {"bmpsuite/b/badrlebis.bmp", Outcome::Accept},
     {"bmpsuite/b/badrleter.bmp", Outcome::Accept},
-    Refused("bmpsuite/b/badwidth.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/badwidth.bmp", "damaged header"),  // a negative width
     {"bmpsuite/b/pal8badindex.bmp", Outcome::Accept},
     Refused("bmpsuite/b/reallybig.bmp", "24-bit BMP"),
     Refused("bmpsuite/b/rgb16-880.bmp", "16-bit BMP"),
     Refused("bmpsuite/b/rletopdown.bmp", "damaged header"),
-    Refused("bmpsuite/b/shortfile.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/shortfile.bmp", "file is cut short"),
     // Other programs' test files.
     Refused("bmp-extra/image-rs/bad/Bad_clrsUsed.bmp", "more than 256 colours"),
     Refused("bmp-extra/image-rs/bad/Bad_height.bmp", "larger than 320 x 200"),
-    Refused("bmp-extra/image-rs/bad/Bad_unusual_extend_buffer_usage.bmp", "4-bit BMP"),
+    Refused("bmp-extra/image-rs/bad/Bad_unusual_extend_buffer_usage.bmp", "larger than 320 x 200"),
     Refused("bmp-extra/image-rs/bad/Bad_width.bmp", "larger than 320 x 200"),
     Refused("bmp-extra/image-rs/images/Core_8_Bit.bmp", "435 x 353 is larger than 320 x 200"),
     {"bmp-extra/image-rs/images/Info_8_Bit.bmp", Outcome::Accept,

@@ -86,7 +86,8 @@ TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
     const Case kCases[] = {
         {"24 bits: the colour count stays", Bmp(p, 24), 30, 20, 24, 99,
          "Unsupported File Format: 24-bit BMP"},
-        {"4 bits", Bmp(p, 4), 30, 20, 4, 16, "Unsupported File Format: 4-bit BMP"},
+        {"4 bits, 640 x 480", Bmp(Pattern(640, 480), 4), 640, 480, 4, 16,
+         "Unsupported File Format: 640 x 480 is larger than 320 x 200"},
         {"640 x 480", Bmp(Pattern(640, 480)), 640, 480, 8, 256,
          "Unsupported File Format: 640 x 480 is larger than 320 x 200"},
         {"ends inside its palette", truncated, 30, 20, 8, 256, "Unsupported File Format: file is cut short"},
