@@ -1,4 +1,4 @@
-// The conformance corpus: BMP and TGA files written by other programs, with the
+// The conformance corpus: BMP, TGA and PCX files written by other programs, with the
 // pictures they should show. Every accepted file must give its reference picture
 // (each pixel's palette colour equal to the reference at 6-bit precision), and
 // every other file must be refused without harm, with the reason the user is given.
@@ -10,6 +10,7 @@
 #include <set>
 
 #include "image/codecs/bmp_format.h"
+#include "image/codecs/pcx_format.h"
 #include "image/codecs/tga_format.h"
 #include "png_reference.h"
 
@@ -107,6 +108,23 @@ const CorpusFile kCorpus[] = {
     {"bmp-extra/image-rs/images/imagemagick_invalid_run_length_issue_2321.bmp", Outcome::Accept},
     {"bmp-extra/image-rs/images/rle_overflow.bmp", Outcome::Accept},
 
+    // Written here by Debian's netpbm, ImageMagick 6 and Pillow (tools/make_tool_files.sh).
+    {"tools-made/imagemagick/many-8bit.pcx", Outcome::Accept, "tools-made/ref/many.png"},  // odd bytes a line
+    Refused("tools-made/imagemagick/mono-24bit.pcx", "24-bit PCX"),
+    {"tools-made/imagemagick/mono-1bit.bmp", Outcome::Accept, "tools-made/ref/imagemagick-mono-1bit.png"},
+    {"tools-made/imagemagick/sixteen-4bit.bmp", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    {"tools-made/imagemagick/two-1bit.bmp", Outcome::Accept, "tools-made/ref/two.png"},
+    {"tools-made/netpbm/many-8bit.pcx", Outcome::Accept, "tools-made/ref/many.png"},
+    {"tools-made/netpbm/sixteen-4bit.bmp", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    {"tools-made/netpbm/sixteen-4bit.pcx", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    {"tools-made/netpbm/sixteen-4planes.pcx", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    // Its two colours are in the header's palette, which netpbm and GIMP read and
+    // Pillow and ImageMagick take for black and white.
+    {"tools-made/netpbm/two-1bit.pcx", Outcome::Accept, "tools-made/ref/two.png"},
+    {"tools-made/netpbm/two-1bit.bmp", Outcome::Accept, "tools-made/ref/two.png"},
+    {"tools-made/pillow/many-8bit.pcx", Outcome::Accept, "tools-made/ref/many.png"},
+    {"tools-made/pillow/mono-1bit.pcx", Outcome::Accept, "tools-made/ref/pillow-mono-1bit.png"},
+
     // TGA: fuzzer-found damaged files.
     Refused("tga/image-rs/regression/bad-color-map.tga", "24-bit TGA"),
     Refused("tga/image-rs/regression/flip-zero-height.tga", "0-bit TGA"),
@@ -189,8 +207,10 @@ TEST_P(Corpus, DecodesToItsReferenceOrIsRefused) {
     if (!std::filesystem::exists(kCorpusDir)) GTEST_SKIP() << "no corpus at " << kCorpusDir;
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     const auto bytes = ReadAll(path);
-    const bool bmp = path.extension() == ".bmp";
-    const DecodeResult r = bmp ? DecodeBmp(bytes) : DecodeTga(bytes);
+    const auto ext = path.extension();
+    const DecodeResult r = ext == ".bmp"   ? DecodeBmp(bytes)
+                           : ext == ".pcx" ? DecodePcx(bytes)
+                                           : DecodeTga(bytes);
 
     if (c.outcome == Outcome::Refuse) {
         EXPECT_FALSE(r.accepted());
@@ -242,7 +262,7 @@ TEST(CorpusTable, NamesEveryImageFile) {
     for (const CorpusFile& c : kCorpus) listed.insert(c.path);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpusDir)) {
         const auto ext = entry.path().extension();
-        if (ext != ".bmp" && ext != ".tga") continue;
+        if (ext != ".bmp" && ext != ".tga" && ext != ".pcx") continue;
         const auto rel = std::filesystem::relative(entry.path(), kCorpusDir).string();
         EXPECT_TRUE(listed.count(rel)) << rel;
     }
