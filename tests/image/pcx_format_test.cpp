@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
 #include "expect_picture.h"
+#include "support/independent_decoder.h"
 #include "support/picture_files.h"
+#include "support/test_session.h"
 
 namespace zv {
 namespace {
@@ -39,11 +45,11 @@ struct PcxRecipe {
     std::uint8_t bits = 8;
     std::uint8_t planes = 1;
     std::uint16_t xMin = 0, yMin = 0;
-    int width = 4, height = 2;  // the window's ends are xMin + width - 1, yMin + height - 1
-    std::uint16_t bytesPerLine = 0;   // 0: the least even count that holds a row
-    bool headerPalette = true;        // Colour(0..15) in the header, else zeros
-    bool trailingPalette = true;      // 0x0C and Colour(0..255) at the end (8 bits only)
-    ByteVec data;                     // the bytes between the header and the palette
+    int width = 4, height = 2;       // the window's ends are xMin + width - 1, yMin + height - 1
+    std::uint16_t bytesPerLine = 0;  // 0: the least even count that holds a row
+    bool headerPalette = true;       // Colour(0..15) in the header, else zeros
+    bool trailingPalette = true;     // 0x0C and Colour(0..255) at the end (8 bits only)
+    ByteVec data;                    // the bytes between the header and the palette
 };
 
 ByteVec BuildPcxFixture(const PcxRecipe& s) {
@@ -56,8 +62,8 @@ ByteVec BuildPcxFixture(const PcxRecipe& s) {
     Put16(v, s.yMin);
     Put16(v, static_cast<std::uint32_t>(s.xMin + s.width - 1));   // x max, inclusive
     Put16(v, static_cast<std::uint32_t>(s.yMin + s.height - 1));  // y max, inclusive
-    Put16(v, 300);                                                 // dpi across
-    Put16(v, 300);                                                 // and down
+    Put16(v, 300);                                                // dpi across
+    Put16(v, 300);                                                // and down
     for (int i = 0; i < 16; ++i) {
         const auto c = s.headerPalette ? Colour(i) : std::array<std::uint8_t, 3>{};
         v.insert(v.end(), c.begin(), c.end());
@@ -109,7 +115,8 @@ ByteVec Lines(const Picture& p, int bits, int planes, int bytesPerLine, std::uin
                 for (int x = 0; x < p.width; ++x) {
                     const int value = planes > 1 ? (p.at(x, y) >> plane) & 1 : p.at(x, y);
                     const int bit = x * bits;
-                    line[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(value << (8 - bits - bit % 8));
+                    line[static_cast<std::size_t>(bit / 8)] |=
+                        static_cast<std::uint8_t>(value << (8 - bits - bit % 8));
                 }
             }
             v.insert(v.end(), line.begin(), line.end());
@@ -217,10 +224,20 @@ TEST(PcxDecode, RunsMayCrossLineEndsButNeverLeaveThePicture) {
         {"a run across the end of a line", 3, 2, 8, 1, {1, 2, 0xC4, 9, 7, 8}, {1, 2, 9, 9, 9, 7}},
         {"a run past the last line is cut there", 3, 2, 8, 1, {0xC4, 1, 0xFF, 5}, {1, 1, 1, 5, 5, 5}},
         // 8 x 1 in 4 planes of 2 bytes: a run across planes 0 and 1.
-        {"a run across the planes of one row", 8, 1, 1, 4, {0xC3, 0xFF, 0x00, 0, 0, 0xC1, 0xF0, 0x0F},
+        {"a run across the planes of one row",
+         8,
+         1,
+         1,
+         4,
+         {0xC3, 0xFF, 0x00, 0, 0, 0xC1, 0xF0, 0x0F},
          {11, 11, 11, 11, 3, 3, 3, 3}},
         {"a run of 0 adds nothing", 2, 1, 8, 1, {0xC0, 5, 3, 4}, {3, 4}},
-        {"a single byte of 0xC0 and above needs a run of 1", 2, 1, 8, 1, {0xC1, 0xC0, 0xC1, 0xFF},
+        {"a single byte of 0xC0 and above needs a run of 1",
+         2,
+         1,
+         8,
+         1,
+         {0xC1, 0xC0, 0xC1, 0xFF},
          {0xC0, 0xFF}},
     };
     for (const Case& c : kCases) {
@@ -258,19 +275,22 @@ TEST(PcxDecode, RefusesWhatItCannotShowAndSaysWhy) {
         {"24 bits: 3 planes of 8", [](PcxRecipe& s) { s.planes = 3; }, Refusal::SupportRule, "24-bit PCX"},
         {"32 bits: 4 planes of 8", [](PcxRecipe& s) { s.planes = 4; }, Refusal::SupportRule, "32-bit PCX"},
         {"2 bits", [](PcxRecipe& s) { s.bits = 2; }, Refusal::SupportRule, "2-bit PCX"},
-        {"2 planes of 4 bits", [](PcxRecipe& s) {
+        {"2 planes of 4 bits",
+         [](PcxRecipe& s) {
              s.bits = 4;
              s.planes = 2;
          },
          Refusal::SupportRule, "2-plane 8-bit PCX"},
         {"321 wide", [](PcxRecipe& s) { s.width = 321; }, Refusal::SupportRule,
          "321 x 2 is larger than 320 x 200"},
-        {"640 x 480", [](PcxRecipe& s) {
+        {"640 x 480",
+         [](PcxRecipe& s) {
              s.width = 640;
              s.height = 480;
          },
          Refusal::SupportRule, "640 x 480 is larger than 320 x 200"},
-        {"a window that ends before it starts", [](PcxRecipe& s) {
+        {"a window that ends before it starts",
+         [](PcxRecipe& s) {
              s.xMin = 10;
              s.width = -3;
          },
@@ -282,7 +302,8 @@ TEST(PcxDecode, RefusesWhatItCannotShowAndSaysWhy) {
         {"cut between a run's two bytes", [](PcxRecipe& s) { s.data = {1, 2, 3, 4, 5, 6, 7, 0xC1}; },
          Refusal::Truncated, "file is cut short"},
         {"no lines at all", [](PcxRecipe& s) { s.data.clear(); }, Refusal::Truncated, "file is cut short"},
-        {"unencoded lines cut short", [](PcxRecipe& s) {
+        {"unencoded lines cut short",
+         [](PcxRecipe& s) {
              s.encoding = 0;
              s.data.resize(7);
          },
@@ -297,6 +318,16 @@ TEST(PcxDecode, RefusesWhatItCannotShowAndSaysWhy) {
         EXPECT_EQ(r.refusal, c.why);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
+    }
+    // An 8-bit file whose palette at the end lost its last bytes is cut short, not gray.
+    {
+        PcxRecipe cut;
+        cut.data = ByteVec(8, 1);
+        const ByteVec whole = BuildPcxFixture(cut);
+        for (const std::size_t lost : {std::size_t{1}, std::size_t{768}}) {
+            SCOPED_TRACE(lost);
+            EXPECT_EQ(DecodePcx(Bytes(whole).first(whole.size() - lost)).reason, "file is cut short");
+        }
     }
     // Bytes that do not start with the format's mark are no PCX file; a file that ends
     // inside its header is cut short.
@@ -358,11 +389,58 @@ TEST(PcxEncode, ReadsBackThroughTheDecoder) {
         const Picture p = Pattern(c.w, c.h, 0xC0);
         ByteVec rows(c.stride * static_cast<std::size_t>(c.h), 0x77);
         for (int y = 0; y < c.h; ++y)
-            std::copy_n(p.pixels.begin() + y * c.w, c.w, rows.begin() + static_cast<std::ptrdiff_t>(y * c.stride));
+            std::copy_n(p.pixels.begin() + y * c.w, c.w,
+                        rows.begin() + static_cast<std::ptrdiff_t>(y * c.stride));
         const DecodeResult r = DecodePcx(EncodePcx(Source(p, rows, c.stride)));
         ExpectPicture(r, p);
         if (!r.accepted()) continue;
-        for (int i = 0; i < 256; ++i) EXPECT_EQ(r.image->palette[static_cast<std::size_t>(i)], Entry6(i)) << i;
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(r.image->palette[static_cast<std::size_t>(i)], Entry6(i)) << i;
+    }
+}
+
+// The RGB of every pixel as an 8-bit decoder gives it, in hex.
+std::string RgbHex(const Picture& p) {
+    std::ostringstream hex;
+    hex << std::hex;
+    for (const std::uint8_t v : p.pixels)
+        for (const std::uint8_t c : Colour(v)) hex << (c < 16 ? "0" : "") << int(c);
+    return hex.str();
+}
+
+// The RGB of every pixel as ImageMagick decodes the file, in hex; "" when it cannot.
+std::string DecodeWithImageMagick(const std::filesystem::path& file) {
+    const std::string command = "/usr/bin/convert-im6.q16 '" + file.string() + "' -depth 8 rgb:- 2>/dev/null";
+    std::ostringstream hex;
+    hex << std::hex;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        int c;
+        while ((c = fgetc(pipe)) != EOF) hex << (c < 16 ? "0" : "") << c;
+        pclose(pipe);
+    }
+    return hex.str();
+}
+
+TEST(PcxEncode, OutputsReadAsTheSamePictureInPillowAndImageMagick) {
+    const std::string python = test::PythonWithPil();
+    if (python.empty()) GTEST_SKIP() << "no python3 with the imaging library";
+    const bool imageMagick = std::filesystem::exists("/usr/bin/convert-im6.q16");
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{320, 200}, Case{13, 7}, Case{1, 1}, Case{127, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const Picture p = Pattern(c.w, c.h, 0xC3);  // many values of 0xC0 and above
+        test::TempFolder folder;
+        const auto file = folder.path() / "OUT.pcx";
+        test::WriteFileBytes(folder.path(), "OUT.pcx",
+                             EncodePcx(Source(p, p.pixels, static_cast<std::size_t>(c.w))));
+        const std::string want = RgbHex(p);
+        EXPECT_EQ(test::DecodeWithPil(python, file),
+                  "PCX P " + std::to_string(c.w) + " " + std::to_string(c.h) + "\n" + want + "\n");
+        if (imageMagick) {
+            EXPECT_EQ(DecodeWithImageMagick(file), want);
+        }
     }
 }
 

@@ -49,27 +49,23 @@ bool KnownLayout(const PcxHeader& h) {
            (h.bitsPerPixel == 1 && (h.planes == 1 || h.planes == 4));
 }
 
-// Unpacks the scan lines (each: `planes` lines of `bytesPerLine` bytes) into one
-// palette entry a pixel. Bytes past the picture's width are padding.
-void Unpack(const std::vector<std::uint8_t>& lines, const PcxHeader& h, DecodedImage& img) {
+// Unpacks scan line `y` (`planes` lines of `bytesPerLine` bytes) into row `y` of the
+// picture, one palette entry a pixel. Bytes past the picture's width are padding.
+void UnpackRow(const std::uint8_t* line, const PcxHeader& h, std::size_t y, DecodedImage& img) {
     const auto w = static_cast<std::size_t>(img.width);
     const std::size_t bpl = h.bytesPerLine;
-    const std::size_t lineBytes = bpl * h.planes;
-    for (std::size_t y = 0; y < static_cast<std::size_t>(img.height); ++y) {
-        const std::uint8_t* line = lines.data() + y * lineBytes;
-        std::uint8_t* row = img.pixels.data() + y * w;
-        if (h.bitsPerPixel == 8) {
-            std::copy_n(line, w, row);
-        } else if (h.bitsPerPixel == 4) {
-            for (std::size_t x = 0; x < w; ++x)
-                row[x] = static_cast<std::uint8_t>(x % 2 == 0 ? line[x / 2] >> 4 : line[x / 2] & 0x0F);
-        } else {  // 1 bit in each plane: plane p gives bit p of the entry
-            for (std::size_t x = 0; x < w; ++x) {
-                std::uint8_t v = 0;
-                for (std::size_t p = 0; p < h.planes; ++p)
-                    v |= static_cast<std::uint8_t>(((line[p * bpl + x / 8] >> (7 - x % 8)) & 1) << p);
-                row[x] = v;
-            }
+    std::uint8_t* row = img.pixels.data() + y * w;
+    if (h.bitsPerPixel == 8) {
+        std::copy_n(line, w, row);
+    } else if (h.bitsPerPixel == 4) {
+        for (std::size_t x = 0; x < w; ++x)
+            row[x] = static_cast<std::uint8_t>(x % 2 == 0 ? line[x / 2] >> 4 : line[x / 2] & 0x0F);
+    } else {  // 1 bit in each plane: plane p gives bit p of the entry
+        for (std::size_t x = 0; x < w; ++x) {
+            std::uint8_t v = 0;
+            for (std::size_t p = 0; p < h.planes; ++p)
+                v |= static_cast<std::uint8_t>(((line[p * bpl + x / 8] >> (7 - x % 8)) & 1) << p);
+            row[x] = v;
         }
     }
 }
@@ -79,13 +75,15 @@ void Unpack(const std::vector<std::uint8_t>& lines, const PcxHeader& h, DecodedI
 DecodeResult DecodePcx(Bytes file) {
     const PcxHeader h = ParsePcxHeader(file);
     if (file.empty()) return Refuse(h, Refusal::Truncated, kCutShort);
-    if (file[pcx::kManufacturer] != pcx::kManufacturerMark) return Refuse(h, Refusal::Layout, "not a PCX file");
+    if (file[pcx::kManufacturer] != pcx::kManufacturerMark)
+        return Refuse(h, Refusal::Layout, "not a PCX file");
     if (file.size() < pcx::kHeaderSize) return Refuse(h, Refusal::Truncated, kCutShort);
     if (h.fields.width <= 0 || h.fields.height <= 0) return Refuse(h, Refusal::Layout, kDamagedHeader);
     if (auto refused = SupportRuleRefusal(h.fields, "PCX", {1, 4, 8})) return *refused;
     if (!KnownLayout(h))
-        return Refuse(h, Refusal::SupportRule,
-                      std::to_string(h.planes) + "-plane " + std::to_string(h.fields.bitsPerPixel) + "-bit PCX");
+        return Refuse(
+            h, Refusal::SupportRule,
+            std::to_string(h.planes) + "-plane " + std::to_string(h.fields.bitsPerPixel) + "-bit PCX");
     if (h.encoding != pcx::kEncodingRle && h.encoding != pcx::kEncodingRaw)
         return Refuse(h, Refusal::Compression, "PCX encoding " + std::to_string(h.encoding));
     // A plane's line must hold the row's pixels. The format asks for an even count;
@@ -102,16 +100,20 @@ DecodeResult DecodePcx(Bytes file) {
 
     // The palette, and where the encoded lines end.
     std::uint64_t dataEnd = file.size();
+    bool grayForLack = false;
     if (h.bitsPerPixel == 8) {
         const bool trailing = file.size() >= pcx::kHeaderSize + pcx::kTrailingPaletteSize &&
                               file[file.size() - pcx::kTrailingPaletteSize] == pcx::kPaletteMark;
         if (trailing) {
             dataEnd -= pcx::kTrailingPaletteSize;
             const Bytes p = file.last(768);
-            for (std::size_t i = 0; i < 256; ++i) img.palette[i] = Entry(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+            for (std::size_t i = 0; i < 256; ++i)
+                img.palette[i] = Entry(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
         } else {
             // Without the palette at its end the picture is gray, as early 8-bit files
-            // (palette type 2) were.
+            // (palette type 2) were; unless the palette's mark follows the lines and
+            // the palette was cut short (below).
+            grayForLack = true;
             for (std::size_t i = 0; i < 256; ++i) {
                 const auto level = static_cast<std::uint8_t>(i);
                 img.palette[i] = Entry(level, level, level);
@@ -135,30 +137,45 @@ DecodeResult DecodePcx(Bytes file) {
 
     // The scan lines, as one stream: a run that crosses the end of a plane's line or
     // of a whole scan line goes on into the next one, as many writers' runs do and
-    // common readers take; nothing reaches past the last line.
-    const std::uint64_t total = std::uint64_t{h.bytesPerLine} * h.planes * static_cast<std::uint64_t>(img.height);
-    std::vector<std::uint8_t> lines(static_cast<std::size_t>(total), 0);
-    std::uint64_t pos = pcx::kHeaderSize, out = 0;
+    // common readers take; nothing reaches past the last line. One scan line is held
+    // at a time, so a header's long lines cost no more than one of them.
+    const auto height = static_cast<std::size_t>(img.height);
+    const std::size_t lineBytes = std::size_t{h.bytesPerLine} * h.planes;
+    std::vector<std::uint8_t> line(lineBytes, 0);
+    std::size_t y = 0, filled = 0;
+    std::uint64_t pos = pcx::kHeaderSize;
     if (h.encoding == pcx::kEncodingRaw) {
-        if (!HasBytes(file.first(static_cast<std::size_t>(dataEnd)), pos, total))
+        if (!HasBytes(file.first(static_cast<std::size_t>(dataEnd)), pos, std::uint64_t{lineBytes} * height))
             return Refuse(h, Refusal::Truncated, kCutShort);
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(pos), total, lines.begin());
+        for (; y < height; ++y) UnpackRow(file.data() + pos + y * lineBytes, h, y, img);
+        pos += std::uint64_t{lineBytes} * height;
     } else {
-        while (out < total) {
+        auto put = [&](std::uint8_t v, std::uint64_t count) {
+            while (count > 0 && y < height) {
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, lineBytes - filled));
+                std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), n, v);
+                filled += n;
+                count -= n;
+                if (filled == lineBytes) {
+                    UnpackRow(line.data(), h, y++, img);
+                    filled = 0;
+                }
+            }
+        };
+        while (y < height) {
             if (pos >= dataEnd) return Refuse(h, Refusal::Truncated, kCutShort);
             const std::uint8_t b = file[pos++];
             if ((b & pcx::kRunMark) != pcx::kRunMark) {
-                lines[static_cast<std::size_t>(out++)] = b;
+                put(b, 1);
                 continue;
             }
             if (pos >= dataEnd) return Refuse(h, Refusal::Truncated, kCutShort);
-            const std::uint8_t v = file[pos++];
-            const std::uint64_t count = std::min<std::uint64_t>(b & pcx::kLongestRun, total - out);
-            std::fill_n(lines.begin() + static_cast<std::ptrdiff_t>(out), count, v);
-            out += count;
+            put(file[pos++], b & pcx::kLongestRun);
         }
     }
-    Unpack(lines, h, img);
+
+    if (grayForLack && pos < file.size() && file[pos] == pcx::kPaletteMark)
+        return Refuse(h, Refusal::Truncated, kCutShort);
 
     DecodeResult r;
     r.fields = h.fields;
@@ -193,9 +210,9 @@ std::vector<std::uint8_t> EncodePcx(const PcxPicture& p) {
     out.push_back(pcx::kManufacturerMark);
     out.push_back(pcx::kVersion5);
     out.push_back(pcx::kEncodingRle);
-    out.push_back(8);                                 // bits per pixel in the plane
-    PutU16(out, 0);                                   // window: x min
-    PutU16(out, 0);                                   // y min
+    out.push_back(8);                                // bits per pixel in the plane
+    PutU16(out, 0);                                  // window: x min
+    PutU16(out, 0);                                  // y min
     PutU16(out, static_cast<std::uint32_t>(w - 1));  // x max, inclusive
     PutU16(out, static_cast<std::uint32_t>(h - 1));  // y max, inclusive
     PutU16(out, pcx::kWrittenDpi);
@@ -215,8 +232,8 @@ std::vector<std::uint8_t> EncodePcx(const PcxPicture& p) {
     for (std::size_t y = 0; y < h; ++y) {
         const std::size_t from = y * p.rowStride;
         if (from < p.pixels.size())
-            std::copy_n(p.pixels.begin() + static_cast<std::ptrdiff_t>(from), std::min(w, p.pixels.size() - from),
-                        line.begin());
+            std::copy_n(p.pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                        std::min(w, p.pixels.size() - from), line.begin());
         AppendEncodedLine(out, line.data(), line.size());
         std::fill(line.begin(), line.end(), std::uint8_t{0});
     }

@@ -23,14 +23,14 @@
 namespace zv {
 
 namespace pcx {
-inline constexpr std::size_t kManufacturer = 0;   // u8, always 0x0A
-inline constexpr std::size_t kVersion = 1;        // u8: 0, 2, 3, 4 or 5
-inline constexpr std::size_t kEncoding = 2;       // u8: 1 run-length encoded, 0 raw
-inline constexpr std::size_t kBitsPerPixel = 3;   // u8, bits of one pixel in one plane
-inline constexpr std::size_t kXMin = 4;           // u16: the window, both ends inclusive
-inline constexpr std::size_t kYMin = 6;           // u16
-inline constexpr std::size_t kXMax = 8;           // u16
-inline constexpr std::size_t kYMax = 10;          // u16
+inline constexpr std::size_t kManufacturer = 0;    // u8, always 0x0A
+inline constexpr std::size_t kVersion = 1;         // u8: 0, 2, 3, 4 or 5
+inline constexpr std::size_t kEncoding = 2;        // u8: 1 run-length encoded, 0 raw
+inline constexpr std::size_t kBitsPerPixel = 3;    // u8, bits of one pixel in one plane
+inline constexpr std::size_t kXMin = 4;            // u16: the window, both ends inclusive
+inline constexpr std::size_t kYMin = 6;            // u16
+inline constexpr std::size_t kXMax = 8;            // u16
+inline constexpr std::size_t kYMax = 10;           // u16
 inline constexpr std::size_t kHorizontalDpi = 12;  // u16
 inline constexpr std::size_t kVerticalDpi = 14;    // u16
 inline constexpr std::size_t kHeaderPalette = 16;  // 16 entries of red, green, blue
@@ -44,9 +44,9 @@ inline constexpr std::uint8_t kVersionWithoutPalette = 3;
 inline constexpr std::uint8_t kVersion5 = 5;
 inline constexpr std::uint8_t kEncodingRaw = 0;
 inline constexpr std::uint8_t kEncodingRle = 1;
-inline constexpr std::uint8_t kPaletteMark = 0x0C;             // before the 256-colour palette
-inline constexpr std::size_t kTrailingPaletteSize = 1 + 768;   // the mark and 256 entries
-inline constexpr std::uint8_t kRunMark = 0xC0;                 // the top two bits of a run byte
+inline constexpr std::uint8_t kPaletteMark = 0x0C;            // before the 256-colour palette
+inline constexpr std::size_t kTrailingPaletteSize = 1 + 768;  // the mark and 256 entries
+inline constexpr std::uint8_t kRunMark = 0xC0;                // the top two bits of a run byte
 inline constexpr std::uint8_t kLongestRun = 63;
 inline constexpr std::uint16_t kWrittenDpi = 72;
 }  // namespace pcx
