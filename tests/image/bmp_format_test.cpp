@@ -14,6 +14,7 @@ using test::BmpRecipe;
 using test::BuildBmpFixture;
 using test::ByteVec;
 using test::ExpectPicture;
+using test::PackedRows;
 using test::Pattern;
 using test::Picture;
 using test::StoredRows;
@@ -87,22 +88,6 @@ TEST(BmpDecode, RowsArePaddedToFourBytes) {
         recipe.pixelData = StoredRows(p, 4, false);
         ExpectPicture(DecodeBmp(BuildBmpFixture(recipe)), p);
     }
-}
-
-// Stored rows of a picture of `bits` per pixel, packed from the high bits down,
-// bottom row first, each padded to 4 bytes with 0xAA.
-ByteVec PackedRows(const Picture& p, int bits) {
-    ByteVec v;
-    for (int y = p.height - 1; y >= 0; --y) {
-        const std::size_t start = v.size();
-        for (int x = 0; x < p.width; ++x) {
-            const int perByte = 8 / bits;
-            if (x % perByte == 0) v.push_back(0);
-            v.back() |= static_cast<std::uint8_t>(p.at(x, y) << (8 - bits * (1 + x % perByte)));
-        }
-        while ((v.size() - start) % 4 != 0) v.push_back(0xAA);
-    }
-    return v;
 }
 
 // A picture whose entries fit in `bits`.
