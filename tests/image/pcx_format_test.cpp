@@ -200,6 +200,25 @@ TEST(PcxDecode, PalettesThatTheFileLeavesOut) {
             EXPECT_EQ(r.image->palette, blackAndWhite);
         }
     }
+    // A 16-colour file whose header has no palette: the standard 16 colours.
+    const Picture q = Masked(Pattern(8, 2), 15);
+    for (const bool byVersion : {true, false}) {
+        SCOPED_TRACE(byVersion ? "16 colours, version 3" : "16 colours, an empty header palette");
+        PcxRecipe recipe;
+        recipe.bits = 4;
+        recipe.width = 8;
+        recipe.version = byVersion ? 3 : 5;
+        recipe.headerPalette = byVersion;
+        recipe.data = Rle(Lines(q, 4, 1, 4), 4);
+        const DecodeResult r = DecodePcx(BuildPcxFixture(recipe));
+        ExpectPicture(r, q);
+        if (!r.accepted()) continue;
+        EXPECT_EQ(r.image->palette[0], PaletteEntry6());
+        EXPECT_EQ(r.image->palette[1], PaletteEntry6::FromBytes(0xAA, 0, 0));     // blue
+        EXPECT_EQ(r.image->palette[6], PaletteEntry6::FromBytes(0, 0x55, 0xAA));  // brown
+        EXPECT_EQ(r.image->palette[15], PaletteEntry6::Gray(255));
+        EXPECT_EQ(r.image->palette[16], PaletteEntry6());
+    }
     // An 8-bit file without the palette at its end: gray.
     PcxRecipe gray;
     gray.trailingPalette = false;

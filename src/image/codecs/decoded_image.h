@@ -52,7 +52,7 @@ struct DecodedImage {
 struct DecodeResult {
     HeaderFields fields;
     Refusal refusal = Refusal::None;
-    std::string reason;                 // of a refusal, in a few words: "4-bit BMP", "file is cut short"
+    std::string reason;                 // of a refusal, in a few words: "24-bit BMP", "file is cut short"
     std::optional<DecodedImage> image;  // set exactly when refusal is None
     bool accepted() const { return refusal == Refusal::None; }
 };

@@ -38,6 +38,14 @@ DecodeResult Refuse(const PcxHeader& h, Refusal why, std::string reason) {
     return Refused(h.fields, why, std::move(reason));
 }
 
+// The 16 colours of the EGA and VGA text modes, as red, green, blue.
+constexpr std::uint8_t kStandardColours[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
 // Every palette entry of a PCX file comes through here, from its 8-bit components.
 PaletteEntry6 Entry(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return PaletteEntry6::FromBytes(blue, green, red);
@@ -126,6 +134,15 @@ DecodeResult DecodePcx(Bytes file) {
         // No palette in the header (the version says so, or its two colours are one):
         // black and white.
         img.palette[1] = Entry(255, 255, 255);
+    } else if (h.version == pcx::kVersionWithoutPalette ||
+               std::all_of(file.begin() + pcx::kHeaderPalette, file.begin() + pcx::kHeaderPalette + 48,
+                           [](std::uint8_t v) { return v == 0; })) {
+        // A 16-colour file without a palette in its header (the version says so, or
+        // the writer left it blank) was drawn in the adapter's standard colours.
+        for (std::size_t i = 0; i < 16; ++i) {
+            const auto& c = kStandardColours[i];
+            img.palette[i] = Entry(c[0], c[1], c[2]);
+        }
     } else {
         // The header's palette, as far as the pixels can index it.
         const std::size_t entries = std::size_t{1} << h.fields.bitsPerPixel;

@@ -6,8 +6,9 @@
 // one plane of 8 bits with the 256-colour palette at the end of the file (a 0x0C
 // mark and 768 bytes; without it the picture is gray, as the header's palette type
 // says such files are), one plane of 1 bit, four planes of 1 bit (EGA) and one plane
-// of 4 bits, these three with the header's 16-colour palette (a 1-bit file that
-// carries no palette in its header is black and white). Every picture becomes one
+// of 4 bits, these three with the header's 16-colour palette (where the header has
+// none, a 1-bit file is black and white and a 16-colour one takes the adapter's
+// standard 16 colours). Every picture becomes one
 // palette entry a pixel, row 0 on top; the header's depth (bits times planes) is
 // kept as the file gives it.
 // Written: version 5, one plane of 8 bits, run-length encoded, the 256-colour
