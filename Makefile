@@ -48,7 +48,7 @@ sanitize: setup
 FUZZ_SECONDS ?= 120
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_pcx fuzz_grab
 	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # Zorvane's speed beside its peers in one run, as one table: batches through the real

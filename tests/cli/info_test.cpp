@@ -29,7 +29,7 @@ class InfoCommand : public ::testing::Test {
         WriteFileBytes(folder.path(), "PIC.BMP", BmpBytes(Pattern(37, 11)));
         WriteFileBytes(folder.path(), "pic.tga", TgaBytes(Pattern(50, 30)));
         WriteSixteenColourSnapshot(folder.path(), "VGA", 45, 20);
-        // Refused: larger than 320 x 200; 4 bits per pixel. The header is enough.
+        // Refused: larger than 320 x 200 (the header is enough). Read: 4 bits per pixel.
         BmpRecipe big;
         big.width = 640;
         big.height = 480;
@@ -55,8 +55,7 @@ TEST_F(InfoCommand, DescribesEachFileInTheOrderNamedAndListsTheOnesItCannotRead)
             "; Unsupported File Format: 640 x 480 is larger than 320 x 200",
         "PIC.BMP: BMP, 37 x 11, 8 bits, 256 colours, " + Bytes("PIC.BMP"),
         "VGA.bsv: BSV, 45 x 20, 4 bits, 16 colours, " + Bytes("VGA.bsv"),
-        "FOUR.BMP: BMP, 8 x 2, 4 bits, 16 colours, " + Bytes("FOUR.BMP") +
-            "; Unsupported File Format: 4-bit BMP",
+        "FOUR.BMP: BMP, 8 x 2, 4 bits, 16 colours, " + Bytes("FOUR.BMP"),
     };
     std::string lines;
     for (const std::string& line : expected) lines += line + "\n";

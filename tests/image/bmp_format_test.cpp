@@ -14,6 +14,7 @@ using test::BmpRecipe;
 using test::BuildBmpFixture;
 using test::ByteVec;
 using test::ExpectPicture;
+using test::PackedRows;
 using test::Pattern;
 using test::Picture;
 using test::StoredRows;
@@ -89,6 +90,93 @@ TEST(BmpDecode, RowsArePaddedToFourBytes) {
     }
 }
 
+// A picture whose entries fit in `bits`.
+Picture SmallPattern(int w, int h, int bits) {
+    Picture p = Pattern(w, h);
+    for (auto& v : p.pixels) v = static_cast<std::uint8_t>(v % (1 << bits));
+    return p;
+}
+
+TEST(BmpDecode, OneAndFourBitPixelsBecomeOneEntryEach) {
+    struct Case {
+        const char* what;
+        std::uint32_t infoSize;
+        int bits, width, height;
+        std::uint32_t coloursUsed;
+        int paletteEntries;  // stored in the file; the rest of the 256 are black
+    };
+    const Case kCases[] = {
+        {"1 bit, a width of one", 40, 1, 1, 3, 0, 2},
+        {"1 bit, 33 wide: a row of 5 bytes padded to 8", 40, 1, 33, 4, 0, 2},
+        {"1 bit, 320 by 200", 40, 1, 320, 200, 0, 2},
+        {"1 bit, core header", 12, 1, 9, 3, 0, 2},
+        {"4 bits, odd width: the last byte half used", 40, 4, 7, 3, 0, 16},
+        {"4 bits, 9 wide: a row of 5 bytes padded to 8", 40, 4, 9, 2, 0, 16},
+        {"4 bits, 5 colours used", 40, 4, 8, 2, 5, 5},
+        {"4 bits, core header", 12, 4, 5, 2, 0, 16},
+        {"4 bits, 124-byte header", 124, 4, 127, 3, 0, 16},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Picture p = SmallPattern(c.width, c.height, c.bits);
+        if (c.coloursUsed != 0)
+            for (auto& v : p.pixels) v = static_cast<std::uint8_t>(v % c.coloursUsed);
+        BmpRecipe recipe;
+        recipe.infoSize = c.infoSize;
+        recipe.bitCount = static_cast<std::uint16_t>(c.bits);
+        recipe.width = c.width;
+        recipe.height = c.height;
+        recipe.coloursUsed = c.coloursUsed;
+        recipe.paletteEntries = c.paletteEntries;
+        recipe.pixelData = PackedRows(p, c.bits);
+        const DecodeResult r = DecodeBmp(BuildBmpFixture(recipe));
+        ExpectPicture(r, p);
+        if (!r.accepted()) continue;
+        EXPECT_EQ(r.image->palette, FixturePalette(c.paletteEntries));
+        EXPECT_EQ(r.fields.bitsPerPixel, c.bits);  // the header's depth, as the file gives it
+        EXPECT_EQ(r.image->colourMode, 1);
+    }
+    // A 1-bit file with no palette at all is black on white.
+    BmpRecipe bare;
+    bare.bitCount = 1;
+    bare.paletteEntries = 0;
+    bare.pixelData = PackedRows(SmallPattern(4, 2, 1), 1);
+    const DecodeResult r = DecodeBmp(BuildBmpFixture(bare));
+    ASSERT_TRUE(r.accepted());
+    EXPECT_EQ(r.image->palette[0], PaletteEntry6());
+    EXPECT_EQ(r.image->palette[1], *PaletteEntry6::FromComponents(63, 63, 63));
+}
+
+TEST(BmpDecode, UnpaddedRowsBehindAStandardHeaderAreToldByTheFileLength) {
+    // A 40-byte header, a full palette, pixels at 1078 and rows of exactly `width`
+    // bytes, as some DOS-era writers made them.
+    for (int w : {3, 5, 127, 318}) {
+        SCOPED_TRACE(w);
+        const Picture p = Pattern(w, 4);
+        BmpRecipe recipe;
+        recipe.width = w;
+        recipe.height = 4;
+        recipe.pixelData = StoredRows(p, 1, false);
+        const ByteVec file = BuildBmpFixture(recipe);
+        ASSERT_EQ(file.size(), 1078u + static_cast<std::size_t>(w) * 4);
+        ExpectPicture(DecodeBmp(file), p);
+        // Any other length keeps the padded rows: one byte more or less is cut short.
+        ByteVec longer = file;
+        longer.push_back(0);
+        EXPECT_EQ(DecodeBmp(longer).reason, "file is cut short");
+        EXPECT_EQ(DecodeBmp(Bytes(file).first(file.size() - 1)).reason, "file is cut short");
+    }
+    // With a palette of fewer entries the pixels start elsewhere: not this layout.
+    const Picture p = Pattern(3, 4);
+    BmpRecipe recipe;
+    recipe.width = 3;
+    recipe.height = 4;
+    recipe.coloursUsed = 16;
+    recipe.paletteEntries = 16;
+    recipe.pixelData = StoredRows(p, 1, false);
+    EXPECT_EQ(DecodeBmp(BuildBmpFixture(recipe)).reason, "file is cut short");
+}
+
 TEST(BmpDecode, PaletteNeverReachesIntoThePixels) {
     // The colour count says 256 but the pixels start after 2 entries.
     const Picture p = Pattern(4, 2);
@@ -118,8 +206,8 @@ TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
         return s;
     };
     const Case kCases[] = {
-        {"1 bit", recipe([](BmpRecipe& s) { s.bitCount = 1; }), Refusal::SupportRule, "1-bit BMP", 1},
-        {"4 bits", recipe([](BmpRecipe& s) { s.bitCount = 4; }), Refusal::SupportRule, "4-bit BMP", 4},
+        {"2 bits", recipe([](BmpRecipe& s) { s.bitCount = 2; }), Refusal::SupportRule, "2-bit BMP", 2},
+        {"16 bits", recipe([](BmpRecipe& s) { s.bitCount = 16; }), Refusal::SupportRule, "16-bit BMP", 16},
         {"24 bits", recipe([](BmpRecipe& s) { s.bitCount = 24; }), Refusal::SupportRule, "24-bit BMP", 24},
         {"a depth above 255", recipe([](BmpRecipe& s) { s.bitCount = 264; }), Refusal::SupportRule,
          "264-bit BMP", 264},
@@ -141,7 +229,40 @@ TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
          8},
         {"0 wide", recipe([](BmpRecipe& s) { s.width = 0; }), Refusal::Empty, "0 x 2 has no pixels", 8},
         {"0 high", recipe([](BmpRecipe& s) { s.height = 0; }), Refusal::Empty, "4 x 0 has no pixels", 8},
-        {"RLE4", recipe([](BmpRecipe& s) { s.compression = 2; }), Refusal::Compression, "RLE4 BMP", 8},
+        {"RLE4 over 8-bit pixels", recipe([](BmpRecipe& s) { s.compression = 2; }), Refusal::Layout,
+         "damaged header", 8},
+        {"RLE8 over 4-bit pixels", recipe([](BmpRecipe& s) {
+             s.compression = 1;
+             s.bitCount = 4;
+         }),
+         Refusal::Layout, "damaged header", 4},
+        {"1-bit rows cut short", recipe([](BmpRecipe& s) {
+             s.bitCount = 1;
+             s.pixelData.resize(4);  // rows of 4 bytes: the second row lacks its pixels
+         }),
+         Refusal::Truncated, "file is cut short", 1},
+        {"an RLE8 end code alone", recipe([](BmpRecipe& s) {
+             s.compression = 1;
+             s.pixelData = {0, 1};
+         }),
+         Refusal::Layout, "no pixel data", 8},
+        {"an RLE4 end code after an end of line", recipe([](BmpRecipe& s) {
+             s.compression = 2;
+             s.bitCount = 4;
+             s.pixelData = {0, 0, 0, 1};
+         }),
+         Refusal::Layout, "no pixel data", 4},
+        {"RLE8 that draws only outside the picture", recipe([](BmpRecipe& s) {
+             s.compression = 1;
+             s.pixelData = {0, 2, 255, 255, 4, 9, 0, 1};
+         }),
+         Refusal::Layout, "no pixel data", 8},
+        {"RLE4 cut inside an absolute run", recipe([](BmpRecipe& s) {
+             s.compression = 2;
+             s.bitCount = 4;
+             s.pixelData = {0, 5, 0x12, 0x34};  // five pixels need three bytes
+         }),
+         Refusal::Truncated, "file is cut short", 4},
         {"bit fields", recipe([](BmpRecipe& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP",
          8},
         {"RLE8 top-down", recipe([](BmpRecipe& s) {
@@ -197,7 +318,8 @@ TEST(BmpDecode, AFileCutAnywhereIsRefusedButTheLastRowsPaddingMayBeMissing) {
     recipe.width = 3;
     const ByteVec whole = BuildBmpFixture(recipe);
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{10}, std::size_t{40}, std::size_t{54},
-                            std::size_t{1077}, whole.size() - 2}) {
+                            std::size_t{1077}, whole.size() - 3}) {
+        // (Cut by 2 it would be 1078 + 3 x 2 bytes long: the length of unpadded rows.)
         SCOPED_TRACE(cut);
         const DecodeResult r = DecodeBmp(Bytes(whole).first(cut));
         EXPECT_EQ(r.refusal, Refusal::Truncated);
@@ -252,11 +374,61 @@ TEST(BmpDecode, Rle8LeavesUndrawnPixelsAtEntryZero) {
         {"rows past the top are ignored",
          {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5, 0, 1},
          {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}},
-        {"a delta far outside the image", {0, 2, 255, 255, 4, 9, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // The run is on a row above the bottom one: a run that wrapped onto the next
+        // pixel in memory would overwrite the start of the bottom row, drawn before it.
+        {"a run past the right edge of a middle row is clipped",
+         {4, 1, 0, 0, 6, 9, 0, 0, 4, 2, 0, 1},
+         {2, 2, 2, 2, 9, 9, 9, 9, 1, 1, 1, 1}},
+        {"an absolute run past the right edge of a middle row is clipped",
+         {4, 1, 0, 0, 0, 6, 3, 4, 5, 6, 7, 8, 0, 1},
+         {0, 0, 0, 0, 3, 4, 5, 6, 1, 1, 1, 1}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         ExpectPicture(DecodeRle(4, 3, c.stream), Picture{4, 3, c.top_first});
+    }
+}
+
+// An RLE4 stream over a picture of 4-bit pixels, bottom row first.
+DecodeResult DecodeRle4(int w, int h, ByteVec stream) {
+    BmpRecipe recipe;
+    recipe.width = w;
+    recipe.height = h;
+    recipe.bitCount = 4;
+    recipe.compression = 2;
+    recipe.paletteEntries = 16;
+    recipe.pixelData = std::move(stream);
+    return DecodeBmp(BuildBmpFixture(recipe));
+}
+
+TEST(BmpDecode, Rle4RunsAlternateTheirTwoNibbles) {
+    struct Case {
+        const char* what;
+        ByteVec stream;
+        ByteVec top_first;  // 5 x 3
+    };
+    const Case kCases[] = {
+        {"runs, an absolute run of 3 padded to 2 bytes, an absolute run of 5",
+         {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 2, 0xEF, 0, 0, 0, 5, 0x67, 0x89, 0xA0, 0, 0, 1},
+         {6, 7, 8, 9, 10, 3, 4, 5, 14, 15, 1, 2, 1, 2, 1}},
+        {"an odd run ends on the high nibble",
+         {3, 0x9C, 0, 1},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 12, 9, 0, 0}},
+        {"a delta, then a run", {0, 2, 3, 1, 2, 0x7F, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 7, 15, 0, 0, 0, 0, 0}},
+        {"a run past the right edge of a middle row is clipped",
+         {5, 0x11, 0, 0, 8, 0x23, 0, 0, 5, 0x44, 0, 1},
+         {4, 4, 4, 4, 4, 2, 3, 2, 3, 2, 1, 1, 1, 1, 1}},
+        {"an absolute run past the right edge is clipped",
+         {0, 7, 0x12, 0x34, 0x56, 0x70, 0, 1},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const DecodeResult r = DecodeRle4(5, 3, c.stream);
+        ExpectPicture(r, Picture{5, 3, c.top_first});
+        if (r.accepted()) {
+            EXPECT_EQ(r.fields.bitsPerPixel, 4);
+        }
     }
 }
 

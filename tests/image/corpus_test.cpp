@@ -1,4 +1,4 @@
-// The conformance corpus: BMP and TGA files written by other programs, with the
+// The conformance corpus: BMP, TGA and PCX files written by other programs, with the
 // pictures they should show. Every accepted file must give its reference picture
 // (each pixel's palette colour equal to the reference at 6-bit precision), and
 // every other file must be refused without harm, with the reason the user is given.
@@ -10,6 +10,7 @@
 #include <set>
 
 #include "image/codecs/bmp_format.h"
+#include "image/codecs/pcx_format.h"
 #include "image/codecs/tga_format.h"
 #include "png_reference.h"
 
@@ -39,8 +40,8 @@ constexpr CorpusFile Refused(const char* path, const char* reason) {
 
 const CorpusFile kCorpus[] = {
     // bmpsuite, good files.
-    Refused("bmpsuite/g/pal1.bmp", "1-bit BMP"),
-    Refused("bmpsuite/g/pal4.bmp", "4-bit BMP"),
+    {"bmpsuite/g/pal1.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/g/pal4.bmp", Outcome::Accept, "bmpsuite/ref/pal4.png"},
     {"bmpsuite/g/pal8-0.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/g/pal8.bmp", Outcome::Accept, "bmpsuite/ref/pal8.png"},
     {"bmpsuite/g/pal8gs.bmp", Outcome::Accept, "bmpsuite/ref/pal8gs.png"},
@@ -69,32 +70,35 @@ const CorpusFile kCorpus[] = {
     // Undrawn RLE pixels are entry 0, as in the "-0" references.
     {"bmpsuite/q/pal8rlecut.bmp", Outcome::Accept, "bmpsuite/ref/pal8rlecut-0.png"},
     {"bmpsuite/q/pal8rletrns.bmp", Outcome::Accept, "bmpsuite/ref/pal8rletrns-0.png"},
-    // bmpsuite, bad files: refused, or (8-bit ones whose streams end properly) decoded
-    // within bounds.
+    // bmpsuite, bad files: refused, or (those whose pixels are whole and whose streams
+    // end properly) decoded within bounds. Sizes and densities that the decoder does not
+    // use, a planes count other than 1 and an unknown header size of 66 bytes (whose
+    // first fields are those of every longer header) leave a sound picture.
     Refused("bmpsuite/b/badbitcount.bmp", "30000-bit BMP"),
-    Refused("bmpsuite/b/badbitssize.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/baddens1.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/baddens2.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/badfilesize.bmp", "1-bit BMP"),
-    Refused("bmpsuite/b/badheadersize.bmp", "1-bit BMP"),
+    {"bmpsuite/b/badbitssize.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/baddens1.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/baddens2.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/badfilesize.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
+    {"bmpsuite/b/badheadersize.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
     Refused("bmpsuite/b/badpalettesize.bmp", "more than 256 colours"),
-    Refused("bmpsuite/b/badplanes.bmp", "1-bit BMP"),
+    {"bmpsuite/b/badplanes.bmp", Outcome::Accept, "bmpsuite/ref/pal1.png"},
     {"bmpsuite/b/badrle.bmp", Outcome::Accept},
-    Refused("bmpsuite/b/badrle4.bmp", "4-bit BMP"),
-    Refused("bmpsuite/b/badrle4bis.bmp", "4-bit BMP"),
-    Refused("bmpsuite/b/badrle4ter.bmp", "4-bit BMP"),
+    // Runs aimed past the picture's edges are clipped.
+    {"bmpsuite/b/badrle4.bmp", Outcome::Accept},
+    {"bmpsuite/b/badrle4bis.bmp", Outcome::Accept},
+    {"bmpsuite/b/badrle4ter.bmp", Outcome::Accept},
     {"bmpsuite/b/badrlebis.bmp", Outcome::Accept},
     {"bmpsuite/b/badrleter.bmp", Outcome::Accept},
-    Refused("bmpsuite/b/badwidth.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/badwidth.bmp", "damaged header"),  // a negative width
     {"bmpsuite/b/pal8badindex.bmp", Outcome::Accept},
     Refused("bmpsuite/b/reallybig.bmp", "24-bit BMP"),
     Refused("bmpsuite/b/rgb16-880.bmp", "16-bit BMP"),
     Refused("bmpsuite/b/rletopdown.bmp", "damaged header"),
-    Refused("bmpsuite/b/shortfile.bmp", "1-bit BMP"),
+    Refused("bmpsuite/b/shortfile.bmp", "file is cut short"),
     // Other programs' test files.
     Refused("bmp-extra/image-rs/bad/Bad_clrsUsed.bmp", "more than 256 colours"),
     Refused("bmp-extra/image-rs/bad/Bad_height.bmp", "larger than 320 x 200"),
-    Refused("bmp-extra/image-rs/bad/Bad_unusual_extend_buffer_usage.bmp", "4-bit BMP"),
+    Refused("bmp-extra/image-rs/bad/Bad_unusual_extend_buffer_usage.bmp", "larger than 320 x 200"),
     Refused("bmp-extra/image-rs/bad/Bad_width.bmp", "larger than 320 x 200"),
     Refused("bmp-extra/image-rs/images/Core_8_Bit.bmp", "435 x 353 is larger than 320 x 200"),
     {"bmp-extra/image-rs/images/Info_8_Bit.bmp", Outcome::Accept,
@@ -103,6 +107,23 @@ const CorpusFile kCorpus[] = {
      "bmp-extra/image-rs/ref/Info_8_Bit_Top_Down.bmp.png"},
     {"bmp-extra/image-rs/images/imagemagick_invalid_run_length_issue_2321.bmp", Outcome::Accept},
     {"bmp-extra/image-rs/images/rle_overflow.bmp", Outcome::Accept},
+
+    // Written here by Debian's netpbm, ImageMagick 6 and Pillow (tools/make_tool_files.sh).
+    {"tools-made/imagemagick/many-8bit.pcx", Outcome::Accept, "tools-made/ref/many.png"},  // odd bytes a line
+    Refused("tools-made/imagemagick/mono-24bit.pcx", "24-bit PCX"),
+    {"tools-made/imagemagick/mono-1bit.bmp", Outcome::Accept, "tools-made/ref/imagemagick-mono-1bit.png"},
+    {"tools-made/imagemagick/sixteen-4bit.bmp", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    {"tools-made/imagemagick/two-1bit.bmp", Outcome::Accept, "tools-made/ref/two.png"},
+    {"tools-made/netpbm/many-8bit.pcx", Outcome::Accept, "tools-made/ref/many.png"},
+    {"tools-made/netpbm/sixteen-4bit.bmp", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    {"tools-made/netpbm/sixteen-4bit.pcx", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    {"tools-made/netpbm/sixteen-4planes.pcx", Outcome::Accept, "tools-made/ref/sixteen.png"},
+    // Its two colours are in the header's palette, which netpbm and GIMP read and
+    // Pillow and ImageMagick take for black and white.
+    {"tools-made/netpbm/two-1bit.pcx", Outcome::Accept, "tools-made/ref/two.png"},
+    {"tools-made/netpbm/two-1bit.bmp", Outcome::Accept, "tools-made/ref/two.png"},
+    {"tools-made/pillow/many-8bit.pcx", Outcome::Accept, "tools-made/ref/many.png"},
+    {"tools-made/pillow/mono-1bit.pcx", Outcome::Accept, "tools-made/ref/pillow-mono-1bit.png"},
 
     // TGA: fuzzer-found damaged files.
     Refused("tga/image-rs/regression/bad-color-map.tga", "24-bit TGA"),
@@ -186,8 +207,10 @@ TEST_P(Corpus, DecodesToItsReferenceOrIsRefused) {
     if (!std::filesystem::exists(kCorpusDir)) GTEST_SKIP() << "no corpus at " << kCorpusDir;
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     const auto bytes = ReadAll(path);
-    const bool bmp = path.extension() == ".bmp";
-    const DecodeResult r = bmp ? DecodeBmp(bytes) : DecodeTga(bytes);
+    const auto ext = path.extension();
+    const DecodeResult r = ext == ".bmp"   ? DecodeBmp(bytes)
+                           : ext == ".pcx" ? DecodePcx(bytes)
+                                           : DecodeTga(bytes);
 
     if (c.outcome == Outcome::Refuse) {
         EXPECT_FALSE(r.accepted());
@@ -239,7 +262,7 @@ TEST(CorpusTable, NamesEveryImageFile) {
     for (const CorpusFile& c : kCorpus) listed.insert(c.path);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpusDir)) {
         const auto ext = entry.path().extension();
-        if (ext != ".bmp" && ext != ".tga") continue;
+        if (ext != ".bmp" && ext != ".tga" && ext != ".pcx") continue;
         const auto rel = std::filesystem::relative(entry.path(), kCorpusDir).string();
         EXPECT_TRUE(listed.count(rel)) << rel;
     }

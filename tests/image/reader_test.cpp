@@ -73,6 +73,31 @@ TEST(LoadBmp, FillsTheStoreFromTheFile) {
     EXPECT_EQ(t.display.polls, 0u);              // no key wait
 }
 
+TEST(LoadBmp, AFourBitFileFillsTheStoreAndKeepsItsDepth) {
+    test::TestSession t;
+    Picture p = Pattern(9, 5);
+    for (auto& v : p.pixels) v &= 0x0F;
+    BmpRecipe recipe;
+    recipe.width = 9;
+    recipe.height = 5;
+    recipe.bitCount = 4;
+    recipe.paletteEntries = 16;
+    recipe.pixelData = test::PackedRows(p, 4);
+    t.WriteFile("SIXTEEN.BMP", test::BuildBmpFixture(recipe));
+    FillWithEarlierImage(t.s.image);
+    t.s.browser.currentName = "SIXTEEN.BMP";
+
+    ASSERT_TRUE(LoadBmp(t.s));
+    const ImageStore& im = t.s.image;
+    EXPECT_EQ(test::StorePicture(im, 9, 5).pixels, p.pixels);
+    EXPECT_EQ(im.bitsPerPixel, 4);  // as the file says, for the information box
+    EXPECT_EQ(im.colourCount, 16);
+    const auto c = test::FixtureColour(15);
+    EXPECT_EQ(im.paletteRgb[1][15], c.b / 4);
+    EXPECT_EQ(im.paletteRgb[3][15], c.r / 4);
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(im.paletteDac[static_cast<std::size_t>(i)], 0) << i;  // black
+}
+
 TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
     struct Case {
         const char* what;
@@ -86,7 +111,8 @@ TEST(LoadBmp, ARefusedFileChangesTheHeaderFieldsOnlyAndWaitsForAKey) {
     const Case kCases[] = {
         {"24 bits: the colour count stays", Bmp(p, 24), 30, 20, 24, 99,
          "Unsupported File Format: 24-bit BMP"},
-        {"4 bits", Bmp(p, 4), 30, 20, 4, 16, "Unsupported File Format: 4-bit BMP"},
+        {"4 bits, 640 x 480", Bmp(Pattern(640, 480), 4), 640, 480, 4, 16,
+         "Unsupported File Format: 640 x 480 is larger than 320 x 200"},
         {"640 x 480", Bmp(Pattern(640, 480)), 640, 480, 8, 256,
          "Unsupported File Format: 640 x 480 is larger than 320 x 200"},
         {"ends inside its palette", truncated, 30, 20, 8, 256, "Unsupported File Format: file is cut short"},

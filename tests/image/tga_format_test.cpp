@@ -62,6 +62,15 @@ ByteVec Rle(const ByteVec& px) {
     return out;
 }
 
+// The footer a TGA 2.0 file ends with: no extension area, no developer area.
+ByteVec Footer() {
+    ByteVec v(8, 0);
+    const std::string signature = "TRUEVISION-XFILE.";
+    v.insert(v.end(), signature.begin(), signature.end());
+    v.push_back(0);
+    return v;
+}
+
 TEST(TgaDecode, HonoursTheHeaderFieldsAndTheOrigin) {
     struct Case {
         const char* what;
@@ -167,16 +176,22 @@ TEST(TgaDecode, ColourModeLooksAtEveryPixel) {
         {"leftmost column low, entry 200 inside", {0, 200, 3, 1, 1, 2}, 1},
         {"only the last pixel high", {0, 0, 0, 0, 0, 16}, 1},
         {"a leftmost pixel high", {16, 0, 0, 0, 0, 0}, 1},
+        {"only the first pixel high, in a raw packet before a run", {200, 1, 1, 1, 1, 1}, 1},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        TgaRecipe recipe;
-        recipe.width = 3;
-        recipe.height = 2;
-        recipe.pixelData = c.pixels;
-        const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
-        ASSERT_TRUE(r.accepted());
-        EXPECT_EQ(r.image->colourMode, c.mode);
+    // Stored raw and run-length encoded alike: the last pixel (low in most cases
+    // here) decides nothing by itself.
+    for (const std::uint8_t type : {tga::kTypeColourMapped, tga::kTypeColourMappedRle}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", type " << int(type));
+            TgaRecipe recipe;
+            recipe.imageType = type;
+            recipe.width = 3;
+            recipe.height = 2;
+            recipe.pixelData = type == tga::kTypeColourMappedRle ? Rle(c.pixels) : c.pixels;
+            const DecodeResult r = DecodeTga(BuildTgaFixture(recipe));
+            ASSERT_TRUE(r.accepted());
+            EXPECT_EQ(r.image->colourMode, c.mode);
+        }
     }
 }
 
@@ -210,6 +225,27 @@ TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
          "damaged header"},
         {"8-bit map entries", [](TgaRecipe& s) { s.mapEntrySize = 8; }, Refusal::Layout, "damaged header"},
         {"an unknown map type", [](TgaRecipe& s) { s.mapType = 2; }, Refusal::Layout, "damaged header"},
+        {"gray with an unknown map type",
+         [](TgaRecipe& s) {
+             s.imageType = 3;
+             s.mapType = 2;
+         },
+         Refusal::Layout, "damaged header"},
+        {"run-length gray with an unknown map type",
+         [](TgaRecipe& s) {
+             s.imageType = 11;
+             s.mapType = 2;
+             s.pixelData = {0x87, 1};
+         },
+         Refusal::Layout, "damaged header"},
+        {"no pixels after the map", [](TgaRecipe& s) { s.pixelData.clear(); }, Refusal::Layout,
+         "no pixel data"},
+        {"a run-length stream that is only the footer",
+         [](TgaRecipe& s) {
+             s.imageType = 9;
+             s.pixelData = Footer();
+         },
+         Refusal::Layout, "no pixel data"},
         {"pixels cut short", [](TgaRecipe& s) { s.pixelData.resize(5); }, Refusal::Truncated,
          "file is cut short"},
         {"run-length stream cut short",
@@ -240,6 +276,21 @@ TEST(TgaDecode, RefusesWhatItCannotShowAndSaysWhy) {
         EXPECT_EQ(r.refusal, c.why);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_FALSE(r.image.has_value());
+    }
+}
+
+TEST(TgaDecode, AFooterAfterThePixelsIsNoPartOfThem) {
+    const Picture p = Pattern(5, 3);
+    for (const std::uint8_t type : {tga::kTypeColourMapped, tga::kTypeColourMappedRle}) {
+        SCOPED_TRACE(int(type));
+        TgaRecipe recipe;
+        recipe.imageType = type;
+        recipe.width = 5;
+        recipe.height = 3;
+        recipe.pixelData = type == tga::kTypeColourMappedRle ? Rle(p.pixels) : p.pixels;
+        const ByteVec footer = Footer();
+        recipe.pixelData.insert(recipe.pixelData.end(), footer.begin(), footer.end());
+        ExpectPicture(DecodeTga(BuildTgaFixture(recipe)), p);
     }
 }
 

@@ -157,6 +157,22 @@ inline ByteVec StoredRows(const Picture& p, int align, bool topFirst, std::uint8
     return v;
 }
 
+// Stored rows of a picture of 1 or 4 bits per pixel, packed from the high bits down,
+// bottom row first, each padded to 4 bytes with 0xAA.
+inline ByteVec PackedRows(const Picture& p, int bits) {
+    ByteVec v;
+    const int perByte = 8 / bits;
+    for (int y = p.height - 1; y >= 0; --y) {
+        const std::size_t start = v.size();
+        for (int x = 0; x < p.width; ++x) {
+            if (x % perByte == 0) v.push_back(0);
+            v.back() |= static_cast<std::uint8_t>(p.at(x, y) << (8 - bits * (1 + x % perByte)));
+        }
+        while ((v.size() - start) % 4 != 0) v.push_back(0xAA);
+    }
+    return v;
+}
+
 // A TGA file described by its fields.
 struct TgaRecipe {
     std::string id;  // identification field

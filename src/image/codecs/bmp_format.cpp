@@ -34,41 +34,71 @@ bool ReadPalette(Bytes file, std::uint64_t start, std::uint64_t count, std::uint
     return true;
 }
 
+// Bytes that hold one row of `width` pixels of `bits` each, before any padding.
+std::uint64_t RowBytes(std::uint64_t width, int bits) {
+    return (width * static_cast<std::uint64_t>(bits) + 7) / 8;
+}
+
 // Whether the file holds every pixel of uncompressed rows of `stride` bytes from
 // `start`. The last row needs only its pixels, not the padding after them: writers
 // that leave the padding off the end of the file are common, and nothing is lost.
-bool HoldsRows(Bytes file, std::uint64_t start, std::uint64_t stride, const DecodedImage& img) {
+bool HoldsRows(Bytes file, std::uint64_t start, std::uint64_t stride, int bits, const DecodedImage& img) {
     const auto w = static_cast<std::uint64_t>(img.width);
     const auto h = static_cast<std::uint64_t>(img.height);
-    return HasBytes(file, start, stride * (h - 1) + w);
+    return HasBytes(file, start, stride * (h - 1) + RowBytes(w, bits));
 }
 
 // Uncompressed rows of `stride` bytes from `start`, in file order; the file holds
-// them all (HoldsRows).
-void DecodeRaw(Bytes file, std::uint64_t start, std::uint64_t stride, bool topDown, DecodedImage& img) {
+// them all (HoldsRows). Pixels of 1 and 4 bits are packed from the high bits of each
+// byte down, the leftmost pixel first.
+void DecodeRaw(Bytes file, std::uint64_t start, std::uint64_t stride, int bits, bool topDown,
+               DecodedImage& img) {
     const auto w = static_cast<std::uint64_t>(img.width);
     const auto h = static_cast<std::uint64_t>(img.height);
     for (std::uint64_t r = 0; r < h; ++r) {
         const std::uint64_t y = topDown ? r : h - 1 - r;
-        const auto from = file.begin() + static_cast<std::ptrdiff_t>(start + r * stride);
-        std::copy_n(from, w, img.pixels.begin() + static_cast<std::ptrdiff_t>(y * w));
+        const Bytes stored = file.subspan(static_cast<std::size_t>(start + r * stride),
+                                          static_cast<std::size_t>(RowBytes(w, bits)));
+        const auto row = img.pixels.begin() + static_cast<std::ptrdiff_t>(y * w);
+        if (bits == 8) {
+            std::copy(stored.begin(), stored.end(), row);
+            continue;
+        }
+        const unsigned perByte = 8 / static_cast<unsigned>(bits);
+        const unsigned mask = (1u << bits) - 1;
+        for (std::uint64_t x = 0; x < w; ++x) {
+            const unsigned shift = 8 - static_cast<unsigned>(bits) * (1 + static_cast<unsigned>(x % perByte));
+            row[static_cast<std::ptrdiff_t>(x)] =
+                static_cast<std::uint8_t>((stored[x / perByte] >> shift) & mask);
+        }
     }
 }
 
-// RLE8, bottom row first. Pixels the stream does not draw (skipped by a delta, or
-// cut short by an end of line or an early end of the bitmap) are entry 0. Runs that
-// reach past the right edge are clipped rather than wrapped onto the next row, and
-// nothing past the last row is drawn. Returns false when the file ends before the
-// stream's end-of-bitmap code: such a stream has lost its end, however much of it
-// was drawn.
-bool DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
+// RLE8 and RLE4, bottom row first. A run repeats one byte: in RLE4 its two nibbles
+// alternate, high first; an absolute run holds one pixel a byte (RLE8) or a nibble
+// (RLE4), padded to an even number of bytes. Pixels the stream does not draw (skipped
+// by a delta, or cut short by an end of line or an early end of the bitmap) are
+// entry 0. Runs that reach past the right edge are clipped rather than wrapped onto
+// the next row, and nothing past the last row is drawn. Gives the number of pixels
+// drawn inside the picture, or nothing when the file ends before the stream's
+// end-of-bitmap code: such a stream has lost its end, however much of it was drawn.
+std::optional<std::uint64_t> DecodeRle(Bytes file, std::uint64_t pos, int bits, DecodedImage& img) {
     const std::int64_t w = img.width;
     const std::int64_t h = img.height;
     std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{0});
     std::int64_t x = 0, r = 0;
+    std::uint64_t drawn = 0;
     auto put = [&](std::uint8_t v) {
-        if (x >= 0 && x < w && r >= 0 && r < h) img.pixels[static_cast<std::size_t>((h - 1 - r) * w + x)] = v;
+        if (x >= 0 && x < w && r >= 0 && r < h) {
+            img.pixels[static_cast<std::size_t>((h - 1 - r) * w + x)] = v;
+            ++drawn;
+        }
         ++x;
+    };
+    // Pixel k of a byte: the byte itself in RLE8, its high then its low nibble in RLE4.
+    auto pixel = [bits](std::uint8_t byte, int k) {
+        if (bits == 8) return byte;
+        return static_cast<std::uint8_t>(k % 2 == 0 ? byte >> 4 : byte & 0x0F);
     };
     const std::uint64_t n = file.size();
     while (pos + 1 < n) {
@@ -76,31 +106,31 @@ bool DecodeRle8(Bytes file, std::uint64_t pos, DecodedImage& img) {
         const std::uint8_t code = file[pos + 1];
         pos += 2;
         if (count > 0) {
-            for (int k = 0; k < count; ++k) put(code);
+            for (int k = 0; k < count; ++k) put(pixel(code, k));
         } else if (code == 0) {  // end of line
             x = 0;
             ++r;
         } else if (code == 1) {  // end of bitmap
-            return true;
+            return drawn;
         } else if (code == 2) {  // delta: move right and up
-            if (pos + 1 >= n) return false;
+            if (pos + 1 >= n) return std::nullopt;
             x += file[pos];
             r += file[pos + 1];
             pos += 2;
-        } else {  // absolute run of `code` bytes, padded to an even length
-            if (!HasBytes(file, pos, code)) return false;
-            for (int k = 0; k < code; ++k) put(file[pos++]);
-            if (code % 2 == 1) ++pos;
+        } else {  // absolute run of `code` pixels, padded to an even number of bytes
+            const std::uint64_t bytes = bits == 8 ? code : (code + 1u) / 2;
+            if (!HasBytes(file, pos, bytes)) return std::nullopt;
+            for (int k = 0; k < code; ++k)
+                put(pixel(file[pos + static_cast<std::uint64_t>(bits == 8 ? k : k / 2)], k));
+            pos += bytes + bytes % 2;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 // The reason for a compression the reader does not decode.
 std::string CompressionReason(std::uint32_t compression) {
     switch (compression) {
-        case 2:
-            return "RLE4 BMP";
         case 3:
             return "bit-field BMP";
         case 4:
@@ -152,7 +182,12 @@ DecodeResult DecodeBmp(Bytes file) {
                                   : h.core    ? bmp::kCoreBitCount + 2
                                               : bmp::kBitCount + 2;
     if (file.size() < fieldsEnd) return Refuse(h, Refusal::Truncated, kCutShort);
-    if (auto refused = SupportRuleRefusal(h.fields, "BMP")) return *refused;
+    // Pixels of 1 and 4 bits are widened to one palette entry a pixel; the fixed
+    // layout of earlier versions held 8-bit pixels only.
+    const auto refused =
+        h.oldLayout ? SupportRuleRefusal(h.fields, "BMP") : SupportRuleRefusal(h.fields, "BMP", {1, 4, 8});
+    if (refused) return *refused;
+    const int bits = h.fields.bitsPerPixel;
 
     DecodedImage img;
     img.width = static_cast<int>(h.fields.width);
@@ -160,42 +195,61 @@ DecodeResult DecodeBmp(Bytes file) {
     img.pixels.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
     img.colourMode = 1;  // a BMP is always shown in the 256-colour mode
     img.storedBottomFirst = !h.topDown;
+    const auto w = static_cast<std::uint64_t>(img.width);
+    const auto rows = static_cast<std::uint64_t>(img.height);
 
     if (h.oldLayout) {
         // Earlier versions wrote these files whole, so a short one has lost its end.
-        const auto w = static_cast<std::uint64_t>(img.width);
         if (!ReadPalette(file, bmp::kOldPaletteStart, 256, 4, img.palette) ||
-            !HoldsRows(file, bmp::kOldPixelStart, w, img))
+            !HoldsRows(file, bmp::kOldPixelStart, w, 8, img))
             return Refuse(h, Refusal::Truncated, kCutShort);
-        DecodeRaw(file, bmp::kOldPixelStart, w, false, img);
+        DecodeRaw(file, bmp::kOldPixelStart, w, 8, false, img);
     } else {
         if (!KnownInfoSize(h.infoSize)) return Refuse(h, Refusal::Layout, kDamagedHeader);
         const std::uint64_t paletteStart = std::uint64_t{bmp::kInfoStart} + h.infoSize;
         if (!HasBytes(file, 0, paletteStart)) return Refuse(h, Refusal::Truncated, kCutShort);
-        if (h.compression != bmp::kCompressionNone && h.compression != bmp::kCompressionRle8)
+        const bool rle = h.compression == bmp::kCompressionRle8 || h.compression == bmp::kCompressionRle4;
+        if (h.compression != bmp::kCompressionNone && !rle)
             return Refuse(h, Refusal::Compression, CompressionReason(h.compression));
-        // The format has no top-down compressed bitmaps.
-        if (h.compression == bmp::kCompressionRle8 && h.topDown)
+        // RLE8 holds 8-bit pixels and RLE4 4-bit ones, and the format has no top-down
+        // compressed bitmaps.
+        if (rle && (bits != (h.compression == bmp::kCompressionRle8 ? 8 : 4) || h.topDown))
             return Refuse(h, Refusal::Layout, kDamagedHeader);
         // Pixels cannot start inside the headers.
         if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout, kDamagedHeader);
-        // 8-bit pixels index at most 256 colours: a larger count is a damaged field.
+        // Pixels index at most 256 colours: a larger count is a damaged field.
         if (h.coloursUsed > 256) return Refuse(h, Refusal::Layout, "more than 256 colours");
 
         const std::uint64_t entrySize = h.core ? 3 : 4;
-        // A colour count of 0 means a full palette, and the palette never reaches into
-        // the pixels.
-        std::uint64_t entries = (h.core || h.coloursUsed == 0) ? 256 : h.coloursUsed;
+        // A colour count of 0 means a full palette for the depth, and the palette
+        // never reaches into the pixels. A count above what the pixels can index is
+        // kept as given: the entries are unused, and nothing of the file is lost.
+        const std::uint64_t fullPalette = std::uint64_t{1} << bits;
+        std::uint64_t entries = (h.core || h.coloursUsed == 0) ? fullPalette : h.coloursUsed;
         entries = std::min(entries, (h.pixelOffset - paletteStart) / entrySize);
         if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette) || h.pixelOffset >= file.size())
             return Refuse(h, Refusal::Truncated, kCutShort);
+        // A 1-bit picture without a palette is black on white, as such files are shown.
+        if (bits == 1 && entries == 0) img.palette[1] = PaletteEntry6::FromBytes(255, 255, 255);
 
-        if (h.compression == bmp::kCompressionRle8) {
-            if (!DecodeRle8(file, h.pixelOffset, img)) return Refuse(h, Refusal::Truncated, kCutShort);
+        if (rle) {
+            const auto drawn = DecodeRle(file, h.pixelOffset, bits, img);
+            if (!drawn) return Refuse(h, Refusal::Truncated, kCutShort);
+            // A stream that draws nothing (an end code alone) holds no picture: shown,
+            // or converted, it would pass for a black one.
+            if (*drawn == 0) return Refuse(h, Refusal::Layout, kNoPixelData);
         } else {
-            const std::uint64_t stride = BmpStride(static_cast<std::uint64_t>(img.width));
-            if (!HoldsRows(file, h.pixelOffset, stride, img)) return Refuse(h, Refusal::Truncated, kCutShort);
-            DecodeRaw(file, h.pixelOffset, stride, h.topDown, img);
+            std::uint64_t stride = BmpStride(RowBytes(w, bits));
+            // Some DOS-era writers put a standard 40-byte header before rows of exactly
+            // `width` bytes, unpadded. Only the file's length tells them apart: one that
+            // ends exactly after such rows is read that way (padded rows would not fit
+            // in it). Any other length keeps the padded rows.
+            if (bits == 8 && h.infoSize == bmp::kInfoSize40 && h.pixelOffset == bmp::kFullPaletteOffset &&
+                w % 4 != 0 && file.size() == bmp::kFullPaletteOffset + w * rows)
+                stride = w;
+            if (!HoldsRows(file, h.pixelOffset, stride, bits, img))
+                return Refuse(h, Refusal::Truncated, kCutShort);
+            DecodeRaw(file, h.pixelOffset, stride, bits, h.topDown, img);
         }
     }
 

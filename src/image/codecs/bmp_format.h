@@ -2,11 +2,14 @@
 // The BMP format as Zorvane reads and writes it, over bytes only (no files, no
 // screen): header parsing, decoding to a picture, and building a file from the store.
 //
-// Read: the standard 8-bit formats (core 12-byte headers with 3-byte palette
-// entries, and info headers of 16 bytes or more: 40, 52, 56, 64, 108, 124), the
-// palette after the info header with as many entries as the colour count says, the
-// pixels from the pixel-data offset, rows padded to 4 bytes, bottom-up or top-down,
-// uncompressed or RLE8. Files written by earlier versions of Zorvane, which left the
+// Read: the standard 1-, 4- and 8-bit formats (core 12-byte headers with 3-byte
+// palette entries, and info headers of 16 bytes or more: 40, 52, 56, 64, 108, 124),
+// the palette after the info header with as many entries as the colour count says
+// (the rest of the 256 black), the pixels from the pixel-data offset, rows padded to
+// 4 bytes, bottom-up or top-down, uncompressed, RLE8 (8-bit) or RLE4 (4-bit). Pixels
+// of 1 and 4 bits become one palette entry a pixel; the header fields stay as the
+// file gives them. 8-bit files whose rows are unpadded behind a standard header are
+// told by their length (see DecodeBmp). Files written by earlier versions of Zorvane, which left the
 // pixel-data offset 0, are read in their own fixed layout (see below).
 // Written: a standard 40-byte-header file with a 256-entry palette.
 #include <array>
@@ -48,6 +51,9 @@ inline constexpr std::uint32_t kInfoSize40 = 40;
 inline constexpr std::size_t kHeaderCells = 54;  // the header bytes the store keeps
 inline constexpr std::uint32_t kCompressionNone = 0;
 inline constexpr std::uint32_t kCompressionRle8 = 1;
+inline constexpr std::uint32_t kCompressionRle4 = 2;
+// Where the pixels start after a 40-byte info header and a full 256-entry palette.
+inline constexpr std::uint64_t kFullPaletteOffset = 1078;
 
 // The fixed layout of files from earlier versions: palette at 54, rows of exactly
 // `width` bytes from 1078, bottom row first; width, height and depth from the low

@@ -3,7 +3,9 @@
 // fields it found and, when the file is accepted, the whole picture. The store is
 // changed only from a finished decode, so a refused or damaged file never leaves a
 // half-read palette or half-read rows behind.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ struct HeaderFields {
 // followed by the reason in a few words.
 enum class Refusal {
     None,
-    SupportRule,  // not 8 bits per pixel, or larger than 320 x 200
+    SupportRule,  // a depth the format's decoder does not take, or larger than 320 x 200
     Empty,        // a width or height of 0: no picture to show or write
     Compression,  // a compression or image type the reader does not decode
     Layout,       // not a file of the type, or fields that contradict each other
@@ -35,6 +37,7 @@ enum class Refusal {
 // The reasons the readers give most often.
 inline constexpr const char* kCutShort = "file is cut short";
 inline constexpr const char* kDamagedHeader = "damaged header";
+inline constexpr const char* kNoPixelData = "no pixel data";
 
 struct DecodedImage {
     int width = 0;
@@ -49,7 +52,7 @@ struct DecodedImage {
 struct DecodeResult {
     HeaderFields fields;
     Refusal refusal = Refusal::None;
-    std::string reason;                 // of a refusal, in a few words: "4-bit BMP", "file is cut short"
+    std::string reason;                 // of a refusal, in a few words: "24-bit BMP", "file is cut short"
     std::optional<DecodedImage> image;  // set exactly when refusal is None
     bool accepted() const { return refusal == Refusal::None; }
 };
@@ -63,14 +66,18 @@ inline DecodeResult Refused(const HeaderFields& fields, Refusal why, std::string
     return r;
 }
 
-// The support rule shared by every BMP and TGA reader: 8 bits per pixel and at most
-// 320 x 200, and a picture of at least one pixel. Gives the refusal of a header that
-// fails it, with its reason ("24-bit TGA", "640 x 480 is larger than 320 x 200"),
-// or nothing when the header passes. `type` names the format: "BMP", "TGA".
-inline std::optional<DecodeResult> SupportRuleRefusal(const HeaderFields& f, std::string_view type) {
+// The support rule shared by every reader: 8 bits per pixel and at most 320 x 200,
+// and a picture of at least one pixel. Gives the refusal of a header that fails it,
+// with its reason ("24-bit TGA", "640 x 480 is larger than 320 x 200"), or nothing
+// when the header passes. `type` names the format: "BMP", "TGA". A format whose
+// decoder widens fewer bits to one palette entry a pixel (BMP and PCX: 1 and 4) names
+// the depths it takes in `depths`; true colour stays refused everywhere, since
+// reducing it to 256 colours would change the picture.
+inline std::optional<DecodeResult> SupportRuleRefusal(const HeaderFields& f, std::string_view type,
+                                                      std::initializer_list<int> depths = {8}) {
     constexpr std::int64_t kMaxWidth = 320, kMaxHeight = 200;
     constexpr std::size_t kReasonRoom = 60 - 25;  // after "Unsupported File Format: " on the status line
-    if (f.bitsPerPixel != 8)
+    if (std::find(depths.begin(), depths.end(), f.bitsPerPixel) == depths.end())
         return Refused(f, Refusal::SupportRule, std::to_string(f.bitsPerPixel) + "-bit " + std::string(type));
     if (f.width < 0 || f.height < 0) return Refused(f, Refusal::SupportRule, kDamagedHeader);
     const std::string size = std::to_string(f.width) + " x " + std::to_string(f.height);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "image/codecs/written_image.h"
 #include "records/image_store.h"
@@ -97,6 +98,15 @@ Stream DecodePixels(Bytes file, std::uint64_t pos, bool rle, const Placement& pl
     return Stream::Complete;
 }
 
+// Whether the file ends with the footer of the format's second version.
+bool HasFooter(Bytes file) {
+    constexpr std::string_view kSignature{"TRUEVISION-XFILE.\0", 18};
+    if (file.size() < tga::kFooterSize) return false;
+    const Bytes tail = file.last(kSignature.size());
+    return std::equal(tail.begin(), tail.end(), kSignature.begin(),
+                      [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
 // The reason for an image type the reader does not decode.
 std::string ImageTypeReason(std::uint8_t type) {
     switch (type) {
@@ -172,6 +182,12 @@ DecodeResult DecodeTga(Bytes file) {
         place.topFirst = (h.descriptor & tga::kDescriptorTopFirst) != 0;
         place.rightToLeft = (h.descriptor & tga::kDescriptorRightToLeft) != 0;
     }
+
+    // A file with nothing between its map and its end (or its footer) holds no
+    // picture. The stream itself is read up to the end of the file: some writers let
+    // their last packet reach into the footer's first bytes, and other readers take it.
+    const std::uint64_t pixelEnd = file.size() - (HasFooter(file) ? tga::kFooterSize : 0);
+    if (pixelStart >= pixelEnd) return Refuse(h, Refusal::Layout, kNoPixelData);
 
     img.storedBottomFirst = !place.topFirst;
     bool above15 = false;

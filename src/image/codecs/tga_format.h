@@ -35,6 +35,9 @@ inline constexpr std::size_t kHeight = 14;       // u16
 inline constexpr std::size_t kDepth = 16;        // u8, bits per pixel
 inline constexpr std::size_t kDescriptor = 17;   // u8
 inline constexpr std::size_t kHeaderSize = 18;
+// The format's second version may end a file with a footer of 26 bytes: two offsets
+// and a signature.
+inline constexpr std::size_t kFooterSize = 26;
 
 inline constexpr std::uint8_t kTypeColourMapped = 1;
 inline constexpr std::uint8_t kTypeGray = 3;
