@@ -31,7 +31,7 @@ build: $(BUILD)/.setup-run
 test: $(BUILD)/.setup-run $(BUILD)/.setup-test
 	@scripts/configure.sh $(BUILD) -DZV_TESTS=ON $(CMAKE_FLAGS)
 	@cmake --build $(BUILD) -j $(JOBS)
-	@ctest --test-dir $(BUILD) --output-on-failure --progress -j $(JOBS)
+	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # Installs the stripped programs and their files under PREFIX, and keeps the list of
 # what it put there for `make uninstall` (scripts/install.sh).
@@ -43,11 +43,13 @@ install: $(BUILD)/.setup-run
 uninstall:
 	@scripts/install.sh --uninstall $(PREFIX)
 
-# The Debian packages zorvane and zorvane-window, in $(BUILD)/packages/.
+# The Debian packages zorvane and zorvane-window, in $(BUILD)/packages/, dated by the
+# last commit (SOURCE_DATE_EPOCH), so two builds of one commit give the same bytes.
 deb: $(BUILD)/.setup-run $(BUILD)/.setup-deb
 	@scripts/configure.sh $(BUILD) $(CMAKE_FLAGS)
 	@cmake --build $(BUILD) -j $(JOBS)
-	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@cd $(BUILD) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} \
+	  cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/packages/*.deb
 
 # The README's pictures (docs/screenshots/), drawn from the screen model on the sample
@@ -63,7 +65,7 @@ screenshots: $(BUILD)/.setup-run
 sanitize: $(BUILD)/.setup-run $(BUILD)/.setup-test
 	@scripts/configure.sh $(BUILD)-sanitize -DZV_SANITIZE=ON -DZV_TESTS=ON -DZV_BENCH=OFF $(CMAKE_FLAGS)
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
-	@ctest --test-dir $(BUILD)-sanitize --output-on-failure --progress -j $(JOBS)
+	@scripts/run-tests.sh $(BUILD)-sanitize $(JOBS)
 
 # Each decoder's fuzz target for FUZZ_SECONDS on JOBS cores, from its kept corpus in
 # fuzz/corpus/, which it then grows and minimises (needs clang).

@@ -6,8 +6,15 @@
 set -eu
 news=$1 maintainer=$2 out=$3
 {
-  version="" date=""
+  version="" date="" item=""
+  # An item, wrapped within the 80 columns a changelog line may take.
+  put_item() {
+    [ -n "$item" ] || return 0
+    printf '%s\n' "$item" | fold -s -w 74 | sed 's/ *$//; 1s/^/  * /; 2,$s/^/    /'
+    item=""
+  }
   close() {
+    put_item
     [ -n "$version" ] || return 0
     printf '\n -- %s  %s\n' "$maintainer" "$(LC_ALL=C date -u -R -d "$date")"
   }
@@ -22,8 +29,11 @@ news=$1 maintainer=$2 out=$3
         version=${version%% *}
         printf 'zorvane (%s) unstable; urgency=medium\n\n' "$version"
         ;;
-      "- "*) [ -n "$version" ] && printf '  * %s\n' "${line#- }" ;;
-      "  "*) [ -n "$version" ] && printf '    %s\n' "${line#  }" ;;
+      "- "*)
+        put_item
+        item=${line#- }
+        ;;
+      "  "*) [ -n "$item" ] && item="$item ${line#  }" ;;
     esac
   done <"$news"
   close

@@ -43,3 +43,6 @@ if ! cmake -S . -B "$build" -G Ninja "${fresh[@]}" "$@" >"$build/configure.log" 
   cat "$build/configure.log" >&2
   exit 1
 fi
+# CMake keeps the cache file as it was when nothing in it changed: its time marks this
+# configure for the stamp test above.
+touch "$cache"
