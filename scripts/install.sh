@@ -77,6 +77,8 @@ previous=""
 [ -f "$list" ] && previous=$(sed -n 's/^folder //p' "$list")
 
 as_owner cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+# CMake's own list of that install stays the build folder owner's, not root's.
+as_owner chown --reference="$build/CMakeCache.txt" "$build/install_manifest.txt" 2>/dev/null || true
 as_owner mkdir -p "$(dirname "$list")"
 {
   sed 's/^/file /' <<<"$files"

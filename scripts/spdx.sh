@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Gives every source file of the repository its licence line, `SPDX-License-Identifier:
 # MIT`, as a comment of the file's own kind: the first line, or the second after a
-# shebang. `scripts/spdx.sh --check` changes nothing and fails, naming them, when any
-# file lacks it (CI runs it). The test corpus keeps its own terms (tests/corpus/INDEX.md)
-# and the fuzz corpus is data, so neither is touched.
+# shebang (or a zsh completion's #compdef line). `scripts/spdx.sh --check` changes
+# nothing and fails, naming them, when any file lacks it (CI runs it). The test corpus
+# keeps its own terms (tests/corpus/INDEX.md) and the fuzz corpus is data, so neither
+# is touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tag="SPDX-License-Identifier: MIT"
@@ -28,14 +29,14 @@ while IFS= read -r file; do
   [ -n "$lead" ] || continue
   line="$lead $tag"
   first=$(head -n 1 "$file")
-  if [[ $first == "#!"* ]]; then
+  if [[ $first == "#!"* || $first == "#compdef"* ]]; then
     [ "$(sed -n 2p "$file")" = "$line" ] && continue
   else
     [ "$first" = "$line" ] && continue
   fi
   missing+=("$file")
   [ $check = yes ] && continue
-  if [[ $first == "#!"* ]]; then
+  if [[ $first == "#!"* || $first == "#compdef"* ]]; then
     sed -i "1a $line" "$file"
   else
     sed -i "1i $line" "$file"
