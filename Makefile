@@ -89,6 +89,7 @@ format: $(BUILD)/.setup-format
 # that is shown when the build fails. Once built, a second run starts at once.
 demo: $(BUILD)/.setup-run
 	@scripts/configure.sh $(BUILD) $(CMAKE_FLAGS)
+	@echo "Building zorvane (log: $(BUILD)/run-build.log)"
 	@cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane-samples >$(BUILD)/run-build.log 2>&1 \
 	  || { tail -n 40 $(BUILD)/run-build.log; exit 1; }
 	@scripts/make-demo.sh $(BUILD) demo
