@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Configures the build folder only when it must: when it has never been configured,
 # when it was made by another generator than Ninja, when packages were installed since
-# (scripts/setup.sh's stamps are newer than the cache), or when one of the -DNAME=VALUE
-# settings given differs from its cache. Otherwise it returns at once, so a second
+# (scripts/setup.sh's stamps are newer than the last configure), or when one of the
+# -DNAME=VALUE settings given differs from its cache. Otherwise it returns at once, so a second
 # `make run` does not run CMake (the build itself re-configures when a CMakeLists.txt
 # changed). CMake's own lines go to BUILD/configure.log, shown when it fails.
 #   scripts/configure.sh BUILD [CMAKE-ARGUMENT...]
@@ -20,7 +20,8 @@ elif ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
   # directory lines.
   needed=yes
   fresh=(--fresh)
-elif [ -n "$(find "$build" -maxdepth 1 -name '.setup-*' -newer "$cache")" ]; then
+elif [ ! -f "$build/.configured" ] ||
+  [ -n "$(find "$build" -maxdepth 1 -name '.setup-*' -newer "$build/.configured")" ]; then
   # Packages were installed since: CMake looks for what it did not find before.
   needed=yes
 else
@@ -43,6 +44,7 @@ if ! cmake -S . -B "$build" -G Ninja "${fresh[@]}" "$@" >"$build/configure.log" 
   cat "$build/configure.log" >&2
   exit 1
 fi
-# CMake keeps the cache file as it was when nothing in it changed: its time marks this
-# configure for the stamp test above.
-touch "$cache"
+# The time of this configure, for the stamp test above (the cache's own time cannot
+# serve: CMake keeps the file as it was when nothing in it changed, and a newer cache
+# makes Ninja configure again).
+touch "$build/.configured"
