@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zorvane needs to build, run and test, when any is missing;
-# or, given package names, those instead (scripts/bench-setup.sh). Runs apt-get as root,
-# or through sudo.
+# Installs the Debian packages of the named sets when any of them is missing:
+#   run     building and running Zorvane (make run, make install)
+#   test    the test stack on top (make test)
+#   bench   the peers Zorvane is measured beside (make bench)
+#   fuzz    clang and its fuzzer runtime (make fuzz, make sanitize)
+#   format  the pinned clang-format (make format, CI)
+#   deb     what packing and checking the .deb needs (make deb, CI)
+# Runs apt-get as root, or through sudo.
+#   scripts/setup.sh SET...
 set -euo pipefail
 
-packages=("$@")
-[ ${#packages[@]} -gt 0 ] || packages=(
-  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
-  libncurses-dev ncurses-term libchafa-dev zlib1g-dev libsdl2-dev libx11-dev unifont
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev nlohmann-json3-dev
-  tmux xvfb xdotool x11-utils imagemagick python3 python3-pil
-  man-db desktop-file-utils libglib2.0-bin file
-)
+packages=()
+for set in "$@"; do
+  case $set in
+    run) packages+=(build-essential cmake ninja-build pkg-config libncurses-dev ncurses-term libchafa-dev
+      zlib1g-dev libsdl2-dev libpng-dev nlohmann-json3-dev unifont) ;;
+    test) packages+=(googletest libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool python3
+      python3-pil man-db desktop-file-utils libglib2.0-bin) ;;
+    bench) packages+=(libbenchmark-dev graphicsmagick imagemagick python3 python3-pil) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    format) packages+=(clang-format-14) ;;
+    deb) packages+=(file dpkg-dev lintian desktop-file-utils) ;;
+    *)
+      echo "setup: no set of packages named '$set' (run, test, bench, fuzz, format, deb)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -111,6 +111,9 @@ std::string StartWindowProgram() {
     char option[] = "--window";
     char* const args[] = {const_cast<char*>(program.c_str()), option, nullptr};
     execv(program.c_str(), args);
+    // Where only the terminal program's package is installed, the window is a package
+    // away: say which, not just that a file is missing.
+    if (errno == ENOENT) return "zorvane-window is not installed (it comes in the zorvane-window package)";
     return "cannot start " + program + ": " + std::strerror(errno);
 }
 #endif
