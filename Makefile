@@ -47,8 +47,8 @@ sanitize: setup
 # fuzz/corpus/, which it then grows and minimises (needs clang).
 FUZZ_SECONDS ?= 120
 fuzz: setup
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_grab fuzz_png fuzz_gif
 	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # Zorvane's speed beside its peers in one run, as one table: batches through the real

@@ -15,13 +15,15 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent / "src"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 # Folder of the including file -> folders whose headers it may include.
-LOWER = ["platform", "records", "image/codecs"]
+LOWER = ["platform", "records", "image/codecs", "colour"]
 ALLOWED = {
-    "image/codecs": ["image/codecs", "records"],
+    # The palette entries, below both the records and the codecs.
+    "colour": ["colour"],
+    "image/codecs": ["image/codecs", "records", "colour"],
     "platform": ["platform"],
     "platform/terminal": ["platform", "platform/terminal"],
     "platform/window": ["platform", "platform/window"],
-    "records": ["records", "platform", "image/codecs"],
+    "records": ["records", "platform", "colour"],
     "ui": LOWER + ["ui"],
     "image": LOWER + ["ui", "image"],
     "view": LOWER + ["ui", "image", "view"],

@@ -105,17 +105,19 @@ TEST(Writers, RoundTripBmpToTgaToBmpKeepsPixelsAndPalette) {
     EXPECT_EQ(test::StorePicture(t.s.image, 125, 61).pixels, p.pixels);
     EXPECT_EQ(t.s.image.paletteRgb, first.paletteRgb);
     EXPECT_EQ(t.s.image.paletteDac, first.paletteDac);
+    // The fixture's colours are not multiples of 4: both writers kept their bytes.
+    EXPECT_EQ(t.s.image.paletteBytes, first.paletteBytes);
 }
 
-// The store's picture as the RGB an 8-bit decoder gives: components times 4.
+// The store's picture as the RGB an 8-bit decoder gives: the palette's file bytes.
 std::string StoreRgbHex(const ImageStore& s) {
     std::ostringstream hex;
     hex << std::hex;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             const auto i = s.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            for (int c : {3, 2, 1}) {
-                const int v = s.paletteRgb[static_cast<std::size_t>(c)][i] * 4;
+            const PaletteEntry& e = s.paletteBytes[i];
+            for (int v : {e.red, e.green, e.blue}) {
                 hex << (v < 16 ? "0" : "") << v;
             }
         }
