@@ -65,8 +65,8 @@ class ArgumentWalk {
 
 // The type code of a target named by its extension, in any letter case.
 std::string TargetType(std::string_view text) {
-    for (const ImageFormat& format : ImageFormats()) {
-        if (EqualIgnoringCase(text, format.extension)) return format.type;
+    for (const ImageFormat* format : WritableFormats()) {
+        if (EqualIgnoringCase(text, format->extension)) return format->type;
     }
     return "";
 }

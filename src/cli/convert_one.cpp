@@ -37,7 +37,7 @@ bool LoadWholeSnapshot(Session& s) {
 
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
-    return source.load(s) && (!source.snapshot || LoadWholeSnapshot(s));
+    return LoadAs(s, source) && (!source.snapshot || LoadWholeSnapshot(s));
 }
 
 }  // namespace

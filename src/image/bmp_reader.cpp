@@ -1,9 +1,9 @@
 // The header probe and the BMP reader.
 #include "image/bmp_reader.h"
 
-#include "image/codecs/bmp_format.h"
 #include "image/formats.h"
 #include "image/image_file.h"
+#include "image/picture_file.h"
 #include "records/session.h"
 
 namespace zv {
@@ -24,13 +24,6 @@ void ProbeHeader(Session& s) {
     s.browser.unsupportedReason = r.reason;
 }
 
-bool LoadBmp(Session& s) {
-    const ImageFile f = ReadForLoad(s);
-    const DecodeResult r = DecodeBmp(f.bytes);
-    s.image.packedSize = SaturatedSize(f.size);
-    s.image.unpackedSize = SaturatedProduct(r.fields.width, r.fields.height);
-    s.image.colourMode = 1;
-    return KeepDecode(s, f, r, bmp::kHeaderCells);
-}
+bool LoadBmp(Session& s) { return LoadPicture(s, FormatOf("BMP")); }
 
 }  // namespace zv

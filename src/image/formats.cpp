@@ -1,12 +1,9 @@
 #include "image/formats.h"
 
-#include "image/bmp_reader.h"
-#include "image/bmp_writer.h"
 #include "image/codecs/bmp_format.h"
 #include "image/codecs/tga_format.h"
+#include "image/picture_file.h"
 #include "image/snapshot.h"
-#include "image/tga_reader.h"
-#include "image/tga_writer.h"
 #include "platform/vga_modes.h"
 #include "records/session.h"
 
@@ -27,6 +24,7 @@ int NoViewMode(int) { return 0; }
 bool LoadNothing(Session&) { return false; }
 void SaveNothing(Session&) {}
 
+// Adding a type: its row below the others (the menus grow downward), over its codec.
 const ImageFormat kFormats[] = {
     {.type = "BMP",
      .menuText = "BMP - Bitmap",
@@ -34,9 +32,13 @@ const ImageFormat kFormats[] = {
      .decode = DecodeBmp,
      .headerFields = BmpHeaderFields,
      .headerCells = bmp::kHeaderCells,
-     .load = LoadBmp,
-     .save = SaveBmp,
+     .written = &kBmpLayout,
+     .keepsSizes = true,
+     .colourModeBeforeDecode = 1,
      .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
      .taggable = true},
     {.type = "TGA",
      .menuText = "TGA - Targa",
@@ -44,9 +46,12 @@ const ImageFormat kFormats[] = {
      .decode = DecodeTga,
      .headerFields = TgaHeaderFields,
      .headerCells = tga::kHeaderSize,
-     .load = LoadTga,
-     .save = SaveTga,
+     .written = &kTgaLayout,
+     .colourModeBeforeDecode = 0,
      .viewMode = ModeForColourMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
      .taggable = true},
     // A snapshot is put back on the screen by its own view, in the mode of its colour
     // mode, so the picture views leave the mode alone for it.
@@ -56,7 +61,10 @@ const ImageFormat kFormats[] = {
      .load = LoadBsv,
      .save = SaveBsv,
      .viewMode = NoViewMode,
-     .snapshot = true},
+     .snapshot = true,
+     .readable = true,
+     .writable = true,
+     .listed = true},
 };
 
 const ImageFormat kNoFormat = {.type = "",
@@ -70,9 +78,23 @@ const ImageFormat kNoFormat = {.type = "",
 
 std::span<const ImageFormat> ImageFormats() { return kFormats; }
 
-std::vector<std::string_view> MenuTexts() {
+std::vector<const ImageFormat*> ListedFormats() {
+    std::vector<const ImageFormat*> rows;
+    for (const ImageFormat& f : kFormats)
+        if (f.listed) rows.push_back(&f);
+    return rows;
+}
+
+std::vector<const ImageFormat*> WritableFormats() {
+    std::vector<const ImageFormat*> rows;
+    for (const ImageFormat& f : kFormats)
+        if (f.writable) rows.push_back(&f);
+    return rows;
+}
+
+std::vector<std::string_view> MenuTexts(const std::vector<const ImageFormat*>& formats) {
     std::vector<std::string_view> texts;
-    for (const ImageFormat& f : kFormats) texts.emplace_back(f.menuText);
+    for (const ImageFormat* f : formats) texts.emplace_back(f->menuText);
     return texts;
 }
 
@@ -85,6 +107,18 @@ const ImageFormat& FormatOf(std::string_view type) {
 
 const ImageFormat& Listed(const BrowserState& b) { return FormatOf(b.fileType); }
 
-bool LoadListed(Session& s) { return Listed(s.browser).load(s); }
+bool LoadAs(Session& s, const ImageFormat& format) {
+    if (format.load != nullptr) return format.load(s);
+    return format.readable && format.decode != nullptr && LoadPicture(s, format);
+}
+
+void SaveAs(Session& s, const ImageFormat& format) {
+    if (format.save != nullptr)
+        format.save(s);
+    else if (format.writable && format.written != nullptr)
+        SavePicture(s, format);
+}
+
+bool LoadListed(Session& s) { return LoadAs(s, Listed(s.browser)); }
 
 }  // namespace zv

@@ -28,7 +28,7 @@ namespace {
 // A snapshot source passes through the crop editor on its way into the store.
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
-    if (!source.load(s)) return false;
+    if (!LoadAs(s, source)) return false;
     if (source.snapshot) {
         ShowBsvView(s);
         EditCrop(s);
@@ -39,7 +39,7 @@ bool LoadSource(Session& s) {
 void SaveTarget(Session& s) {
     const ImageFormat& target = FormatOf(s.browser.saveType);
     if (!target.snapshot) {
-        target.save(s);
+        SaveAs(s, target);
         return;
     }
     // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
@@ -47,7 +47,7 @@ void SaveTarget(Session& s) {
     // uses for its colour mode.
     if (Listed(s.browser).snapshot) SetScreenMode(s.machine, ModeForColourMode(s.image.colourMode));
     ShowWholePicture(s);
-    target.save(s);
+    SaveAs(s, target);
     DrawMainScreen(s);
 }
 
@@ -197,8 +197,9 @@ void ConvertTagged(Session& s) {
 }  // namespace
 
 void ChooseSaveType(Session& s) {
-    RunMenuDialog(s, "Save File Type", MenuTexts(), 1);
-    s.browser.saveType = ImageFormats()[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
+    const std::vector<const ImageFormat*> targets = WritableFormats();
+    RunMenuDialog(s, "Save File Type", MenuTexts(targets), 1);
+    s.browser.saveType = targets[static_cast<std::size_t>(s.browser.menuRow - 1)]->type;
 }
 
 bool ConvertFile(Session& s) {

@@ -33,7 +33,7 @@ void GrayScaleImage(Session& s) {
     GrayPalette(s);
     const ImageFormat& format = Listed(s.browser);
     MakeOutputName(s, "g_", std::string(".") + format.extension);
-    format.save(s);
+    SaveAs(s, format);
 }
 
 void GrayScaleCommand(Session& s) {

@@ -80,7 +80,7 @@ void EnterCommand(Session& s) {
     // The probe refuses every snapshot, so a BSV list always comes here.
     const ImageFormat& format = Listed(s.browser);
     if (format.snapshot) {
-        if (format.load(s) && ShowBsvView(s)) {
+        if (LoadAs(s, format) && ShowBsvView(s)) {
             FinishView(s);
             ShowStatusText(s, "");
         }

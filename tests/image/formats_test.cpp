@@ -38,7 +38,7 @@ TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
             for (int y = 0; y < p.height; ++y)
                 for (int x = 0; x < p.width; ++x) SetPixel(t.machine, x, y, p.at(x, y));
         }
-        f.save(t.s);
+        SaveAs(t.s, f);
         CloseAll(t.machine);
 
         t.s.browser.fileType = f.type;
@@ -51,7 +51,7 @@ TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
         EXPECT_EQ(t.s.browser.unsupported, f.decode != nullptr ? 0 : 1);
 
         t.s.image = ImageStore{};
-        ASSERT_TRUE(f.load(t.s));
+        ASSERT_TRUE(LoadAs(t.s, f));
         if (f.snapshot) {
             SetScreenMode(t.machine, ModeForColourMode(t.s.image.colourMode));
             PutGrab(t.machine, 0, 0, t.s.image.grabBuffer);

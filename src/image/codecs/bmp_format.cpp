@@ -266,11 +266,8 @@ void AppendBmpRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
                0);
 }
 
-std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) {
-    std::vector<std::uint8_t> out = BuildBmpHeader(s);
-    const int h = WrittenHeight(s);
-    for (int y = h - 1; y >= 0; --y) AppendBmpRow(out, s, y);
-    return out;
-}
+const FileLayout kBmpLayout{.header = BuildBmpHeader, .row = AppendBmpRow, .bottomFirst = true};
+
+std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) { return BuildFile(kBmpLayout, s); }
 
 }  // namespace zv

@@ -219,10 +219,8 @@ void AppendTgaRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
     out.insert(out.end(), row.begin(), row.begin() + WrittenWidth(s));
 }
 
-std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s) {
-    std::vector<std::uint8_t> out = BuildTgaHeader(s);
-    for (int y = 0; y < WrittenHeight(s); ++y) AppendTgaRow(out, s, y);
-    return out;
-}
+const FileLayout kTgaLayout{.header = BuildTgaHeader, .row = AppendTgaRow, .bottomFirst = false};
+
+std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s) { return BuildFile(kTgaLayout, s); }
 
 }  // namespace zv
