@@ -1,6 +1,8 @@
 #include "image/formats.h"
 
 #include "image/codecs/bmp_format.h"
+#include "image/codecs/gif_format.h"
+#include "image/codecs/png_format.h"
 #include "image/codecs/tga_format.h"
 #include "image/picture_file.h"
 #include "image/snapshot.h"
@@ -17,7 +19,8 @@ HeaderFields TgaHeaderFields(Bytes header) {
     return ParseTgaHeader(HeaderCells<tga::kHeaderSize>(header)).fields;
 }
 
-// A BMP is always read for the 256-colour mode; it knows no other colour mode.
+// A BMP (and a PNG or GIF) is always read for the 256-colour mode; it knows no other
+// colour mode.
 int BmpViewMode(int colourMode) { return colourMode == 1 ? ModeForColourMode(1) : 0; }
 int NoViewMode(int) { return 0; }
 
@@ -65,6 +68,32 @@ const ImageFormat kFormats[] = {
      .readable = true,
      .writable = true,
      .listed = true},
+    {.type = "PNG",
+     .menuText = "PNG - Network Graphics",
+     .extension = "png",
+     .decode = DecodePng,
+     .headerFields = PngHeaderFields,
+     .headerCells = png::kHeaderCells,
+     .written = &kPngLayout,
+     .keepsSizes = true,
+     .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
+     .taggable = true},
+    {.type = "GIF",
+     .menuText = "GIF - Graphics Interchange",
+     .extension = "gif",
+     .decode = DecodeGif,
+     .headerFields = GifHeaderFields,
+     .headerCells = gif::kHeaderCells,
+     .written = &kGifLayout,
+     .keepsSizes = true,
+     .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
+     .taggable = true},
 };
 
 const ImageFormat kNoFormat = {.type = "",

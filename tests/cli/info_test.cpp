@@ -109,7 +109,7 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
     WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(3, 2)));
     const std::vector<std::vector<std::string>> kWrong = {
         {"convert", "A.BMP"},
-        {"convert", "--to", "png", "A.BMP"},
+        {"convert", "--to", "jpg", "A.BMP"},
         {"convert", "--to", "bmp", "--scale", "3", "A.BMP"},
         {"convert", "--to", "bmp"},
         {"convert", "--to"},
