@@ -42,7 +42,7 @@ class ConvertTest : public OpsTest {
     const std::vector<std::string> toBsv{key::Down, key::Down, key::Enter};
 };
 
-TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
+TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsRows) {
     struct Case {
         std::vector<std::string> keys;
         const char* saveType;
@@ -51,7 +51,9 @@ TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
         {{key::Enter}, "BMP"},
         {{key::Up, key::Enter}, "BMP"},
         {{key::Down, key::Enter}, "TGA"},
-        {{key::Down, key::Down, key::Down, key::Enter}, "BSV"},
+        {{key::Down, key::Down, key::Enter}, "BSV"},
+        {{key::Down, key::Down, key::Down, key::Enter}, "PNG"},
+        {{key::Down, key::Down, key::Down, key::Down, key::Down, key::Enter}, "GIF"},
         {{key::Down, key::Down, key::Up, key::Enter}, "TGA"},
         {{key::Esc, key::Down, key::Esc, "x", key::Right, key::Enter}, "TGA"},
     };
