@@ -8,8 +8,8 @@ packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
   libncurses-dev ncurses-term libchafa-dev zlib1g-dev libsdl2-dev libx11-dev unifont
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev nlohmann-json3-dev
-  tmux xvfb xdotool x11-utils imagemagick python3 python3-pil
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev libgif-dev nlohmann-json3-dev
+  tmux xvfb xdotool x11-utils imagemagick graphicsmagick netpbm python3 python3-pil
   man-db desktop-file-utils libglib2.0-bin file
 )
 

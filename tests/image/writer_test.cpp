@@ -12,6 +12,7 @@
 #include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
 #include "image/codecs/bmp_format.h"
+#include "image/formats.h"
 #include "image/tga_reader.h"
 #include "image/tga_writer.h"
 #include "platform/files.h"
@@ -143,6 +144,12 @@ TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
         t.s.browser.currentName = "OUT.X";
         SaveTga(t.s);
         EXPECT_EQ(test::DecodeWithPil(python, t.Path("OUT.tga")), "TGA" + size + want + "\n");
+        for (const char* type : {"PNG", "GIF"}) {
+            t.s.browser.currentName = "OUT.X";
+            SaveAs(t.s, FormatOf(type));
+            const std::string name = std::string("OUT.") + FormatOf(type).extension;
+            EXPECT_EQ(test::DecodeWithPil(python, t.Path(name)), type + size + want + "\n");
+        }
     }
 }
 

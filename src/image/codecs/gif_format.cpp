@@ -79,7 +79,8 @@ bool ReadRows(GifFileType* gif, DecodedImage& img, bool interlaced) {
 }  // namespace
 
 bool IsGifSignature(Bytes file) {
-    return file.size() >= 6 && (std::memcmp(file.data(), "GIF87a", 6) == 0 || std::memcmp(file.data(), "GIF89a", 6) == 0);
+    return file.size() >= 6 &&
+           (std::memcmp(file.data(), "GIF87a", 6) == 0 || std::memcmp(file.data(), "GIF89a", 6) == 0);
 }
 
 HeaderFields GifHeaderFields(Bytes header) {
@@ -100,8 +101,9 @@ DecodeResult DecodeGif(Bytes file) {
     Input in{file};
     int error = 0;
     const Reader gif(DGifOpen(&in, ReadFromMemory, &error));
-    if (!gif) return in.ranOut ? Refuse(fields, Refusal::Truncated, kCutShort)
-                               : Refuse(fields, Refusal::Layout, kDamagedHeader);
+    if (!gif)
+        return in.ranOut ? Refuse(fields, Refusal::Truncated, kCutShort)
+                         : Refuse(fields, Refusal::Layout, kDamagedHeader);
     auto failed = [&]() {
         return in.ranOut ? Refuse(fields, Refusal::Truncated, kCutShort)
                          : Refuse(fields, Refusal::Layout, "damaged GIF data");

@@ -20,10 +20,10 @@ struct ImageStore;
 
 namespace gif {
 // Byte offsets (from 0) of the header and the logical screen descriptor.
-inline constexpr std::size_t kVersion = 3;   // "87a" or "89a"
-inline constexpr std::size_t kWidth = 6;     // u16
-inline constexpr std::size_t kHeight = 8;    // u16
-inline constexpr std::size_t kPacked = 10;   // u8: bit 7 a global table, bits 0-2 its size
+inline constexpr std::size_t kVersion = 3;  // "87a" or "89a"
+inline constexpr std::size_t kWidth = 6;    // u16
+inline constexpr std::size_t kHeight = 8;   // u16
+inline constexpr std::size_t kPacked = 10;  // u8: bit 7 a global table, bits 0-2 its size
 inline constexpr std::size_t kHeaderCells = 13;
 }  // namespace gif
 

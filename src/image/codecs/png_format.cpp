@@ -13,7 +13,8 @@
 namespace zv {
 namespace {
 
-constexpr std::array<std::uint8_t, png::kSignatureBytes> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::array<std::uint8_t, png::kSignatureBytes> kSignature = {0x89, 'P',  'N',  'G',
+                                                                       '\r', '\n', 0x1A, '\n'};
 
 std::uint32_t BigU32(Bytes b, std::size_t at) {
     if (!HasBytes(b, at, 4)) return 0;
@@ -89,7 +90,8 @@ bool ReadPixels(Input& in, DecodedImage& img, png_bytep* rows) {
     } else {
         const int top = (1 << depth) - 1;
         for (int v = 0; v <= top; ++v)
-            img.palette[static_cast<std::size_t>(v)] = PaletteEntry::Gray(static_cast<std::uint8_t>(v * 255 / top));
+            img.palette[static_cast<std::size_t>(v)] =
+                PaletteEntry::Gray(static_cast<std::uint8_t>(v * 255 / top));
     }
     png_read_image(png, rows);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -126,7 +128,8 @@ DecodeResult DecodePng(Bytes file) {
     const std::uint8_t type = file[png::kColourType];
     if (type == png::kTypeRgb || type == png::kTypeRgba)
         return Refuse(fields, Refusal::SupportRule, "true-colour PNG");
-    if (type == png::kTypeGrayAlpha) return Refuse(fields, Refusal::SupportRule, "gray PNG with transparency");
+    if (type == png::kTypeGrayAlpha)
+        return Refuse(fields, Refusal::SupportRule, "gray PNG with transparency");
     if (depth == 16) return Refuse(fields, Refusal::SupportRule, "16-bit PNG");
     if ((type != png::kTypePalette && type != png::kTypeGray) ||
         (depth != 1 && depth != 2 && depth != 4 && depth != 8) || file[png::kInterlace] > 1)
@@ -200,7 +203,8 @@ bool WritePng(const ImageStore& s, const PngEnlarging& e, std::vector<std::uint8
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (std::uint32_t oy = 0; oy < size.height; ++oy) {
-        const auto y = static_cast<std::size_t>(std::uint64_t{oy} * static_cast<std::uint64_t>(h) / size.height);
+        const auto y =
+            static_cast<std::size_t>(std::uint64_t{oy} * static_cast<std::uint64_t>(h) / size.height);
         const auto& row = s.pixelRows[y];
         for (std::uint32_t ox = 0; ox < size.width; ++ox) line[ox] = row[ox / n];
         png_write_row(png, line.data());

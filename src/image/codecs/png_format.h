@@ -23,13 +23,13 @@ struct ImageStore;
 namespace png {
 // Byte offsets (from 0) of the signature and the IHDR chunk, which must come first.
 inline constexpr std::size_t kSignatureBytes = 8;
-inline constexpr std::size_t kIhdrType = 12;       // "IHDR"
-inline constexpr std::size_t kWidth = 16;          // u32, big-endian
-inline constexpr std::size_t kHeight = 20;         // u32, big-endian
-inline constexpr std::size_t kBitDepth = 24;       // u8, bits per sample
-inline constexpr std::size_t kColourType = 25;     // u8
-inline constexpr std::size_t kInterlace = 28;      // u8, 0 none, 1 Adam7
-inline constexpr std::size_t kHeaderCells = 33;    // signature and the whole IHDR chunk
+inline constexpr std::size_t kIhdrType = 12;     // "IHDR"
+inline constexpr std::size_t kWidth = 16;        // u32, big-endian
+inline constexpr std::size_t kHeight = 20;       // u32, big-endian
+inline constexpr std::size_t kBitDepth = 24;     // u8, bits per sample
+inline constexpr std::size_t kColourType = 25;   // u8
+inline constexpr std::size_t kInterlace = 28;    // u8, 0 none, 1 Adam7
+inline constexpr std::size_t kHeaderCells = 33;  // signature and the whole IHDR chunk
 
 inline constexpr std::uint8_t kTypeGray = 0;
 inline constexpr std::uint8_t kTypeRgb = 2;
