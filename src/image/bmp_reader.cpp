@@ -17,7 +17,7 @@ void ProbeHeader(Session& s) {
     const ImageFormat& format = Listed(s.browser);
     if (format.decode == nullptr) return;  // a snapshot has no header to probe
     const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
-    const DecodeResult r = format.decode(f.bytes);
+    const DecodeResult r = DecodeAs(format, f.bytes);
     StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, r.fields);
     if (r.accepted()) s.browser.unsupported = 0;

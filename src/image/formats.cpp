@@ -1,5 +1,7 @@
 #include "image/formats.h"
 
+#include <string>
+
 #include "image/codecs/bmp_format.h"
 #include "image/codecs/gif_format.h"
 #include "image/codecs/png_format.h"
@@ -24,6 +26,8 @@ HeaderFields TgaHeaderFields(Bytes header) {
 int BmpViewMode(int colourMode) { return colourMode == 1 ? ModeForColourMode(1) : 0; }
 int NoViewMode(int) { return 0; }
 
+bool IsBmpMark(Bytes file) { return file.size() >= 2 && file[0] == 'B' && file[1] == 'M'; }
+
 bool LoadNothing(Session&) { return false; }
 void SaveNothing(Session&) {}
 
@@ -35,6 +39,7 @@ const ImageFormat kFormats[] = {
      .decode = DecodeBmp,
      .headerFields = BmpHeaderFields,
      .headerCells = bmp::kHeaderCells,
+     .recognises = IsBmpMark,
      .written = &kBmpLayout,
      .keepsSizes = true,
      .colourModeBeforeDecode = 1,
@@ -74,6 +79,7 @@ const ImageFormat kFormats[] = {
      .decode = DecodePng,
      .headerFields = PngHeaderFields,
      .headerCells = png::kHeaderCells,
+     .recognises = IsPngSignature,
      .written = &kPngLayout,
      .keepsSizes = true,
      .viewMode = BmpViewMode,
@@ -87,6 +93,7 @@ const ImageFormat kFormats[] = {
      .decode = DecodeGif,
      .headerFields = GifHeaderFields,
      .headerCells = gif::kHeaderCells,
+     .recognises = IsGifSignature,
      .written = &kGifLayout,
      .keepsSizes = true,
      .viewMode = BmpViewMode,
@@ -135,6 +142,20 @@ const ImageFormat& FormatOf(std::string_view type) {
 }
 
 const ImageFormat& Listed(const BrowserState& b) { return FormatOf(b.fileType); }
+
+DecodeResult DecodeAs(const ImageFormat& format, Bytes file) {
+    DecodeResult r = format.decode(file);
+    if (r.accepted()) return r;
+    for (const ImageFormat& other : kFormats) {
+        if (&other == &format || other.recognises == nullptr || !other.recognises(file)) continue;
+        const HeaderFields fields = other.headerFields != nullptr && file.size() >= other.headerCells
+                                        ? other.headerFields(file)
+                                        : HeaderFields{};
+        return Refused(fields, Refusal::Layout,
+                       std::string("a ") + other.type + " file named ." + format.extension);
+    }
+    return r;
+}
 
 bool LoadAs(Session& s, const ImageFormat& format) {
     if (format.load != nullptr) return format.load(s);

@@ -26,6 +26,10 @@ struct ImageFormat {
     DecodeResult (*decode)(Bytes file) = nullptr;
     HeaderFields (*headerFields)(Bytes header) = nullptr;
     std::size_t headerCells = 0;  // header bytes the store keeps (and F2 reads)
+    // Whether a file's first bytes are this type's mark ("BM", the PNG signature), so
+    // that a file another type's reader refuses can be named for what it is. Null for
+    // a type without one (TGA).
+    bool (*recognises)(Bytes file) = nullptr;
     // The file the writer writes from the store (image/picture_file.h).
     const FileLayout* written = nullptr;
     // The reader sets packedSize and unpackedSize from the file, and the writer
@@ -63,6 +67,11 @@ std::vector<std::string_view> MenuTexts(const std::vector<const ImageFormat*>& f
 const ImageFormat& FormatOf(std::string_view type);
 // The row of the type being listed (fileType).
 const ImageFormat& Listed(const BrowserState& b);
+
+// The type's decode of a file. A refused file whose first bytes are another type's
+// mark is refused as that type named by this one's extension ("a PNG file named
+// .bmp"), with that type's header fields.
+DecodeResult DecodeAs(const ImageFormat& format, Bytes file);
 
 // The reader of a type fills the store from currentName; false when it refused the file.
 bool LoadAs(Session& s, const ImageFormat& format);

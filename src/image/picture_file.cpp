@@ -17,7 +17,7 @@ namespace zv {
 
 bool LoadPicture(Session& s, const ImageFormat& format) {
     const ImageFile f = ReadForLoad(s);
-    const DecodeResult r = format.decode(f.bytes);
+    const DecodeResult r = DecodeAs(format, f.bytes);
     if (format.keepsSizes) {
         s.image.packedSize = SaturatedSize(f.size);
         s.image.unpackedSize = SaturatedProduct(r.fields.width, r.fields.height);

@@ -5,6 +5,7 @@
 // reason and nothing is written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,20 @@ TEST(ConvertTypes, ADamagedFileOfEachTypeIsRefusedWithItsReasonAndWritesNothing)
         EXPECT_EQ(run.err, "zorvane: " + name + ": Unsupported File Format: file is cut short\n");
         EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{name});
     }
+}
+
+TEST(ConvertTypes, InfoAndConvertNameTheTypeAFileReallyIs) {
+    TempFolder folder;
+    WriteFileBytes(folder.path(), "P.bmp", SourceBmp(Pattern(5, 3)));
+    const std::string png = Convert(folder, "P.bmp", "png");
+    std::filesystem::rename(folder.path() / png, folder.path() / "REAL.bmp");
+    const ProgramRun info = RunZorvane(folder.path(), {"info", "REAL.bmp"});
+    EXPECT_EQ(info.out, "REAL.bmp: BMP, 5 x 3, 8 bits, 256 colours, " +
+                            std::to_string(std::filesystem::file_size(folder.path() / "REAL.bmp")) +
+                            " bytes; Unsupported File Format: a PNG file named .bmp\n");
+    const ProgramRun convert = RunZorvane(folder.path(), {"convert", "--to", "tga", "REAL.bmp"});
+    EXPECT_EQ(convert.exitStatus, 1);
+    EXPECT_EQ(convert.err, "zorvane: REAL.bmp: Unsupported File Format: a PNG file named .bmp\n");
 }
 
 }  // namespace

@@ -66,3 +66,36 @@ TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A file whose contents are another type's is refused by the listed type's reader
+// as what it is, with its true size: never read as a picture of the listed type.
+TEST(ImageFormats, AFileOfAnotherTypeIsRefusedAsWhatItIs) {
+    const ImageStore store = test::StoreWith(test::Pattern(5, 3));
+    struct Case {
+        const char* content;  // the type that wrote the file
+        const char* listed;   // the type its name says
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"PNG", "BMP", "a PNG file named .bmp"}, {"GIF", "TGA", "a GIF file named .tga"},
+        {"BMP", "PNG", "a BMP file named .png"}, {"PNG", "GIF", "a PNG file named .gif"},
+        {"GIF", "BMP", "a GIF file named .bmp"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.reason);
+        const std::vector<std::uint8_t> file = BuildFile(*FormatOf(c.content).written, store);
+        const DecodeResult r = DecodeAs(FormatOf(c.listed), file);
+        EXPECT_FALSE(r.accepted());
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.fields.width, 5);
+        EXPECT_EQ(r.fields.height, 3);
+        // Its own type reads it.
+        EXPECT_TRUE(DecodeAs(FormatOf(c.content), file).accepted());
+    }
+}
+
+}  // namespace
+}  // namespace zv

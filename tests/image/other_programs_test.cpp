@@ -65,7 +65,8 @@ std::string Colours(const Source& s) {
 }
 std::string Colours(const DecodedImage& img) {
     std::string out;
-    for (std::uint8_t v : img.pixels) out += Hex(img.palette[v].red, img.palette[v].green, img.palette[v].blue);
+    for (std::uint8_t v : img.pixels)
+        out += Hex(img.palette[v].red, img.palette[v].green, img.palette[v].blue);
     return out;
 }
 
@@ -89,21 +90,23 @@ TEST(OtherProgramsFiles, ReadWithTheSourcesExactColours) {
         {"python3", pil + "Image.open('src.bmp').save('out.png', bits=2)\"", "out.png", 4, false},
         {"python3", pil + "Image.open('src.bmp').save('out.png', bits=1)\"", "out.png", 2, false},
         {"python3", pil + "Image.open('src.bmp').convert('L').save('out.png')\"", "out.png", 256, true},
-        {"python3", pil + "Image.open('src.bmp').convert('1', dither=0).save('out.png')\"", "out.png", 2, true},
+        {"python3", pil + "Image.open('src.bmp').convert('1', dither=0).save('out.png')\"", "out.png", 2,
+         true},
         {"python3", pil + "Image.open('src.bmp').save('out.gif')\"", "out.gif", 200, false},
         {"python3", pil + "Image.open('src.bmp').save('out.gif')\"", "out.gif", 5, false},
         {"convert-im6.q16", "convert-im6.q16 src.bmp PNG8:out.png", "out.png", 200, false},
         {"convert-im6.q16", "convert-im6.q16 src.bmp -interlace PNG PNG8:out.png", "out.png", 16, false},
-        {"convert-im6.q16", "convert-im6.q16 src.bmp -colorspace Gray -depth 8 PNG:out.png", "out.png", 256, true},
+        {"convert-im6.q16", "convert-im6.q16 src.bmp -colorspace Gray -depth 8 PNG:out.png", "out.png", 256,
+         true},
         {"convert-im6.q16", "convert-im6.q16 src.bmp -interlace GIF out.gif", "out.gif", 200, false},
         {"convert-im6.q16", "convert-im6.q16 src.bmp GIF87:out.gif", "out.gif", 16, false},
         {"gm", "gm convert src.bmp out.png", "out.png", 200, false},
         {"gm", "gm convert src.bmp -interlace Line out.gif", "out.gif", 200, false},
         {"pnmtopng", "bmptopnm src.bmp 2>/dev/null | pnmtopng > out.png 2>/dev/null", "out.png", 200, false},
-        {"pnmtopng", "bmptopnm src.bmp 2>/dev/null | pnmtopng -interlace > out.png 2>/dev/null", "out.png", 16,
-         false},
-        {"pnmtopng", "bmptopnm src.bmp 2>/dev/null | ppmtopgm | pnmtopng > out.png 2>/dev/null", "out.png", 256,
-         true},
+        {"pnmtopng", "bmptopnm src.bmp 2>/dev/null | pnmtopng -interlace > out.png 2>/dev/null", "out.png",
+         16, false},
+        {"pnmtopng", "bmptopnm src.bmp 2>/dev/null | ppmtopgm | pnmtopng > out.png 2>/dev/null", "out.png",
+         256, true},
         {"pamtogif", "bmptopnm src.bmp 2>/dev/null | pamtogif > out.gif 2>/dev/null", "out.gif", 200, false},
         {"pamtogif", "bmptopnm src.bmp 2>/dev/null | pamtogif -interlace > out.gif 2>/dev/null", "out.gif", 3,
          false},

@@ -72,7 +72,7 @@ TEST(PngBuild, EnlargesByNearestNeighbourAndRepeatsRowsFor4To3) {
         std::uint32_t width, height;
     };
     const Case kCases[] = {
-        {3, 2, 2, false, 6, 4},      {5, 5, 1, true, 5, 6},         {7, 3, 8, false, 56, 24},
+        {3, 2, 2, false, 6, 4},          {5, 5, 1, true, 5, 6},           {7, 3, 8, false, 56, 24},
         {320, 200, 5, true, 1600, 1200}, {320, 200, 8, true, 2560, 1920}, {320, 200, 2, true, 640, 480},
     };
     for (const Case& c : kCases) {
@@ -103,7 +103,7 @@ ByteVec PngWith(std::size_t offset, std::uint8_t value, int w = 4, int h = 3) {
 TEST(PngDecode, RefusesWhatIsNotAPalettePictureItCanHoldWithItsReason) {
     ByteVec good = BuildPngFile(test::StoreWith(Pattern(40, 30)));
     ByteVec badCrc = good;
-    badCrc[good.size() - 20] ^= 0x55;  // inside the picture data
+    badCrc[good.size() - 20] ^= 0x55;               // inside the picture data
     ByteVec wide = PngWith(png::kWidth + 2, 0x01);  // width 0x0141: 321
     wide[png::kWidth + 3] = 0x41;
     struct Case {
