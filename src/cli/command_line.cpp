@@ -71,6 +71,17 @@ std::string TargetType(std::string_view text) {
     return "";
 }
 
+// "bmp, tga, bsv, png or gif": the extensions of the types written.
+std::string TargetNames() {
+    const std::vector<const ImageFormat*> targets = WritableFormats();
+    std::string names;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i > 0) names += i + 1 == targets.size() ? " or " : ", ";
+        names += targets[i]->extension;
+    }
+    return names;
+}
+
 int ScaleStep(std::string_view text) {
     for (int step : {1, 2, 4, 8, 16}) {
         if (text == std::to_string(step)) return step;
@@ -115,11 +126,17 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
         } else if (walk.Name() == "--to") {
             if (!walk.TakeValue(value, p.error)) break;
             a.target = TargetType(value);
-            if (a.target.empty()) p.error = "--to takes bmp, tga or bsv, not " + value;
+            if (a.target.empty()) p.error = "--to takes " + TargetNames() + ", not " + value;
         } else if (walk.Name() == "--scale") {
             if (!walk.TakeValue(value, p.error)) break;
             a.step = ScaleStep(value);
             if (a.step == 0) p.error = "--scale takes 1, 2, 4, 8 or 16, not " + value;
+        } else if (walk.Name() == "--enlarge") {
+            if (!walk.TakeValue(value, p.error)) break;
+            a.enlarge = value.size() == 1 && value[0] >= '2' && value[0] <= '8' ? value[0] - '0' : 0;
+            if (a.enlarge == 0) p.error = "--enlarge takes 2 to 8, not " + value;
+        } else if (walk.Name() == "--aspect") {
+            a.aspect = walk.TakeFlag(p.error);
         } else if (walk.Name() == "--out") {
             if (!walk.TakeValue(value, p.error)) break;
             if (value.empty()) p.error = "--out needs a folder";
@@ -131,6 +148,8 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
     if (!p.error.empty() || p.help) return p;
     if (a.target.empty())
         p.error = "--to is required";
+    else if ((a.enlarge > 1 || a.aspect) && a.target != "PNG")
+        p.error = "--enlarge and --aspect are for --to png";
     else if (a.files.empty())
         p.error = "no file named";
     return p;

@@ -12,12 +12,16 @@ struct InfoArguments {
 };
 
 struct ConvertArguments {
-    std::string target;  // the type code written: "BMP", "TGA" or "BSV"
+    std::string target;  // the type code written: "BMP", "TGA", "BSV", "PNG", "GIF"
     bool gray = false;   // the palette made gray first, the output prefixed "g_"
     // With --scale, one pixel of every step x step block is kept (1, 2, 4, 8 or 16) and
     // the output is prefixed "s_", as the scaled copies are, at 1 too; 0 without it.
     int step = 0;
     std::optional<std::string> outFolder;  // where the outputs go; else beside each source
+    // A PNG's rows written enlarged: each pixel 2 to 8 times across and down (1
+    // without --enlarge), and with --aspect rows repeated further for 4:3.
+    int enlarge = 1;
+    bool aspect = false;
     std::vector<std::string> files;
 };
 

@@ -32,9 +32,11 @@ const char* const kScriptCommandsHelp =
     "  zorvane info [--json] FILE...\n"
     "      one line per file: type, width x height, bits, colours, size, and why a\n"
     "      file is refused; --json: one JSON object per line\n"
-    "  zorvane convert --to bmp|tga|bsv [--gray] [--scale 1|2|4|8|16] [--out DIR] FILE...\n"
+    "  zorvane convert --to bmp|tga|bsv|png|gif [--gray] [--scale 1|2|4|8|16] [--out DIR] FILE...\n"
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
     "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
+    "      --to png --enlarge 2-8: each pixel N times across and down; --aspect: rows\n"
+    "      repeated for 4:3 (320 x 200 at --enlarge 5 becomes 1600 x 1200)\n"
     "  Exit status: 0 every file done, 1 any file failed, 2 wrong arguments.\n";
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "image/codecs/png_format.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "image/output_name.h"
@@ -26,14 +27,11 @@ bool LoadPicture(Session& s, const ImageFormat& format) {
     return KeepDecode(s, f, r, format.headerCells);
 }
 
-void SavePicture(Session& s, const ImageFormat& format) {
-    MakeOutputName(s, "", std::string(".") + format.extension);
-    SetStatusMessage(s.browser, "Saving " + Utf8ToCp437(s.browser.currentName));
-    ShowStatus(s);
-    if (format.keepsSizes && s.image.bitsPerPixel == 0) s.image.bitsPerPixel = 8;
+namespace {
 
-    const FileLayout& layout = *format.written;
-    const std::vector<std::uint8_t> header = layout.header(s.image);
+// The file of `layout` with `header` first.
+void WriteLaidOut(Session& s, const ImageFormat& format, const FileLayout& layout,
+                  const std::vector<std::uint8_t>& header) {
     const std::size_t cells = std::min({format.headerCells, header.size(), s.image.headerBytes.size() - 1});
     for (std::size_t n = 1; n <= cells; ++n) s.image.headerBytes[n] = header[n - 1];
 
@@ -59,6 +57,26 @@ void SavePicture(Session& s, const ImageFormat& format) {
     }
     if (format.keepsSizes) s.image.packedSize = SaturatedSize(static_cast<std::int64_t>(written));
     CloseAll(m);
+}
+
+void BeginSaving(Session& s, const ImageFormat& format) {
+    MakeOutputName(s, "", std::string(".") + format.extension);
+    SetStatusMessage(s.browser, "Saving " + Utf8ToCp437(s.browser.currentName));
+    ShowStatus(s);
+    if (format.keepsSizes && s.image.bitsPerPixel == 0) s.image.bitsPerPixel = 8;
+}
+
+}  // namespace
+
+void SavePicture(Session& s, const ImageFormat& format) {
+    BeginSaving(s, format);
+    WriteLaidOut(s, format, *format.written, format.written->header(s.image));
+}
+
+void SaveEnlargedPng(Session& s, const PngEnlarging& e) {
+    const ImageFormat& format = FormatOf("PNG");
+    BeginSaving(s, format);
+    WriteLaidOut(s, format, FileLayout{}, BuildPngFile(s.image, e));
 }
 
 }  // namespace zv

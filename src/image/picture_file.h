@@ -19,4 +19,9 @@ bool LoadPicture(Session& s, const ImageFormat& format);
 // complete, so a failure leaves any old file whole.
 void SavePicture(Session& s, const ImageFormat& format);
 
+struct PngEnlarging;
+// As SavePicture for a PNG, its rows enlarged as they are written (image/codecs/
+// png_format.h); the store keeps its picture as it is.
+void SaveEnlargedPng(Session& s, const PngEnlarging& e);
+
 }  // namespace zv

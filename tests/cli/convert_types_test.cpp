@@ -100,6 +100,36 @@ TEST(ConvertTypes, ADamagedFileOfEachTypeIsRefusedWithItsReasonAndWritesNothing)
     }
 }
 
+TEST(ConvertTypes, APngCanBeWrittenEnlargedAndAt4To3) {
+    const Picture p = Pattern(320, 200, 7);
+    struct Case {
+        std::vector<std::string> options;
+        std::uint32_t width, height;
+    };
+    const Case kCases[] = {
+        {{"--enlarge", "5", "--aspect"}, 1600, 1200},
+        {{"--enlarge", "2"}, 640, 400},
+        {{"--aspect"}, 320, 240},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.width);
+        TempFolder folder;
+        WriteFileBytes(folder.path(), "BIG.bmp", SourceBmp(p));
+        std::vector<std::string> arguments{"convert", "--to", "png"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("BIG.bmp");
+        const ProgramRun run = RunZorvane(folder.path(), arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const ByteVec png = ReadFileBytes(folder.path(), "BIG.png");
+        auto big32 = [&](std::size_t at) {
+            return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+                   (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+        };
+        EXPECT_EQ(big32(16), c.width);
+        EXPECT_EQ(big32(20), c.height);
+    }
+}
+
 TEST(ConvertTypes, InfoAndConvertNameTheTypeAFileReallyIs) {
     TempFolder folder;
     WriteFileBytes(folder.path(), "P.bmp", SourceBmp(Pattern(5, 3)));

@@ -110,6 +110,10 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
     const std::vector<std::vector<std::string>> kWrong = {
         {"convert", "A.BMP"},
         {"convert", "--to", "jpg", "A.BMP"},
+        {"convert", "--to", "png", "--enlarge", "9", "A.BMP"},
+        {"convert", "--to", "png", "--enlarge", "1", "A.BMP"},
+        {"convert", "--to", "gif", "--aspect", "A.BMP"},
+        {"convert", "--to", "bmp", "--enlarge", "2", "A.BMP"},
         {"convert", "--to", "bmp", "--scale", "3", "A.BMP"},
         {"convert", "--to", "bmp"},
         {"convert", "--to"},
