@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: zorvane [--window | --terminal | --help | --version]\n"
-    "       zorvane info|convert ... FILE...   (commands for scripts, below)\n"
+    "       zorvane info|convert|palette ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
     "8-bit BMP files, colour-mapped TGA files and BSV screen snapshots. It works on the\n"

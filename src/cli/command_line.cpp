@@ -155,4 +155,39 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
     return p;
 }
 
+Parsed<PaletteArguments> ParsePaletteArguments(const std::vector<std::string>& args) {
+    Parsed<PaletteArguments> p;
+    PaletteArguments& a = p.arguments;
+    ArgumentWalk walk(args);
+    std::string value;
+    std::vector<std::string> files;
+    while (!walk.Done() && p.error.empty()) {
+        if (walk.TakeEndOfOptions()) continue;
+        if (!walk.NextIsOption()) {
+            files.push_back(walk.TakeFile());
+        } else if (walk.Name() == "--help") {
+            p.help = walk.TakeFlag(p.error);
+        } else if (walk.Name() == "--format") {
+            if (!walk.TakeValue(value, p.error)) break;
+            const auto format = PaletteFileFormatNamed(value);
+            if (format)
+                a.format = *format;
+            else
+                p.error = "--format takes gpl, jasc, act or raw, not " + value;
+        } else if (walk.Name() == "--out") {
+            if (!walk.TakeValue(value, p.error)) break;
+            if (value.empty()) p.error = "--out needs a file name";
+            a.out = value;
+        } else {
+            p.error = "unknown option " + walk.Current();
+        }
+    }
+    if (!p.error.empty() || p.help) return p;
+    if (files.size() != 1)
+        p.error = files.empty() ? "no file named" : "one file only";
+    else
+        a.file = files[0];
+    return p;
+}
+
 }  // namespace zv

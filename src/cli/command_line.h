@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "image/codecs/palette_export.h"
+
 namespace zv {
 
 struct InfoArguments {
@@ -25,6 +27,12 @@ struct ConvertArguments {
     std::vector<std::string> files;
 };
 
+struct PaletteArguments {
+    PaletteFileFormat format = PaletteFileFormat::Gpl;
+    std::optional<std::string> out;  // the file written; else standard output
+    std::string file;
+};
+
 // What the arguments after the command's name ask for. `error` is set, and the rest
 // means nothing, when they are not a valid use of the command; `help` when they ask
 // for the command's help text.
@@ -37,5 +45,6 @@ struct Parsed {
 
 Parsed<InfoArguments> ParseInfoArguments(const std::vector<std::string>& args);
 Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& args);
+Parsed<PaletteArguments> ParsePaletteArguments(const std::vector<std::string>& args);
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include "cli/file_description.h"
 #include "cli/file_groups.h"
 #include "cli/file_session.h"
+#include "cli/palette_out.h"
 #include "cli/parallel_files.h"
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
@@ -37,6 +38,9 @@ const char* const kScriptCommandsHelp =
     "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
     "      --to png --enlarge 2-8: each pixel N times across and down; --aspect: rows\n"
     "      repeated for 4:3 (320 x 200 at --enlarge 5 becomes 1600 x 1200)\n"
+    "  zorvane palette [--format gpl|jasc|act|raw] [--out FILE] FILE\n"
+    "      the file's palette as a GIMP palette (the default), a JASC-PAL, an Adobe\n"
+    "      colour table or the 768-byte 6-bit VGA dump, on standard output or in FILE\n"
     "  Exit status: 0 every file done, 1 any file failed, 2 wrong arguments.\n";
 
 namespace {
@@ -154,9 +158,27 @@ int RunConvert(ConvertArguments a) {
     return failed.load() ? 1 : 0;
 }
 
+int RunPalette(const PaletteArguments& a) {
+    const std::vector<NamedFile> files = NameFiles({a.file});
+    std::vector<std::uint8_t> out;
+    std::string failure;
+    const std::atomic<bool> never{false};
+    ForEachFile(1, 1, never, [&](Session& s, std::size_t) {
+        Guarded(s, failure, [&] { failure = MakePaletteFile(s, files[0], a, out); });
+    });
+    if (!failure.empty()) {
+        std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(a.file).c_str(), failure.c_str());
+        return 1;
+    }
+    if (!a.out) std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 }  // namespace
 
-bool IsScriptCommand(std::string_view name) { return name == "info" || name == "convert"; }
+bool IsScriptCommand(std::string_view name) {
+    return name == "info" || name == "convert" || name == "palette";
+}
 
 int RunScriptCommand(std::string_view name, const std::vector<std::string>& args) {
     if (name == "info") {
@@ -164,6 +186,12 @@ int RunScriptCommand(std::string_view name, const std::vector<std::string>& args
         if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;
         if (!p.error.empty()) return UsageError(name, p.error);
         return RunInfo(p.arguments);
+    }
+    if (name == "palette") {
+        const auto p = ParsePaletteArguments(args);
+        if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;
+        if (!p.error.empty()) return UsageError(name, p.error);
+        return RunPalette(p.arguments);
     }
     const auto p = ParseConvertArguments(args);
     if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;

@@ -45,7 +45,7 @@ bool LoadSource(Session& s) {
 }  // namespace
 
 std::string ConvertOne(Session& s, const NamedFile& file, const ConvertArguments& request) {
-    if (file.type.empty()) return kNotAPictureName;
+    if (file.type.empty()) return NotAPictureName();
     BeginFile(s, file);
     BrowserState& b = s.browser;
     b.saveType = request.target;

@@ -51,7 +51,7 @@ FileDescription DescribeFile(Session& s, const NamedFile& file) {
     FileDescription d;
     d.name = file.argument;
     if (file.type.empty()) {
-        d.failure = kNotAPictureName;
+        d.failure = NotAPictureName();
         return d;
     }
     d.type = file.type;
