@@ -55,8 +55,11 @@ TEST(PaletteCommand, WritesEachFormatWithTheFilesExactColours) {
         std::string want;
     };
     const Case kCases[] = {
-        {{}, gpl}, {{"--format", "gpl"}, gpl}, {{"--format", "jasc"}, jasc},
-        {{"--format", "act"}, act}, {{"--format", "raw"}, raw},
+        {{}, gpl},
+        {{"--format", "gpl"}, gpl},
+        {{"--format", "jasc"}, jasc},
+        {{"--format", "act"}, act},
+        {{"--format", "raw"}, raw},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.options.empty() ? "default" : c.options[1]);

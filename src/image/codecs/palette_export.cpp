@@ -16,7 +16,8 @@ std::optional<PaletteFileFormat> PaletteFileFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> ExportPalette(const ImageStore& s, PaletteFileFormat format, std::string_view title) {
+std::vector<std::uint8_t> ExportPalette(const ImageStore& s, PaletteFileFormat format,
+                                        std::string_view title) {
     std::string text;
     std::vector<std::uint8_t> bytes;
     char line[64];

@@ -20,6 +20,7 @@ enum class PaletteFileFormat { Gpl, Jasc, Act, Raw };
 std::optional<PaletteFileFormat> PaletteFileFormatNamed(std::string_view name);
 
 // The file of all 256 entries; `title` names a GIMP palette.
-std::vector<std::uint8_t> ExportPalette(const ImageStore& s, PaletteFileFormat format, std::string_view title);
+std::vector<std::uint8_t> ExportPalette(const ImageStore& s, PaletteFileFormat format,
+                                        std::string_view title);
 
 }  // namespace zv
