@@ -37,8 +37,9 @@ inline constexpr std::uint8_t kTypePalette = 3;
 inline constexpr std::uint8_t kTypeGrayAlpha = 4;
 inline constexpr std::uint8_t kTypeRgba = 6;
 
-// zlib's level for the written files: measured over a batch of pictures, level 9
-// makes files about 1 % smaller than 6 and takes twice as long (docs/PERFORMANCE.md).
+// zlib's level for the written files: measured over the batch's and the sample
+// pictures, level 9 makes files under 1 % smaller than 6 for 5 to 50 % more time, and
+// levels 1 and 3 files up to twice as large (docs/PERFORMANCE.md).
 inline constexpr int kCompressionLevel = 6;
 }  // namespace png
 
