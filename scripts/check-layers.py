@@ -3,9 +3,10 @@
 
 Code depends one way: app -> ops -> view -> image -> ui -> platform, and the commands
 for scripts (cli) sit beside app, which starts them. The records are
-plain data every layer above the platform may include; the pure codecs include only
-themselves, the image record they write from and the VGA's mode facts (a header with
-nothing to link); each display includes only the machine model and itself, and only
+plain data every layer above the platform may include; the palette entries (colour/)
+sit below both the records and the codecs; the pure codecs include only themselves, the
+palette entries, the image record they write from and the VGA's mode facts (a header
+with nothing to link); each display includes only the machine model and itself, and only
 the programs' entry points include a display."""
 import pathlib
 import re

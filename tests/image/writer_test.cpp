@@ -126,6 +126,21 @@ std::string StoreRgbHex(const ImageStore& s) {
     return hex.str();
 }
 
+// A file's pixels as ImageMagick decodes them: red, green, blue, as hex.
+std::string DecodeWithImageMagick(const std::filesystem::path& file) {
+    const std::string command = "convert-im6.q16 '" + file.string() + "' -depth 8 rgb:- 2>/dev/null";
+    std::string hex;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char digits[3];
+        for (int c; (c = std::fgetc(pipe)) != EOF;) {
+            std::snprintf(digits, sizeof digits, "%02x", c);
+            hex += digits;
+        }
+        pclose(pipe);
+    }
+    return hex;
+}
+
 TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
     const std::string python = test::PythonWithPil();
     if (python.empty()) GTEST_SKIP() << "no python3 with the imaging library";
@@ -149,6 +164,7 @@ TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
             SaveAs(t.s, FormatOf(type));
             const std::string name = std::string("OUT.") + FormatOf(type).extension;
             EXPECT_EQ(test::DecodeWithPil(python, t.Path(name)), type + size + want + "\n");
+            EXPECT_EQ(DecodeWithImageMagick(t.Path(name)), want) << name;
         }
     }
 }

@@ -2,6 +2,8 @@
 // batch over every tagged position.
 #include "ops/convert.h"
 
+#include "image/codecs/bmp_format.h"
+#include "image/codecs/tga_format.h"
 #include "ops_fixture.h"
 #include "platform/graphics.h"
 
@@ -124,6 +126,47 @@ TEST_F(ConvertTest, BmpToTgaAndBack) {
     Picture bmp = Decode("PIC.bmp");
     EXPECT_TRUE(SamePixels(bmp, source));
     EXPECT_EQ(bmp.palette, source.palette);
+}
+
+// F6 to the types below the first three, and their lists converted back: the file's
+// bytes of palette come through exactly.
+TEST_F(ConvertTest, BmpToPngAndGifAndTheirListsBack) {
+    const Picture source = MakePicture(123, 45, [](int x, int y) { return (x * y + x) % 256; });
+    test::BmpRecipe recipe;
+    recipe.width = source.width;
+    recipe.height = source.height;
+    recipe.pixelData = test::StoredRows(source, 4, false, 0);
+    const std::vector<std::uint8_t> bmp =
+        test::BuildBmpFixture(recipe);  // FixtureColour: bytes no multiple of 4
+    WriteFile(folder / "PIC.BMP", bmp);
+    struct Case {
+        const char* type;
+        const char* output;
+        int downs;
+    };
+    for (const Case& c : {Case{"PNG", "PIC.png", 3}, Case{"GIF", "PIC.gif", 4}}) {
+        SCOPED_TRACE(c.type);
+        Browse("BMP");
+        PointAt(1, 1);
+        std::vector<std::string> keys(static_cast<std::size_t>(c.downs), key::Down);
+        keys.push_back(key::Enter);
+        PressF6(keys);
+        const DecodeResult written = FormatOf(c.type).decode(ReadFile(folder / c.output));
+        ASSERT_TRUE(written.accepted()) << written.reason;
+        EXPECT_EQ(written.image->pixels, source.pixels);
+        const DecodeResult original = DecodeBmp(bmp);
+        EXPECT_EQ(written.image->palette, original.image->palette);
+
+        Browse(c.type);
+        PointAt(1, 1);
+        ASSERT_EQ(s.browser.currentName, c.output);
+        fs::remove(folder / "PIC.tga");
+        PressF6(toTga);
+        const DecodeResult back = DecodeTga(ReadFile(folder / "PIC.tga"));
+        ASSERT_TRUE(back.accepted()) << back.reason;
+        EXPECT_EQ(back.image->pixels, source.pixels);
+        EXPECT_EQ(back.image->palette, original.image->palette);
+    }
 }
 
 TEST_F(ConvertTest, SameTypeRewritesTheSourceInPlace) {
