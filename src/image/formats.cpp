@@ -40,7 +40,7 @@ const ImageFormat kFormats[] = {
      .headerFields = BmpHeaderFields,
      .headerCells = bmp::kHeaderCells,
      .recognises = IsBmpMark,
-     .written = &kBmpLayout,
+     .written = kBmpLayout,
      .keepsSizes = true,
      .colourModeBeforeDecode = 1,
      .viewMode = BmpViewMode,
@@ -54,7 +54,7 @@ const ImageFormat kFormats[] = {
      .decode = DecodeTga,
      .headerFields = TgaHeaderFields,
      .headerCells = tga::kHeaderSize,
-     .written = &kTgaLayout,
+     .written = kTgaLayout,
      .colourModeBeforeDecode = 0,
      .viewMode = ModeForColourMode,
      .readable = true,
@@ -80,7 +80,7 @@ const ImageFormat kFormats[] = {
      .headerFields = PngHeaderFields,
      .headerCells = png::kHeaderCells,
      .recognises = IsPngSignature,
-     .written = &kPngLayout,
+     .written = kPngLayout,
      .keepsSizes = true,
      .viewMode = BmpViewMode,
      .readable = true,
@@ -94,7 +94,7 @@ const ImageFormat kFormats[] = {
      .headerFields = GifHeaderFields,
      .headerCells = gif::kHeaderCells,
      .recognises = IsGifSignature,
-     .written = &kGifLayout,
+     .written = kGifLayout,
      .keepsSizes = true,
      .viewMode = BmpViewMode,
      .readable = true,
@@ -165,7 +165,7 @@ bool LoadAs(Session& s, const ImageFormat& format) {
 void SaveAs(Session& s, const ImageFormat& format) {
     if (format.save != nullptr)
         format.save(s);
-    else if (format.writable && format.written != nullptr)
+    else if (format.writable && format.written.header != nullptr)
         SavePicture(s, format);
 }
 

@@ -30,8 +30,9 @@ struct ImageFormat {
     // that a file another type's reader refuses can be named for what it is. Null for
     // a type without one (TGA).
     bool (*recognises)(Bytes file) = nullptr;
-    // The file the writer writes from the store (image/picture_file.h).
-    const FileLayout* written = nullptr;
+    // The file the writer writes from the store (image/picture_file.h); a codec that
+    // builds its file whole gives it as the header: `.written = {.header = BuildXFile}`.
+    FileLayout written{};
     // The reader sets packedSize and unpackedSize from the file, and the writer
     // packedSize from what it wrote (and an unknown depth to 8).
     bool keepsSizes = false;

@@ -70,7 +70,7 @@ void BeginSaving(Session& s, const ImageFormat& format) {
 
 void SavePicture(Session& s, const ImageFormat& format) {
     BeginSaving(s, format);
-    WriteLaidOut(s, format, *format.written, format.written->header(s.image));
+    WriteLaidOut(s, format, format.written, format.written.header(s.image));
 }
 
 void SaveEnlargedPng(Session& s, const PngEnlarging& e) {

@@ -103,7 +103,7 @@ std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& bmp, const 
             std::span<const std::uint8_t>(r.image->pixels)
                 .subspan(static_cast<std::size_t>(y * store.width), static_cast<std::size_t>(store.width)));
     for (int i = 0; i < 256; ++i) SetPaletteEntry(store, i, r.image->palette[static_cast<std::size_t>(i)]);
-    return BuildFile(*FormatOf(type).written, store);
+    return BuildFile(FormatOf(type).written, store);
 }
 
 TEST_F(ZorvaneView, EnterInThePngAndGifListsShowsThePicture) {

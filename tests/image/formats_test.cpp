@@ -86,7 +86,7 @@ TEST(ImageFormats, AFileOfAnotherTypeIsRefusedAsWhatItIs) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.reason);
-        const std::vector<std::uint8_t> file = BuildFile(*FormatOf(c.content).written, store);
+        const std::vector<std::uint8_t> file = BuildFile(FormatOf(c.content).written, store);
         const DecodeResult r = DecodeAs(FormatOf(c.listed), file);
         EXPECT_FALSE(r.accepted());
         EXPECT_EQ(r.reason, c.reason);

@@ -266,8 +266,6 @@ void AppendBmpRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
                0);
 }
 
-const FileLayout kBmpLayout{.header = BuildBmpHeader, .row = AppendBmpRow, .bottomFirst = true};
-
 std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) { return BuildFile(kBmpLayout, s); }
 
 }  // namespace zv

@@ -189,7 +189,4 @@ std::vector<std::uint8_t> BuildGifFile(const ImageStore& s) {
     return out;
 }
 
-// giflib builds the file whole, so the writer writes it as one header.
-const FileLayout kGifLayout{.header = BuildGifFile};
-
 }  // namespace zv

@@ -36,6 +36,7 @@ HeaderFields GifHeaderFields(Bytes header);
 DecodeResult DecodeGif(Bytes file);
 
 std::vector<std::uint8_t> BuildGifFile(const ImageStore& s);
-extern const FileLayout kGifLayout;
+// giflib builds the file whole, so the writer writes it as one header.
+inline constexpr FileLayout kGifLayout{.header = BuildGifFile};
 
 }  // namespace zv

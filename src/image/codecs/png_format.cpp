@@ -214,8 +214,6 @@ bool WritePng(const ImageStore& s, const PngEnlarging& e, std::vector<std::uint8
     return true;
 }
 
-std::vector<std::uint8_t> BuildPngOfStore(const ImageStore& s) { return BuildPngFile(s); }
-
 }  // namespace
 
 std::vector<std::uint8_t> BuildPngFile(const ImageStore& s, const PngEnlarging& e) {
@@ -226,7 +224,6 @@ std::vector<std::uint8_t> BuildPngFile(const ImageStore& s, const PngEnlarging& 
     return out;
 }
 
-// libpng builds the file whole, so the writer writes it as one header.
-const FileLayout kPngLayout{.header = BuildPngOfStore};
+std::vector<std::uint8_t> BuildPngFile(const ImageStore& s) { return BuildPngFile(s, {}); }
 
 }  // namespace zv

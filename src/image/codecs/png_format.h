@@ -68,7 +68,9 @@ struct PngSize {
 PngSize EnlargedSize(int w, int h, const PngEnlarging& e);
 
 // The whole file the writer writes for the store.
-std::vector<std::uint8_t> BuildPngFile(const ImageStore& s, const PngEnlarging& e = {});
-extern const FileLayout kPngLayout;
+std::vector<std::uint8_t> BuildPngFile(const ImageStore& s, const PngEnlarging& e);
+std::vector<std::uint8_t> BuildPngFile(const ImageStore& s);
+// libpng builds the file whole, so the writer writes it as one header.
+inline constexpr FileLayout kPngLayout{.header = BuildPngFile};
 
 }  // namespace zv

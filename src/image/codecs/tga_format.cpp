@@ -219,8 +219,6 @@ void AppendTgaRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
     out.insert(out.end(), row.begin(), row.begin() + WrittenWidth(s));
 }
 
-const FileLayout kTgaLayout{.header = BuildTgaHeader, .row = AppendTgaRow, .bottomFirst = false};
-
 std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s) { return BuildFile(kTgaLayout, s); }
 
 }  // namespace zv

@@ -69,6 +69,6 @@ std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s);
 void AppendTgaRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y);
 std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s);
 // The written file as the writer lays it out: header, rows.
-extern const FileLayout kTgaLayout;
+inline constexpr FileLayout kTgaLayout{.header = BuildTgaHeader, .row = AppendTgaRow, .bottomFirst = false};
 
 }  // namespace zv
