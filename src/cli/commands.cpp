@@ -38,7 +38,7 @@ const char* const kScriptCommandsHelp =
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
     "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
     "      --to png --enlarge N (2-8): each pixel N times across and down; --aspect:\n"
-    "      rows repeated for 4:3 (320 x 200 at --enlarge 5 becomes 1600 x 1200)\n"
+    "      rows repeated 6 for 5, as on the 4:3 screen (320 x 200 at 5: 1600 x 1200)\n"
     "  zorvane palette [--format gpl|jasc|act|raw] [--out FILE] FILE\n"
     "      the file's palette as a GIMP palette (the default), a JASC-PAL, an Adobe\n"
     "      colour table or the 768-byte 6-bit VGA dump, on standard output or in FILE\n"

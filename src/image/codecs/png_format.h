@@ -54,8 +54,8 @@ DecodeResult DecodePng(Bytes file);
 
 // How the written rows are enlarged (for today's screens): each pixel `enlarge`
 // times across and down, nearest neighbour; with `aspect` the rows are repeated
-// further so that the picture is shown at 4:3 (a 320 x 200 picture at 5 becomes
-// 1600 x 1200).
+// further, six for every five, as the 4:3 screen of 320 x 200 stretched them (a
+// 320 x 200 picture at 5 becomes 1600 x 1200).
 struct PngEnlarging {
     int enlarge = 1;
     bool aspect = false;
