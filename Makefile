@@ -70,8 +70,8 @@ sanitize: $(BUILD)/.setup-run $(BUILD)/.setup-test
 # fuzz/corpus/, which it then grows and minimises (needs clang).
 FUZZ_SECONDS ?= 120
 fuzz: $(BUILD)/.setup-run $(BUILD)/.setup-fuzz
-	@CC=clang CXX=clang++ scripts/configure.sh $(BUILD)-fuzz -DZV_TESTS=OFF -DZV_BENCH=OFF -DZV_HARDENING=OFF
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_pcx fuzz_grab
+	@CC=clang CXX=clang++ scripts/configure.sh $(BUILD)-fuzz -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_BENCH=OFF -DZV_HARDENING=OFF
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_bmp fuzz_tga fuzz_pcx fuzz_grab fuzz_png fuzz_gif
 	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # Zorvane's speed beside its peers in one run, as one table: batches through the real

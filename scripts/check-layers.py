@@ -26,13 +26,15 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 SOURCES = (".cpp", ".h", ".c")
 
 # Folder of the including file -> folders whose headers it may include.
-LOWER = ["platform", "records", "image/codecs"]
+LOWER = ["platform", "records", "image/codecs", "colour"]
 ALLOWED = {
-    "image/codecs": ["image/codecs"],
+    # The palette entries, below both the records and the codecs.
+    "colour": ["colour"],
+    "image/codecs": ["image/codecs", "colour"],
     "platform": ["platform"],
     "platform/terminal": ["platform", "platform/terminal"],
     "platform/window": ["platform", "platform/window"],
-    "records": ["records"],
+    "records": ["records", "colour"],
     "ui": LOWER + ["ui"],
     "image": LOWER + ["ui", "image"],
     "view": LOWER + ["ui", "image", "view"],
@@ -45,7 +47,7 @@ ALLOWED = {
 # image record alone, and the records hold the palette entry and the machine.
 ALLOWED_HEADERS = {
     "image/codecs": ["records/image_store.h", "platform/vga_modes.h"],
-    "records": ["platform/machine.h", "image/codecs/palette6.h"],
+    "records": ["platform/machine.h", "platform/vga_modes.h"],
 }
 # The programs' entry points choose a display, so they may include one.
 ENTRY_POINTS = {"src/app/main.cpp": ["platform/terminal", "platform/window"]}
@@ -76,7 +78,7 @@ BESIDE = {
     # The helpers every test links, over the headless session.
     "tests/support": (ALLOWED["app"] + SUPPORT, []),
     # The fuzz targets decode bytes: the codecs, nothing of the session.
-    "fuzz": (["image/codecs", "fuzz"], ALLOWED_HEADERS["image/codecs"]),
+    "fuzz": (["image/codecs", "colour", "fuzz"], ALLOWED_HEADERS["image/codecs"]),
     "tools": (PROGRAM + ["tools"], []),
     "bench": (PROGRAM + ["bench"], []),
 }

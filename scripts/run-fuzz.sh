@@ -4,7 +4,7 @@
 # minimises what it found and keeps it as the corpus for the next run. A crash, a
 # sanitizer report, a leak, a timeout or running out of memory ends the run with a
 # failure and leaves the input that caused it in the build folder.
-#   [FUZZ_TARGETS="bmp tga pcx grab"] scripts/run-fuzz.sh <build-folder> [seconds-per-target] [jobs]
+#   [FUZZ_TARGETS="bmp tga pcx grab png gif"] scripts/run-fuzz.sh <build-folder> [seconds-per-target] [jobs]
 set -euo pipefail
 build=$1
 seconds=${2:-120}
@@ -15,13 +15,13 @@ trap 'rm -rf "$work"' EXIT
 stats=$build/fuzz/stats.txt
 : >"$stats"
 
-for target in ${FUZZ_TARGETS:-bmp tga pcx grab}; do
+for target in ${FUZZ_TARGETS:-bmp tga pcx grab png gif}; do
   kept=$here/fuzz/corpus/$target
   mkdir -p "$kept" "$work/$target/run" "$work/$target/seeds" "$work/$target/min"
   # The conformance pictures seed the run but are not copied into the kept corpus:
   # they are in the repository already and are always seeds again.
   case $target in
-    bmp | tga | pcx) find "$here/tests/corpus" -iname "*.$target" -exec cp {} "$work/$target/seeds/" \; ;;
+    bmp | tga | pcx | png | gif) find "$here/tests/corpus" -iname "*.$target" -exec cp {} "$work/$target/seeds/" \; ;;
   esac
   cp "$work/$target/seeds/." "$work/$target/run/" -r
   cp "$kept/." "$work/$target/run/" -r

@@ -54,7 +54,7 @@ PaletteEntry6 Rainbow(int i) {
             return Rgb(1, 0, 1 - f);
     }
 }
-PaletteEntry6 Gray(int i) { return PaletteEntry6::Gray(static_cast<std::uint8_t>(i)); }
+PaletteEntry6 Gray(int i) { return PaletteEntry::Gray(static_cast<std::uint8_t>(i)).Vga(); }
 PaletteEntry6 Sea(int i) {
     const double t = i / 255.0;
     return Rgb(0.1 * t + 0.9 * std::pow(t, 6), 0.2 + 0.6 * t, 0.35 + 0.65 * t);
@@ -63,7 +63,7 @@ PaletteEntry6 Sea(int i) {
 PaletteEntry6 Standard16(int i) {
     if (i >= 16) return PaletteEntry6{};
     const Rgb8 c = StandardColour(i);
-    return PaletteEntry6::FromBytes(c.b, c.g, c.r);
+    return PaletteEntry::FromBytes(c.b, c.g, c.r).Vga();
 }
 
 // Pictures: the palette entry of each pixel.

@@ -1,6 +1,6 @@
 #include "app/file_type_dialog.h"
 
-#include <span>
+#include <vector>
 
 #include "image/formats.h"
 #include "records/session.h"
@@ -9,13 +9,13 @@
 namespace zv {
 
 bool ChooseFileType(Session& s) {
-    const std::span<const ImageFormat> formats = ImageFormats();
+    const std::vector<const ImageFormat*> formats = ListedFormats();
     int listed = 0;
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (s.browser.fileType == formats[i].type) listed = static_cast<int>(i) + 1;
+        if (s.browser.fileType == formats[i]->type) listed = static_cast<int>(i) + 1;
     }
-    if (!RunMenuDialog(s, "File Type", MenuTexts(), listed)) return false;
-    s.browser.fileType = formats[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
+    if (!RunMenuDialog(s, "File Type", MenuTexts(formats), listed)) return false;
+    s.browser.fileType = formats[static_cast<std::size_t>(s.browser.menuRow - 1)]->type;
     return true;
 }
 

@@ -65,10 +65,21 @@ class ArgumentWalk {
 
 // The type code of a target named by its extension, in any letter case.
 std::string TargetType(std::string_view text) {
-    for (const ImageFormat& format : ImageFormats()) {
-        if (EqualIgnoringCase(text, format.extension)) return format.type;
+    for (const ImageFormat* format : WritableFormats()) {
+        if (EqualIgnoringCase(text, format->extension)) return format->type;
     }
     return "";
+}
+
+// "bmp, tga, bsv, png or gif": the extensions of the types written.
+std::string TargetNames() {
+    const std::vector<const ImageFormat*> targets = WritableFormats();
+    std::string names;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i > 0) names += i + 1 == targets.size() ? " or " : ", ";
+        names += targets[i]->extension;
+    }
+    return names;
 }
 
 int ScaleStep(std::string_view text) {
@@ -115,11 +126,17 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
         } else if (walk.Name() == "--to") {
             if (!walk.TakeValue(value, p.error)) break;
             a.target = TargetType(value);
-            if (a.target.empty()) p.error = "--to takes bmp, tga or bsv, not " + value;
+            if (a.target.empty()) p.error = "--to takes " + TargetNames() + ", not " + value;
         } else if (walk.Name() == "--scale") {
             if (!walk.TakeValue(value, p.error)) break;
             a.step = ScaleStep(value);
             if (a.step == 0) p.error = "--scale takes 1, 2, 4, 8 or 16, not " + value;
+        } else if (walk.Name() == "--enlarge") {
+            if (!walk.TakeValue(value, p.error)) break;
+            a.enlarge = value.size() == 1 && value[0] >= '2' && value[0] <= '8' ? value[0] - '0' : 0;
+            if (a.enlarge == 0) p.error = "--enlarge takes 2 to 8, not " + value;
+        } else if (walk.Name() == "--aspect") {
+            a.aspect = walk.TakeFlag(p.error);
         } else if (walk.Name() == "--out") {
             if (!walk.TakeValue(value, p.error)) break;
             if (value.empty()) p.error = "--out needs a folder";
@@ -131,8 +148,45 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
     if (!p.error.empty() || p.help) return p;
     if (a.target.empty())
         p.error = "--to is required";
+    else if ((a.enlarge > 1 || a.aspect) && a.target != "PNG")
+        p.error = "--enlarge and --aspect are for --to png";
     else if (a.files.empty())
         p.error = "no file named";
+    return p;
+}
+
+Parsed<PaletteArguments> ParsePaletteArguments(const std::vector<std::string>& args) {
+    Parsed<PaletteArguments> p;
+    PaletteArguments& a = p.arguments;
+    ArgumentWalk walk(args);
+    std::string value;
+    std::vector<std::string> files;
+    while (!walk.Done() && p.error.empty()) {
+        if (walk.TakeEndOfOptions()) continue;
+        if (!walk.NextIsOption()) {
+            files.push_back(walk.TakeFile());
+        } else if (walk.Name() == "--help") {
+            p.help = walk.TakeFlag(p.error);
+        } else if (walk.Name() == "--format") {
+            if (!walk.TakeValue(value, p.error)) break;
+            const auto format = PaletteFileFormatNamed(value);
+            if (format)
+                a.format = *format;
+            else
+                p.error = "--format takes gpl, jasc, act or raw, not " + value;
+        } else if (walk.Name() == "--out") {
+            if (!walk.TakeValue(value, p.error)) break;
+            if (value.empty()) p.error = "--out needs a file name";
+            a.out = value;
+        } else {
+            p.error = "unknown option " + walk.Current();
+        }
+    }
+    if (!p.error.empty() || p.help) return p;
+    if (files.size() != 1)
+        p.error = files.empty() ? "no file named" : "one file only";
+    else
+        a.file = files[0];
     return p;
 }
 

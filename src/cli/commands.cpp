@@ -15,6 +15,7 @@
 #include "cli/file_description.h"
 #include "cli/file_groups.h"
 #include "cli/file_session.h"
+#include "cli/palette_out.h"
 #include "cli/parallel_files.h"
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
@@ -32,9 +33,15 @@ const char* const kScriptCommandsHelp =
     "  zorvane info [--json] FILE...\n"
     "      one line per file: type, width x height, bits, colours, size, and why a\n"
     "      file is refused; --json: one JSON object per line\n"
-    "  zorvane convert --to bmp|tga|bsv [--gray] [--scale 1|2|4|8|16] [--out DIR] FILE...\n"
+    "  zorvane convert --to bmp|tga|bsv|png|gif [--gray] [--scale 1|2|4|8|16]\n"
+    "                  [--enlarge N] [--aspect] [--out DIR] FILE...\n"
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
     "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
+    "      --to png --enlarge N (2-8): each pixel N times across and down; --aspect:\n"
+    "      rows repeated 6 for 5, as on the 4:3 screen (320 x 200 at 5: 1600 x 1200)\n"
+    "  zorvane palette [--format gpl|jasc|act|raw] [--out FILE] FILE\n"
+    "      the file's palette as a GIMP palette (the default), a JASC-PAL, an Adobe\n"
+    "      colour table or the 768-byte 6-bit VGA dump, on standard output or in FILE\n"
     "  Exit status: 0 every file done, 1 any file failed, 2 wrong arguments.\n";
 
 namespace {
@@ -152,9 +159,27 @@ int RunConvert(ConvertArguments a) {
     return failed.load() ? 1 : 0;
 }
 
+int RunPalette(const PaletteArguments& a) {
+    const std::vector<NamedFile> files = NameFiles({a.file});
+    std::vector<std::uint8_t> out;
+    std::string failure;
+    const std::atomic<bool> never{false};
+    ForEachFile(1, 1, never, [&](Session& s, std::size_t) {
+        Guarded(s, failure, [&] { failure = MakePaletteFile(s, files[0], a, out); });
+    });
+    if (!failure.empty()) {
+        std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(a.file).c_str(), failure.c_str());
+        return 1;
+    }
+    if (!a.out) std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 }  // namespace
 
-bool IsScriptCommand(std::string_view name) { return name == "info" || name == "convert"; }
+bool IsScriptCommand(std::string_view name) {
+    return name == "info" || name == "convert" || name == "palette";
+}
 
 int RunScriptCommand(std::string_view name, const std::vector<std::string>& args) {
     if (name == "info") {
@@ -162,6 +187,12 @@ int RunScriptCommand(std::string_view name, const std::vector<std::string>& args
         if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;
         if (!p.error.empty()) return UsageError(name, p.error);
         return RunInfo(p.arguments);
+    }
+    if (name == "palette") {
+        const auto p = ParsePaletteArguments(args);
+        if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;
+        if (!p.error.empty()) return UsageError(name, p.error);
+        return RunPalette(p.arguments);
     }
     const auto p = ParseConvertArguments(args);
     if (p.help) return std::fputs(kScriptCommandsHelp, stdout), 0;

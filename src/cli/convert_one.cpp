@@ -4,9 +4,11 @@
 #include "cli/session_text.h"
 #include "cli/snapshot_size.h"
 #include "image/codecs/decoded_image.h"
+#include "image/codecs/png_format.h"
 #include "image/formats.h"
 #include "image/image_file.h"
 #include "image/output_name.h"
+#include "image/picture_file.h"
 #include "ops/convert.h"
 #include "ops/crop.h"
 #include "ops/gray_scale.h"
@@ -37,13 +39,13 @@ bool LoadWholeSnapshot(Session& s) {
 
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
-    return source.load(s) && (!source.snapshot || LoadWholeSnapshot(s));
+    return LoadAs(s, source) && (!source.snapshot || LoadWholeSnapshot(s));
 }
 
 }  // namespace
 
 std::string ConvertOne(Session& s, const NamedFile& file, const ConvertArguments& request) {
-    if (file.type.empty()) return kNotAPictureName;
+    if (file.type.empty()) return NotAPictureName();
     BeginFile(s, file);
     BrowserState& b = s.browser;
     b.saveType = request.target;
@@ -65,7 +67,10 @@ std::string ConvertOne(Session& s, const NamedFile& file, const ConvertArguments
             MakeOutputName(s, "s_", extension);
         }
         if (request.outFolder) s.machine.folder = *request.outFolder;
-        SaveConverted(s);
+        if (request.enlarge > 1 || request.aspect)
+            SaveEnlargedPng(s, {request.enlarge, request.aspect});
+        else
+            SaveConverted(s);
     } catch (const ServiceError& e) {
         AbandonAll(s.machine);
         return FailureText(e, file.name);

@@ -18,7 +18,7 @@ namespace zv {
 namespace {
 
 void DescribePicture(Session& s, FileDescription& d) {
-    const bool loaded = Listed(s.browser).load(s);
+    const bool loaded = LoadListed(s);
     // A refused file still has the header fields its reader found, as F2 shows them.
     const ImageStore& im = s.image;
     d.measured = true;
@@ -31,7 +31,7 @@ void DescribePicture(Session& s, FileDescription& d) {
 }
 
 void DescribeSnapshot(Session& s, FileDescription& d) {
-    if (!Listed(s.browser).load(s)) {
+    if (!LoadListed(s)) {
         d.refusal = StatusText(s);
         return;
     }
@@ -51,7 +51,7 @@ FileDescription DescribeFile(Session& s, const NamedFile& file) {
     FileDescription d;
     d.name = file.argument;
     if (file.type.empty()) {
-        d.failure = kNotAPictureName;
+        d.failure = NotAPictureName();
         return d;
     }
     d.type = file.type;

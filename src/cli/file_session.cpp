@@ -13,7 +13,7 @@ std::string TypeOfName(std::string_view name) {
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos) return "";
     for (const ImageFormat& format : ImageFormats()) {
-        if (EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
+        if (format.readable && EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
     }
     return "";
 }

@@ -19,7 +19,8 @@ std::string FailureText(const ServiceError& e, const std::string& name);
 // the line or move the cursor of the terminal it is read on.
 std::string PrintableName(const std::string& name);
 
-// The reason for a file whose extension names no type Zorvane reads.
-inline constexpr const char* kNotAPictureName = "not a .bmp, .tga or .bsv file";
+// The reason for a file whose extension names no type Zorvane reads: "not a .bmp,
+// .tga, .bsv, .png or .gif file".
+std::string NotAPictureName();
 
 }  // namespace zv

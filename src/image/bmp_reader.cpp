@@ -1,9 +1,9 @@
 // The header probe and the BMP reader.
 #include "image/bmp_reader.h"
 
-#include "image/codecs/bmp_format.h"
 #include "image/formats.h"
 #include "image/image_file.h"
+#include "image/picture_file.h"
 #include "records/session.h"
 
 namespace zv {
@@ -17,20 +17,13 @@ void ProbeHeader(Session& s) {
     const ImageFormat& format = Listed(s.browser);
     if (format.decode == nullptr) return;  // a snapshot has no header to probe
     const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
-    const DecodeResult r = format.decode(f.bytes);
+    const DecodeResult r = DecodeAs(format, f.bytes);
     StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, r.fields);
     if (r.accepted()) s.browser.unsupported = 0;
     s.browser.unsupportedReason = r.reason;
 }
 
-bool LoadBmp(Session& s) {
-    const ImageFile f = ReadForLoad(s);
-    const DecodeResult r = DecodeBmp(f.bytes);
-    s.image.packedSize = SaturatedSize(f.size);
-    s.image.unpackedSize = SaturatedProduct(r.fields.width, r.fields.height);
-    s.image.colourMode = 1;
-    return KeepDecode(s, f, r, bmp::kHeaderCells);
-}
+bool LoadBmp(Session& s) { return LoadPicture(s, FormatOf("BMP")); }
 
 }  // namespace zv

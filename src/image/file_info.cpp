@@ -1,4 +1,4 @@
-// The F2 box: the header fields of the BMP or TGA file under the cursor.
+// The F2 box: the header fields of the picture file under the cursor.
 #include "image/file_info.h"
 
 #include <algorithm>

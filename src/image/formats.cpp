@@ -1,12 +1,13 @@
 #include "image/formats.h"
 
-#include "image/bmp_reader.h"
-#include "image/bmp_writer.h"
+#include <string>
+
 #include "image/codecs/bmp_format.h"
+#include "image/codecs/gif_format.h"
+#include "image/codecs/png_format.h"
 #include "image/codecs/tga_format.h"
+#include "image/picture_file.h"
 #include "image/snapshot.h"
-#include "image/tga_reader.h"
-#include "image/tga_writer.h"
 #include "platform/vga_modes.h"
 #include "records/session.h"
 
@@ -20,13 +21,17 @@ HeaderFields TgaHeaderFields(Bytes header) {
     return ParseTgaHeader(HeaderCells<tga::kHeaderSize>(header)).fields;
 }
 
-// A BMP is always read for the 256-colour mode; it knows no other colour mode.
+// A BMP (and a PNG or GIF) is always read for the 256-colour mode; it knows no other
+// colour mode.
 int BmpViewMode(int colourMode) { return colourMode == 1 ? ModeForColourMode(1) : 0; }
 int NoViewMode(int) { return 0; }
+
+bool IsBmpMark(Bytes file) { return file.size() >= 2 && file[0] == 'B' && file[1] == 'M'; }
 
 bool LoadNothing(Session&) { return false; }
 void SaveNothing(Session&) {}
 
+// Adding a type: its row below the others (the menus grow downward), over its codec.
 const ImageFormat kFormats[] = {
     {.type = "BMP",
      .menuText = "BMP - Bitmap",
@@ -34,9 +39,14 @@ const ImageFormat kFormats[] = {
      .decode = DecodeBmp,
      .headerFields = BmpHeaderFields,
      .headerCells = bmp::kHeaderCells,
-     .load = LoadBmp,
-     .save = SaveBmp,
+     .recognises = IsBmpMark,
+     .written = kBmpLayout,
+     .keepsSizes = true,
+     .colourModeBeforeDecode = 1,
      .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
      .taggable = true},
     {.type = "TGA",
      .menuText = "TGA - Targa",
@@ -44,9 +54,12 @@ const ImageFormat kFormats[] = {
      .decode = DecodeTga,
      .headerFields = TgaHeaderFields,
      .headerCells = tga::kHeaderSize,
-     .load = LoadTga,
-     .save = SaveTga,
+     .written = kTgaLayout,
+     .colourModeBeforeDecode = 0,
      .viewMode = ModeForColourMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
      .taggable = true},
     // A snapshot is put back on the screen by its own view, in the mode of its colour
     // mode, so the picture views leave the mode alone for it.
@@ -56,7 +69,38 @@ const ImageFormat kFormats[] = {
      .load = LoadBsv,
      .save = SaveBsv,
      .viewMode = NoViewMode,
-     .snapshot = true},
+     .snapshot = true,
+     .readable = true,
+     .writable = true,
+     .listed = true},
+    {.type = "PNG",
+     .menuText = "PNG - Network Graphics",
+     .extension = "png",
+     .decode = DecodePng,
+     .headerFields = PngHeaderFields,
+     .headerCells = png::kHeaderCells,
+     .recognises = IsPngSignature,
+     .written = kPngLayout,
+     .keepsSizes = true,
+     .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
+     .taggable = true},
+    {.type = "GIF",
+     .menuText = "GIF - Graphics Interchange",
+     .extension = "gif",
+     .decode = DecodeGif,
+     .headerFields = GifHeaderFields,
+     .headerCells = gif::kHeaderCells,
+     .recognises = IsGifSignature,
+     .written = kGifLayout,
+     .keepsSizes = true,
+     .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
+     .taggable = true},
 };
 
 const ImageFormat kNoFormat = {.type = "",
@@ -70,9 +114,23 @@ const ImageFormat kNoFormat = {.type = "",
 
 std::span<const ImageFormat> ImageFormats() { return kFormats; }
 
-std::vector<std::string_view> MenuTexts() {
+std::vector<const ImageFormat*> ListedFormats() {
+    std::vector<const ImageFormat*> rows;
+    for (const ImageFormat& f : kFormats)
+        if (f.listed) rows.push_back(&f);
+    return rows;
+}
+
+std::vector<const ImageFormat*> WritableFormats() {
+    std::vector<const ImageFormat*> rows;
+    for (const ImageFormat& f : kFormats)
+        if (f.writable) rows.push_back(&f);
+    return rows;
+}
+
+std::vector<std::string_view> MenuTexts(const std::vector<const ImageFormat*>& formats) {
     std::vector<std::string_view> texts;
-    for (const ImageFormat& f : kFormats) texts.emplace_back(f.menuText);
+    for (const ImageFormat* f : formats) texts.emplace_back(f->menuText);
     return texts;
 }
 
@@ -85,6 +143,32 @@ const ImageFormat& FormatOf(std::string_view type) {
 
 const ImageFormat& Listed(const BrowserState& b) { return FormatOf(b.fileType); }
 
-bool LoadListed(Session& s) { return Listed(s.browser).load(s); }
+DecodeResult DecodeAs(const ImageFormat& format, Bytes file) {
+    DecodeResult r = format.decode(file);
+    if (r.accepted()) return r;
+    for (const ImageFormat& other : kFormats) {
+        if (&other == &format || other.recognises == nullptr || !other.recognises(file)) continue;
+        const HeaderFields fields = other.headerFields != nullptr && file.size() >= other.headerCells
+                                        ? other.headerFields(file)
+                                        : HeaderFields{};
+        return Refused(fields, Refusal::Layout,
+                       std::string("a ") + other.type + " file named ." + format.extension);
+    }
+    return r;
+}
+
+bool LoadAs(Session& s, const ImageFormat& format) {
+    if (format.load != nullptr) return format.load(s);
+    return format.readable && format.decode != nullptr && LoadPicture(s, format);
+}
+
+void SaveAs(Session& s, const ImageFormat& format) {
+    if (format.save != nullptr)
+        format.save(s);
+    else if (format.writable && format.written.header != nullptr)
+        SavePicture(s, format);
+}
+
+bool LoadListed(Session& s) { return LoadAs(s, Listed(s.browser)); }
 
 }  // namespace zv

@@ -20,8 +20,9 @@ struct ImageStore;
 // The most of a file the readers take in. An accepted image needs far less: a
 // 320 x 200 picture is 64,000 bytes, at most twice that run-length encoded, after
 // at most 1,162 bytes of BMP headers and palette, or after a TGA identification
-// field and colour map of up to 262,413 bytes (65,535 entries of 4 bytes). Bytes
-// past the limit are treated as missing.
+// field and colour map of up to 262,413 bytes (65,535 entries of 4 bytes); a PNG or
+// GIF of 320 x 200 stays far below it too (at worst about 1.5 times its pixels, for
+// GIF codes of 12 bits a byte). Bytes past the limit are treated as missing.
 inline constexpr std::size_t kImageReadLimit = 512 * 1024;
 
 struct ImageFile {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "image/codecs/palette6.h"
+#include "colour/palette.h"
 #include "image/codecs/snapshot_format.h"
 #include "image/image_file.h"
 #include "image/output_name.h"

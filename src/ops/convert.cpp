@@ -31,7 +31,7 @@ namespace {
 // A snapshot source passes through the crop editor on its way into the store.
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
-    if (!source.load(s)) return false;
+    if (!LoadAs(s, source)) return false;
     if (source.snapshot) {
         ShowBsvView(s);
         EditCrop(s);
@@ -42,7 +42,7 @@ bool LoadSource(Session& s) {
 void SaveTarget(Session& s) {
     const ImageFormat& target = FormatOf(s.browser.saveType);
     if (!target.snapshot) {
-        target.save(s);
+        SaveAs(s, target);
         return;
     }
     // The snapshot writer grabs the image from the graphics screen. A BMP or TGA
@@ -50,7 +50,7 @@ void SaveTarget(Session& s) {
     // uses for its colour mode.
     if (Listed(s.browser).snapshot) SetScreenMode(s.machine, ModeForColourMode(s.image.colourMode));
     ShowWholePicture(s);
-    target.save(s);
+    SaveAs(s, target);
     DrawMainScreen(s);
 }
 
@@ -232,8 +232,9 @@ void ConvertTagged(Session& s) {
 }  // namespace
 
 bool ChooseSaveType(Session& s) {
-    if (!RunMenuDialog(s, "Save File Type", MenuTexts(), 1)) return false;
-    s.browser.saveType = ImageFormats()[static_cast<std::size_t>(s.browser.menuRow - 1)].type;
+    const std::vector<const ImageFormat*> targets = WritableFormats();
+    if (!RunMenuDialog(s, "Save File Type", MenuTexts(targets), 1)) return false;
+    s.browser.saveType = targets[static_cast<std::size_t>(s.browser.menuRow - 1)]->type;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/vga_modes.h"
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -18,8 +19,8 @@ namespace zv {
 namespace {
 
 // The corners are kept within the 320 x 200 area in both graphics modes.
-constexpr int kAreaWidth = 320;
-constexpr int kAreaHeight = 200;
+constexpr int kAreaWidth = kMaxWidth;
+constexpr int kAreaHeight = kMaxHeight;
 
 struct Frame {
     int left = 0, top = 0;                                 // first corner

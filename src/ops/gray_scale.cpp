@@ -2,6 +2,8 @@
 // The image has one palette index per pixel, so the gray is made in the palette alone.
 #include "ops/gray_scale.h"
 
+#include <algorithm>
+
 #include "image/bmp_reader.h"
 #include "image/formats.h"
 #include "image/output_name.h"
@@ -19,10 +21,10 @@ void GrayPalette(Session& s) {
     ShowStatus(s);
     for (std::size_t i = 0; i < 256; ++i) {
         const int sum = im.paletteRgb[1][i] + im.paletteRgb[2][i] + im.paletteRgb[3][i];
-        const auto gray = static_cast<std::int16_t>(sum / 3);
-        im.paletteRgb[1][i] = gray;
-        im.paletteRgb[2][i] = gray;
-        im.paletteRgb[3][i] = gray;
+        // The gray is made in the adapter's 6-bit values, so the copy is written with
+        // them * 4, as the screen shows it.
+        const int gray = std::clamp(sum / 3, 0, 63);
+        SetPaletteEntry(im, static_cast<int>(i), *PaletteEntry6::FromComponents(gray, gray, gray));
         b.progressPercent = static_cast<std::int16_t>(20 * static_cast<int>(i) / 51);
         ShowProgress(s);
     }
@@ -32,7 +34,7 @@ void GrayScaleImage(Session& s) {
     GrayPalette(s);
     const ImageFormat& format = Listed(s.browser);
     MakeOutputName(s, "g_", std::string(".") + format.extension);
-    format.save(s);
+    SaveAs(s, format);
 }
 
 void GrayScaleCommand(Session& s) {

@@ -49,7 +49,7 @@ void ScaleImage(Session& s) {
     ReduceImage(s);
     const ImageFormat& format = Listed(s.browser);
     MakeOutputName(s, "s_", std::string(".") + format.extension);
-    format.save(s);
+    SaveAs(s, format);
 }
 
 void ScaleCommand(Session& s) {

@@ -7,6 +7,10 @@
 
 namespace zv {
 
+// The largest picture Zorvane holds, shows and writes: the 256-colour screen of mode 13.
+inline constexpr int kMaxWidth = 320;
+inline constexpr int kMaxHeight = 200;
+
 struct ModeSize {
     int width = 0;
     int height = 0;
@@ -15,7 +19,7 @@ struct ModeSize {
 // 640 x 480 in mode 12, 320 x 200 in mode 13, nothing otherwise.
 constexpr ModeSize SizeOfMode(int mode) {
     if (mode == 12) return {640, 480};
-    if (mode == 13) return {320, 200};
+    if (mode == 13) return {kMaxWidth, kMaxHeight};
     return {};
 }
 

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "image/codecs/palette6.h"
+#include "colour/palette.h"
+#include "platform/vga_modes.h"
 
 namespace zv {
 
-inline constexpr int kMaxWidth = 320;
-inline constexpr int kMaxHeight = 200;
 inline constexpr std::size_t kGrabBufferBytes = 65534;  // 32,767 16-bit words
 
 struct ImageStore {
@@ -23,6 +22,11 @@ struct ImageStore {
     std::int32_t unpackedSize = 0;
     // headerBytes[n] is cell n (1-55) = byte n of the last header read; [0] unused.
     std::array<std::uint8_t, 56> headerBytes{};
+    // paletteBytes[i]: entry i with the 8-bit components the file gave, which every
+    // 8-bit writer writes unchanged. The 6-bit values below are derived from it; where a
+    // palette went through the adapter (a snapshot's, a gray copy's) it holds them * 4.
+    // All three change together, through SetPaletteEntry.
+    Palette paletteBytes{};
     // paletteRgb[c][i]: component c (1 blue, 2 green, 3 red; [0] unused) of entry i, 0-63.
     std::array<std::array<std::int16_t, 256>, 4> paletteRgb{};
     std::array<std::int32_t, 256> paletteDac{};  // blue * 65536 + green * 256 + red
@@ -57,13 +61,22 @@ inline void StoreRow(ImageStore& s, int y, std::span<const std::uint8_t> bytes) 
     std::fill(row.begin() + static_cast<std::ptrdiff_t>(n), row.end(), std::uint8_t{32});
 }
 
-// Sets entry i of the palette: its three components and its packed value.
-inline void SetPaletteEntry(ImageStore& s, int i, const PaletteEntry6& e) {
+// Sets entry i of the palette to a file's colour: its bytes as given, and the
+// adapter's three components and packed value derived from them.
+inline void SetPaletteEntry(ImageStore& s, int i, const PaletteEntry& e) {
     const auto k = static_cast<std::size_t>(i);
-    s.paletteRgb[1][k] = static_cast<std::int16_t>(e.blue());
-    s.paletteRgb[2][k] = static_cast<std::int16_t>(e.green());
-    s.paletteRgb[3][k] = static_cast<std::int16_t>(e.red());
+    const PaletteEntry6 vga = e.Vga();
+    s.paletteBytes[k] = e;
+    s.paletteRgb[1][k] = static_cast<std::int16_t>(vga.blue());
+    s.paletteRgb[2][k] = static_cast<std::int16_t>(vga.green());
+    s.paletteRgb[3][k] = static_cast<std::int16_t>(vga.red());
     PackPaletteEntry(s, i);
+}
+
+// Sets entry i to a colour the adapter holds: its components, and as file bytes each
+// component * 4.
+inline void SetPaletteEntry(ImageStore& s, int i, const PaletteEntry6& e) {
+    SetPaletteEntry(s, i, PaletteEntry::Expanded(e));
 }
 
 }  // namespace zv

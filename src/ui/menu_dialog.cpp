@@ -1,6 +1,8 @@
 #include "ui/menu_dialog.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -13,10 +15,12 @@ namespace {
 constexpr int kFirstItemRow = 10;
 constexpr int kItemColumn = 30;
 
-// The box from row 7 to 15 and column 20 to 61: the title, then six rows for the items.
-void DrawFrame(Machine& m, std::string_view title) {
+// The box from row 7 and column 20 to 61: the title, then six rows for up to four
+// items; a longer menu grows the box downward, a blank row below its last item.
+void DrawFrame(Machine& m, std::string_view title, int items) {
     const std::string heading = "  " + std::string(title);
-    const std::string_view lines[] = {heading, "", "", "", "", "", ""};
+    std::vector<std::string_view> lines(static_cast<std::size_t>(std::max(7, items + 3)), "");
+    lines[0] = heading;
     SetColour(m, 14, 11);
     DrawDialogBox(m, 7, 20, 40, lines);
 }
@@ -48,7 +52,7 @@ bool RunMenuDialog(Session& s, std::string_view title, std::span<const std::stri
     BrowserState& b = s.browser;
     const int last = static_cast<int>(items.size());
     b.menuRow = 1;
-    DrawFrame(m, title);
+    DrawFrame(m, title, last);
     int bar = firstBar;
     do {
         b.lastKey = PollKey(m);

@@ -89,7 +89,7 @@ std::string ViewUnderCursor(Session& s) {
     // The probe refuses every snapshot, so a BSV list always comes here.
     const ImageFormat& format = Listed(s.browser);
     if (format.snapshot) {
-        if (format.load(s) && ShowBsvView(s)) {
+        if (LoadAs(s, format) && ShowBsvView(s)) {
             key = FinishViewKey(s);
             ShowStatusText(s, "");
         }

@@ -63,7 +63,7 @@ TEST_F(InfoCommand, DescribesEachFileInTheOrderNamedAndListsTheOnesItCannotRead)
     EXPECT_EQ(run.err,
               "zorvane: missing.bmp: File not found\n"
               "zorvane: LONE.bsv: File not found: LONE.pal\n"
-              "zorvane: notes.txt: not a .bmp, .tga or .bsv file\n");
+              "zorvane: notes.txt: not a .bmp, .tga, .bsv, .png or .gif file\n");
 }
 
 TEST_F(InfoCommand, JsonGivesOneObjectALineWithEveryNameEscaped) {
@@ -108,7 +108,11 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
     WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(3, 2)));
     const std::vector<std::vector<std::string>> kWrong = {
         {"convert", "A.BMP"},
-        {"convert", "--to", "png", "A.BMP"},
+        {"convert", "--to", "jpg", "A.BMP"},
+        {"convert", "--to", "png", "--enlarge", "9", "A.BMP"},
+        {"convert", "--to", "png", "--enlarge", "1", "A.BMP"},
+        {"convert", "--to", "gif", "--aspect", "A.BMP"},
+        {"convert", "--to", "bmp", "--enlarge", "2", "A.BMP"},
         {"convert", "--to", "bmp", "--scale", "3", "A.BMP"},
         {"convert", "--to", "bmp"},
         {"convert", "--to"},

@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kWhite = 7;
 // What a decoder must give for a picture with the fixture palette once it has been
-// through the program: each colour byte keeps its top six bits.
+// through the program: the fixture's colours, byte for byte.
 std::string ExpectedDecode(const Picture& p) {
     std::ostringstream out;
     out << "TGA P " << p.width << " " << p.height << "\n" << std::hex;
     for (std::uint8_t index : p.pixels) {
         const Bgr c = FixtureColour(index);
-        for (int v : {c.r & 0xFC, c.g & 0xFC, c.b & 0xFC}) out << (v < 16 ? "0" : "") << v;
+        for (int v : {c.r, c.g, c.b}) out << (v < 16 ? "0" : "") << v;
     }
     out << "\n";
     return out.str();

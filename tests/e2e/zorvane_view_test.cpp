@@ -2,9 +2,14 @@
 // in its colours, the bell, the key that ends the view and the browser back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "image/codecs/bmp_format.h"
+#include "image/formats.h"
+#include "records/image_store.h"
 #include "support/picture_files.h"
 #include "zorvane_fixture.h"
 
@@ -84,6 +89,48 @@ TEST_F(ZorvaneView, EnterInTheBsvListShowsTheSnapshot) {
     ASSERT_TRUE(term->WaitUntil([&] { return term->bells() == 1; }));
     term->Key(VTERM_KEY_ESCAPE);  // any key ends the snapshot view, Esc too
     ExpectBrowserBack("SHOT.BSV");
+}
+
+// The BMP of a picture written again by another type's writer, through the store.
+std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& bmp, const char* type) {
+    const DecodeResult r = DecodeBmp(bmp);
+    static ImageStore store;  // large: kept off the stack
+    store.width = r.image->width;
+    store.height = r.image->height;
+    for (int y = 0; y < store.height; ++y)
+        StoreRow(
+            store, y,
+            std::span<const std::uint8_t>(r.image->pixels)
+                .subspan(static_cast<std::size_t>(y * store.width), static_cast<std::size_t>(store.width)));
+    for (int i = 0; i < 256; ++i) SetPaletteEntry(store, i, r.image->palette[static_cast<std::size_t>(i)]);
+    return BuildFile(FormatOf(type).written, store);
+}
+
+TEST_F(ZorvaneView, EnterInThePngAndGifListsShowsThePicture) {
+    struct Case {
+        const char* type;
+        const char* name;
+        int downs;  // from the first row of the F3 menu
+    };
+    for (const Case& c : {Case{"PNG", "PIC.PNG", 3}, Case{"GIF", "PIC.GIF", 4}}) {
+        SCOPED_TRACE(c.type);
+        WriteFileBytes(folder.path(), c.name, Rewritten(BmpBytes(MakePicture(320, 200, kHalves)), c.type));
+        StartTrueColour();
+        term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)));
+        ASSERT_TRUE(term->WaitForText("GIF - Graphics Interchange")) << term->Screen();
+        for (int k = 0; k < c.downs; ++k) term->Key(VTERM_KEY_DOWN);
+        term->Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(term->WaitForText(c.name)) << term->Screen();
+        term->Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(PictureShown()) << term->Screen();
+        ASSERT_TRUE(term->WaitUntil([&] { return term->bells() == 1; }));
+        term->Char('x');
+        ExpectBrowserBack(c.name);
+        term->Key(VTERM_KEY_ESCAPE);
+        term->Char('y');
+        EXPECT_EQ(term->WaitExit(), 0);
+        std::filesystem::remove(folder.path() / c.name);
+    }
 }
 
 TEST_F(ZorvaneView, F4OnAFileTooWideIsUnsupported) {

@@ -21,11 +21,11 @@ using test::StoredRows;
 using test::StoreWith;
 
 // The palette a fixture stores, as the store holds it: `entries` entries, the rest black.
-Palette6 FixturePalette(int entries, int first = 0) {
-    Palette6 p{};
+Palette FixturePalette(int entries, int first = 0) {
+    Palette p{};
     for (int i = 0; i < entries && first + i < 256; ++i) {
         const auto c = test::FixtureColour(first + i);
-        p[static_cast<std::size_t>(first + i)] = PaletteEntry6::FromBytes(c.b, c.g, c.r);
+        p[static_cast<std::size_t>(first + i)] = PaletteEntry::FromBytes(c.b, c.g, c.r);
     }
     return p;
 }

@@ -230,7 +230,8 @@ TEST_P(Corpus, DecodesToItsReferenceOrIsRefused) {
     int wrong = 0;
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
-            const auto& e = img.palette[img.pixels[static_cast<std::size_t>(y * img.width + x)]];
+            const PaletteEntry6 e =
+                img.palette[img.pixels[static_cast<std::size_t>(y * img.width + x)]].Vga();
             const std::uint8_t* want = &ref->rgba[static_cast<std::size_t>(4 * (y * ref->width + x))];
             const bool near = std::abs(e.red() - (want[0] >> 2)) <= c.tolerance &&
                               std::abs(e.green() - (want[1] >> 2)) <= c.tolerance &&

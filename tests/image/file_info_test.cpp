@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "image/codecs/gif_format.h"
+#include "image/codecs/png_format.h"
 #include "support/picture_files.h"
+#include "support/picture_store.h"
 #include "support/screen_dump.h"
 #include "support/test_session.h"
 
@@ -103,6 +106,11 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
         // Too short for a header: nothing to show but the file's own size.
         {"a header cut short", "BMP", "E.BMP", ByteVec(10, 0), "              ", "      ", "           ",
          "    10 bytes    0.0", "     0 bytes    0.0"},
+        // The new types in the same form: their sizes on disk depend on the compressor.
+        {"a PNG", "PNG", "P.PNG", BuildPngFile(test::StoreWith(test::Pattern(37, 13))), " 37 * 13      ",
+         " 8 ", " 256 ", nullptr, "   481 bytes    0.5"},
+        {"a GIF", "GIF", "G.GIF", BuildGifFile(test::StoreWith(test::Pattern(300, 199))), " 300 * 199    ",
+         " 8 ", " 256 ", nullptr, " 59700 bytes   58.3"},
         {"an empty file",
          "TGA",
          "E.TGA",
@@ -130,7 +138,9 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
         EXPECT_EQ(test::RowUtf8(s, 9, 40, static_cast<int>(dims.size())), dims);
         EXPECT_EQ(test::RowUtf8(s, 10, 40, static_cast<int>(std::string(c.bits).size())), c.bits);
         EXPECT_EQ(test::RowUtf8(s, 11, 40, static_cast<int>(std::string(c.colours).size())), c.colours);
-        EXPECT_EQ(test::RowUtf8(s, 12, 40, 19), c.packed);
+        if (c.packed != nullptr) {
+            EXPECT_EQ(test::RowUtf8(s, 12, 40, 19), c.packed);
+        }
         EXPECT_EQ(test::RowUtf8(s, 13, 40, static_cast<int>(std::string(c.unpacked).size())), c.unpacked);
         for (int row = 6; row <= 15; ++row) EXPECT_EQ(test::RowUtf8(s, row, 64, 1), "║") << "row " << row;
     }

@@ -38,7 +38,7 @@ TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
             for (int y = 0; y < p.height; ++y)
                 for (int x = 0; x < p.width; ++x) SetPixel(t.machine, x, y, p.at(x, y));
         }
-        f.save(t.s);
+        SaveAs(t.s, f);
         CloseAll(t.machine);
 
         t.s.browser.fileType = f.type;
@@ -51,7 +51,7 @@ TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
         EXPECT_EQ(t.s.browser.unsupported, f.decode != nullptr ? 0 : 1);
 
         t.s.image = ImageStore{};
-        ASSERT_TRUE(f.load(t.s));
+        ASSERT_TRUE(LoadAs(t.s, f));
         if (f.snapshot) {
             SetScreenMode(t.machine, ModeForColourMode(t.s.image.colourMode));
             PutGrab(t.machine, 0, 0, t.s.image.grabBuffer);
@@ -61,6 +61,39 @@ TEST(ImageFormats, EachTypeListsProbesAndReadsBackWhatItWrites) {
             EXPECT_EQ(test::StorePicture(t.s.image, p.width, p.height).pixels, p.pixels);
         }
         EXPECT_TRUE(test::HasFixturePalette(t.s.image));
+    }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// A file whose contents are another type's is refused by the listed type's reader
+// as what it is, with its true size: never read as a picture of the listed type.
+TEST(ImageFormats, AFileOfAnotherTypeIsRefusedAsWhatItIs) {
+    const ImageStore store = test::StoreWith(test::Pattern(5, 3));
+    struct Case {
+        const char* content;  // the type that wrote the file
+        const char* listed;   // the type its name says
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"PNG", "BMP", "a PNG file named .bmp"}, {"GIF", "TGA", "a GIF file named .tga"},
+        {"BMP", "PNG", "a BMP file named .png"}, {"PNG", "GIF", "a PNG file named .gif"},
+        {"GIF", "BMP", "a GIF file named .bmp"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.reason);
+        const std::vector<std::uint8_t> file = BuildFile(FormatOf(c.content).written, store);
+        const DecodeResult r = DecodeAs(FormatOf(c.listed), file);
+        EXPECT_FALSE(r.accepted());
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.fields.width, 5);
+        EXPECT_EQ(r.fields.height, 3);
+        // Its own type reads it.
+        EXPECT_TRUE(DecodeAs(FormatOf(c.content), file).accepted());
     }
 }
 

@@ -18,11 +18,11 @@ using test::Picture;
 using test::StoreWith;
 using test::TgaRecipe;
 
-Palette6 FixturePalette(int first, int length) {
-    Palette6 p{};
+Palette FixturePalette(int first, int length) {
+    Palette p{};
     for (int v = first; v < first + length && v < 256; ++v) {
         const auto c = test::FixtureColour(v);
-        p[static_cast<std::size_t>(v)] = PaletteEntry6::FromBytes(c.b, c.g, c.r);
+        p[static_cast<std::size_t>(v)] = PaletteEntry::FromBytes(c.b, c.g, c.r);
     }
     return p;
 }
@@ -127,15 +127,15 @@ TEST(TgaDecode, FifteenAndSixteenBitMapsWidenFiveBitComponents) {
         ASSERT_TRUE(r.accepted());
         for (int i = 0; i < 256; ++i) {
             const auto c = test::FixtureColour(i);
-            // 5 bits v -> 8 bits (v << 3) | (v >> 2) -> 6 bits.
-            auto six = [](int byte) {
+            // 5 bits v -> 8 bits (v << 3) | (v >> 2).
+            auto eight = [](int byte) {
                 const int v = byte >> 3;
-                return ((v << 3) | (v >> 2)) >> 2;
+                return (v << 3) | (v >> 2);
             };
-            const PaletteEntry6& e = r.image->palette[static_cast<std::size_t>(i)];
-            EXPECT_EQ(e.blue(), six(c.b));
-            EXPECT_EQ(e.green(), six(c.g));
-            EXPECT_EQ(e.red(), six(c.r));
+            const PaletteEntry& e = r.image->palette[static_cast<std::size_t>(i)];
+            EXPECT_EQ(e.blue, eight(c.b));
+            EXPECT_EQ(e.green, eight(c.g));
+            EXPECT_EQ(e.red, eight(c.r));
         }
     }
 }
@@ -161,8 +161,8 @@ TEST(TgaDecode, GrayImagesGetAGrayRamp) {
             }
         }
     }
-    EXPECT_EQ(GrayRamp()[255], *PaletteEntry6::FromComponents(63, 63, 63));
-    EXPECT_EQ(GrayRamp()[7], *PaletteEntry6::FromComponents(1, 1, 1));
+    EXPECT_EQ(GrayRamp()[255], PaletteEntry::Gray(255));
+    EXPECT_EQ(GrayRamp()[7].Vga(), *PaletteEntry6::FromComponents(1, 1, 1));
 }
 
 TEST(TgaDecode, ColourModeLooksAtEveryPixel) {

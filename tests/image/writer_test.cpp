@@ -12,6 +12,7 @@
 #include "image/bmp_reader.h"
 #include "image/bmp_writer.h"
 #include "image/codecs/bmp_format.h"
+#include "image/formats.h"
 #include "image/tga_reader.h"
 #include "image/tga_writer.h"
 #include "platform/files.h"
@@ -105,22 +106,39 @@ TEST(Writers, RoundTripBmpToTgaToBmpKeepsPixelsAndPalette) {
     EXPECT_EQ(test::StorePicture(t.s.image, 125, 61).pixels, p.pixels);
     EXPECT_EQ(t.s.image.paletteRgb, first.paletteRgb);
     EXPECT_EQ(t.s.image.paletteDac, first.paletteDac);
+    // The fixture's colours are not multiples of 4: both writers kept their bytes.
+    EXPECT_EQ(t.s.image.paletteBytes, first.paletteBytes);
 }
 
-// The store's picture as the RGB an 8-bit decoder gives: components times 4.
+// The store's picture as the RGB an 8-bit decoder gives: the palette's file bytes.
 std::string StoreRgbHex(const ImageStore& s) {
     std::ostringstream hex;
     hex << std::hex;
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             const auto i = s.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            for (int c : {3, 2, 1}) {
-                const int v = s.paletteRgb[static_cast<std::size_t>(c)][i] * 4;
+            const PaletteEntry& e = s.paletteBytes[i];
+            for (int v : {e.red, e.green, e.blue}) {
                 hex << (v < 16 ? "0" : "") << v;
             }
         }
     }
     return hex.str();
+}
+
+// A file's pixels as ImageMagick decodes them: red, green, blue, as hex.
+std::string DecodeWithImageMagick(const std::filesystem::path& file) {
+    const std::string command = "convert-im6.q16 '" + file.string() + "' -depth 8 rgb:- 2>/dev/null";
+    std::string hex;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char digits[3];
+        for (int c; (c = std::fgetc(pipe)) != EOF;) {
+            std::snprintf(digits, sizeof digits, "%02x", c);
+            hex += digits;
+        }
+        pclose(pipe);
+    }
+    return hex;
 }
 
 TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
@@ -141,6 +159,13 @@ TEST(Writers, OutputsDecodeToTheSamePictureInAnIndependentDecoder) {
         t.s.browser.currentName = "OUT.X";
         SaveTga(t.s);
         EXPECT_EQ(test::DecodeWithPil(python, t.Path("OUT.tga")), "TGA" + size + want + "\n");
+        for (const char* type : {"PNG", "GIF"}) {
+            t.s.browser.currentName = "OUT.X";
+            SaveAs(t.s, FormatOf(type));
+            const std::string name = std::string("OUT.") + FormatOf(type).extension;
+            EXPECT_EQ(test::DecodeWithPil(python, t.Path(name)), type + size + want + "\n");
+            EXPECT_EQ(DecodeWithImageMagick(t.Path(name)), want) << name;
+        }
     }
 }
 

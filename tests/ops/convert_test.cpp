@@ -2,6 +2,8 @@
 // batch over every tagged position.
 #include "ops/convert.h"
 
+#include "image/codecs/bmp_format.h"
+#include "image/codecs/tga_format.h"
 #include "ops_fixture.h"
 #include "platform/graphics.h"
 #include "support/small_disk.h"
@@ -43,7 +45,7 @@ class ConvertTest : public OpsTest {
     const std::vector<std::string> toBsv{key::Down, key::Down, key::Enter};
 };
 
-TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
+TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsRows) {
     struct Case {
         std::vector<std::string> keys;
         const char* saveType;
@@ -52,7 +54,9 @@ TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsThreeRows) {
         {{key::Enter}, "BMP"},
         {{key::Up, key::Enter}, "BMP"},
         {{key::Down, key::Enter}, "TGA"},
-        {{key::Down, key::Down, key::Down, key::Enter}, "BSV"},
+        {{key::Down, key::Down, key::Enter}, "BSV"},
+        {{key::Down, key::Down, key::Down, key::Enter}, "PNG"},
+        {{key::Down, key::Down, key::Down, key::Down, key::Down, key::Enter}, "GIF"},
         {{key::Down, key::Down, key::Up, key::Enter}, "TGA"},
         {{key::Down, "x", key::Right, key::Enter}, "TGA"},
         // Esc chooses nothing: the type stays as it was.
@@ -83,11 +87,14 @@ TEST_F(ConvertTest, DialogFrameAndHighlight) {
     const TextScreen& t = s.machine.text;
     EXPECT_EQ(Row(7).substr(19, 42), "\xC9" + std::string(40, '\xCD') + "\xBB");
     EXPECT_EQ(Row(8).substr(19, 42), "\xBA  Save File Type" + std::string(24, ' ') + "\xBA");
-    EXPECT_EQ(Row(14).substr(19, 42), "\xBA" + std::string(40, ' ') + "\xBA");
-    EXPECT_EQ(Row(15).substr(19, 42), "\xC8" + std::string(40, '\xCD') + "\xBC");
+    // The three first rows in their places; the box grows downward for the rest.
+    EXPECT_EQ(Row(15).substr(19, 42), "\xBA" + std::string(40, ' ') + "\xBA");
+    EXPECT_EQ(Row(16).substr(19, 42), "\xC8" + std::string(40, '\xCD') + "\xBC");
     EXPECT_EQ(Row(10).substr(29, 12), "BMP - Bitmap");
     EXPECT_EQ(Row(11).substr(29, 11), "TGA - Targa");
     EXPECT_EQ(Row(12).substr(29, 11), "BSV - BSave");
+    EXPECT_EQ(Row(13).substr(29, 22), "PNG - Network Graphics");
+    EXPECT_EQ(Row(14).substr(29, 26), "GIF - Graphics Interchange");
     EXPECT_EQ(CellAt(t, 7, 20).fg, 14);
     EXPECT_EQ(CellAt(t, 7, 20).bg, 11);
     // The last poll drew the highlight on TGA, the row Enter chose.
@@ -122,6 +129,47 @@ TEST_F(ConvertTest, BmpToTgaAndBack) {
     Picture bmp = Decode("PIC.bmp");
     EXPECT_TRUE(SamePixels(bmp, source));
     EXPECT_EQ(bmp.palette, source.palette);
+}
+
+// F6 to the types below the first three, and their lists converted back: the file's
+// bytes of palette come through exactly.
+TEST_F(ConvertTest, BmpToPngAndGifAndTheirListsBack) {
+    const Picture source = MakePicture(123, 45, [](int x, int y) { return (x * y + x) % 256; });
+    test::BmpRecipe recipe;
+    recipe.width = source.width;
+    recipe.height = source.height;
+    recipe.pixelData = test::StoredRows(source, 4, false, 0);
+    const std::vector<std::uint8_t> bmp =
+        test::BuildBmpFixture(recipe);  // FixtureColour: bytes no multiple of 4
+    WriteFile(folder / "PIC.BMP", bmp);
+    struct Case {
+        const char* type;
+        const char* output;
+        int downs;
+    };
+    for (const Case& c : {Case{"PNG", "PIC.png", 3}, Case{"GIF", "PIC.gif", 4}}) {
+        SCOPED_TRACE(c.type);
+        Browse("BMP");
+        PointAt(1, 1);
+        std::vector<std::string> keys(static_cast<std::size_t>(c.downs), key::Down);
+        keys.push_back(key::Enter);
+        PressF6(keys);
+        const DecodeResult written = FormatOf(c.type).decode(ReadFile(folder / c.output));
+        ASSERT_TRUE(written.accepted()) << written.reason;
+        EXPECT_EQ(written.image->pixels, source.pixels);
+        const DecodeResult original = DecodeBmp(bmp);
+        EXPECT_EQ(written.image->palette, original.image->palette);
+
+        Browse(c.type);
+        PointAt(1, 1);
+        ASSERT_EQ(s.browser.currentName, c.output);
+        fs::remove(folder / "PIC.tga");
+        PressF6(toTga);
+        const DecodeResult back = DecodeTga(ReadFile(folder / "PIC.tga"));
+        ASSERT_TRUE(back.accepted()) << back.reason;
+        EXPECT_EQ(back.image->pixels, source.pixels);
+        EXPECT_EQ(back.image->palette, original.image->palette);
+    }
 }
 
 TEST_F(ConvertTest, SameTypeRewritesTheSourceInPlace) {

@@ -29,9 +29,12 @@ TEST_F(GrayScaleTest, AveragesEveryPaletteEntryAndKeepsThePixels) {
     ASSERT_TRUE(fs::exists(folder / "g_PHOTO.bmp"));
     const Picture copy = Decode("g_PHOTO.bmp");
     EXPECT_TRUE(SamePixels(copy, source));
+    const std::vector<std::uint8_t> copyBytes = ReadFile(folder / "g_PHOTO.bmp");
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         const std::array<std::uint8_t, 3> gray{kCases[i].gray, kCases[i].gray, kCases[i].gray};
         EXPECT_EQ(copy.palette[i], gray) << "entry " << i;
+        // A gray made on the adapter's 6-bit values is written as the screen shows it.
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(copyBytes[54 + 4 * i + c], kCases[i].gray * 4);
     }
     for (std::size_t i = std::size(kCases); i < 256; ++i) {
         const auto& e = source.palette[i];

@@ -26,7 +26,7 @@ inline void FillStore(ImageStore& s, const Picture& p) {
                                                                  static_cast<std::size_t>(p.width)));
     for (int i = 0; i < 256; ++i) {
         const Bgr c = FixtureColour(i);
-        SetPaletteEntry(s, i, PaletteEntry6::FromBytes(c.b, c.g, c.r));
+        SetPaletteEntry(s, i, PaletteEntry::FromBytes(c.b, c.g, c.r));
     }
 }
 

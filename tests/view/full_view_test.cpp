@@ -25,6 +25,7 @@ TEST(SelectViewMode, PicksTheModeFromTypeAndColourMode) {
         {"BMP", 1, 13}, {"TGA", 1, 13},
         {"TGA", 0, 12}, {"BMP", 0, 0},  // a BMP never has colour mode 0; the rule then leaves the mode alone
         {"BSV", 1, 0},  {"BSV", 0, 0},
+        {"PNG", 1, 13}, {"GIF", 1, 13},
     };
     for (const Case& c : kCases) {
         test::TestSession t;

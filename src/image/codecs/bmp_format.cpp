@@ -25,11 +25,11 @@ DecodeResult Refuse(const BmpHeader& h, Refusal why, std::string reason) {
 // Reads `count` palette entries of `entrySize` bytes (blue, green, red[, unused])
 // starting at `start`; the entries beyond `count` stay black.
 bool ReadPalette(Bytes file, std::uint64_t start, std::uint64_t count, std::uint64_t entrySize,
-                 Palette6& out) {
+                 Palette& out) {
     if (!HasBytes(file, start, count * entrySize)) return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t at = start + i * entrySize;
-        out[i] = PaletteEntry6::FromBytes(file[at], file[at + 1], file[at + 2]);
+        out[i] = PaletteEntry::FromBytes(file[at], file[at + 1], file[at + 2]);
     }
     return true;
 }
@@ -302,10 +302,10 @@ std::vector<std::uint8_t> BuildBmpHeader(const ImageStore& s) {
     PutU32(out, 256);  // colours used
     PutU32(out, 0);    // colours important: all
     // Palette: blue, green, red, unused.
-    for (std::size_t i = 0; i < 256; ++i) {
-        out.push_back(PaletteByte(s.paletteRgb[1][i]));
-        out.push_back(PaletteByte(s.paletteRgb[2][i]));
-        out.push_back(PaletteByte(s.paletteRgb[3][i]));
+    for (const PaletteEntry& e : s.paletteBytes) {
+        out.push_back(e.blue);
+        out.push_back(e.green);
+        out.push_back(e.red);
         out.push_back(0);
     }
     return out;
@@ -320,11 +320,6 @@ void AppendBmpRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
                0);
 }
 
-std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) {
-    std::vector<std::uint8_t> out = BuildBmpHeader(s);
-    const int h = WrittenHeight(s);
-    for (int y = h - 1; y >= 0; --y) AppendBmpRow(out, s, y);
-    return out;
-}
+std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s) { return BuildFile(kBmpLayout, s); }
 
 }  // namespace zv

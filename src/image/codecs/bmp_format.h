@@ -19,6 +19,7 @@
 
 #include "image/codecs/byte_view.h"
 #include "image/codecs/decoded_image.h"
+#include "image/codecs/written_image.h"
 
 namespace zv {
 
@@ -88,6 +89,8 @@ std::vector<std::uint8_t> BuildBmpHeader(const ImageStore& s);
 void AppendBmpRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y);
 // The whole file the writer writes for the store.
 std::vector<std::uint8_t> BuildBmpFile(const ImageStore& s);
+// The written file as the writer lays it out: header, rows.
+inline constexpr FileLayout kBmpLayout{.header = BuildBmpHeader, .row = AppendBmpRow, .bottomFirst = true};
 // Bytes of one stored row: the width padded to a multiple of 4.
 inline std::uint64_t BmpStride(std::uint64_t width) { return (width + 3) / 4 * 4; }
 

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image/codecs/palette6.h"
+#include "colour/palette.h"
+#include "platform/vga_modes.h"
 
 namespace zv {
 
@@ -42,7 +43,7 @@ inline constexpr const char* kNoPixelData = "no pixel data";
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    Palette6 palette{};
+    Palette palette{};  // as the file gives it, 8 bits a component
     // width * height palette entries, row 0 on top, left to right.
     std::vector<std::uint8_t> pixels;
     int colourMode = 1;              // 1: needs the 256-colour mode
@@ -75,15 +76,16 @@ inline DecodeResult Refused(const HeaderFields& fields, Refusal why, std::string
 // reducing it to 256 colours would change the picture.
 inline std::optional<DecodeResult> SupportRuleRefusal(const HeaderFields& f, std::string_view type,
                                                       std::initializer_list<int> depths = {8}) {
-    constexpr std::int64_t kMaxWidth = 320, kMaxHeight = 200;
     constexpr std::size_t kReasonRoom = 60 - 25;  // after "Unsupported File Format: " on the status line
     if (std::find(depths.begin(), depths.end(), f.bitsPerPixel) == depths.end())
         return Refused(f, Refusal::SupportRule, std::to_string(f.bitsPerPixel) + "-bit " + std::string(type));
     if (f.width < 0 || f.height < 0) return Refused(f, Refusal::SupportRule, kDamagedHeader);
     const std::string size = std::to_string(f.width) + " x " + std::to_string(f.height);
     if (f.width > kMaxWidth || f.height > kMaxHeight) {
-        std::string reason = size + " is larger than 320 x 200";
-        if (reason.size() > kReasonRoom) reason = "larger than 320 x 200";
+        const std::string limit =
+            "larger than " + std::to_string(kMaxWidth) + " x " + std::to_string(kMaxHeight);
+        std::string reason = size + " is " + limit;
+        if (reason.size() > kReasonRoom) reason = limit;
         return Refused(f, Refusal::SupportRule, reason);
     }
     if (f.width == 0 || f.height == 0) return Refused(f, Refusal::Empty, size + " has no pixels");

@@ -24,12 +24,12 @@ std::uint64_t EntryBytes(std::uint8_t entryBits) { return (std::uint64_t{entryBi
 
 // Colour-map entry `i` (bytes from `at`) of `bits` bits: 15 and 16 bits are packed
 // 5-5-5 with blue lowest; 24 and 32 are blue, green, red[, alpha].
-PaletteEntry6 MapEntry(Bytes file, std::uint64_t at, std::uint8_t bits) {
+PaletteEntry MapEntry(Bytes file, std::uint64_t at, std::uint8_t bits) {
     if (bits == 15 || bits == 16) {
         const int v = file[at] | (file[at + 1] << 8);
-        return PaletteEntry6::FromFiveBit(v & 31, (v >> 5) & 31, (v >> 10) & 31);
+        return PaletteEntry::FromFiveBit(v & 31, (v >> 5) & 31, (v >> 10) & 31);
     }
-    return PaletteEntry6::FromBytes(file[at], file[at + 1], file[at + 2]);
+    return PaletteEntry::FromBytes(file[at], file[at + 1], file[at + 2]);
 }
 
 // Places stream pixel `i` (file order) into the picture by the descriptor's origin.
@@ -222,10 +222,10 @@ std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s) {
     PutU16(out, static_cast<std::uint32_t>(WrittenHeight(s)));
     out.push_back(8);                         // bits per pixel
     out.push_back(tga::kDescriptorTopFirst);  // rows stored top row first
-    for (std::size_t i = 0; i < 256; ++i) {
-        out.push_back(PaletteByte(s.paletteRgb[1][i]));
-        out.push_back(PaletteByte(s.paletteRgb[2][i]));
-        out.push_back(PaletteByte(s.paletteRgb[3][i]));
+    for (const PaletteEntry& e : s.paletteBytes) {
+        out.push_back(e.blue);
+        out.push_back(e.green);
+        out.push_back(e.red);
     }
     return out;
 }
@@ -235,10 +235,6 @@ void AppendTgaRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y) {
     out.insert(out.end(), row.begin(), row.begin() + WrittenWidth(s));
 }
 
-std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s) {
-    std::vector<std::uint8_t> out = BuildTgaHeader(s);
-    for (int y = 0; y < WrittenHeight(s); ++y) AppendTgaRow(out, s, y);
-    return out;
-}
+std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s) { return BuildFile(kTgaLayout, s); }
 
 }  // namespace zv

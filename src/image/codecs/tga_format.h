@@ -16,6 +16,7 @@
 
 #include "image/codecs/byte_view.h"
 #include "image/codecs/decoded_image.h"
+#include "image/codecs/written_image.h"
 
 namespace zv {
 
@@ -70,5 +71,7 @@ DecodeResult DecodeTga(Bytes file);
 std::vector<std::uint8_t> BuildTgaHeader(const ImageStore& s);
 void AppendTgaRow(std::vector<std::uint8_t>& out, const ImageStore& s, int y);
 std::vector<std::uint8_t> BuildTgaFile(const ImageStore& s);
+// The written file as the writer lays it out: header, rows.
+inline constexpr FileLayout kTgaLayout{.header = BuildTgaHeader, .row = AppendTgaRow, .bottomFirst = false};
 
 }  // namespace zv

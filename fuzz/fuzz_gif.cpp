@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#include "decode_check.h"
+#include "image/codecs/gif_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const zv::DecodeResult r = zv::DecodeGif({data, size});
+    zv::fuzz::CheckDecode(
+        r, [](const zv::ImageStore& s) { return zv::BuildGifFile(s); },
+        [](const std::vector<std::uint8_t>& b) { return zv::DecodeGif(b); });
+    return 0;
+}

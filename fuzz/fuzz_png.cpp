@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#include "decode_check.h"
+#include "image/codecs/png_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const zv::DecodeResult r = zv::DecodePng({data, size});
+    zv::fuzz::CheckDecode(
+        r, [](const zv::ImageStore& s) { return zv::BuildPngFile(s); },
+        [](const std::vector<std::uint8_t>& b) { return zv::DecodePng(b); });
+    return 0;
+}
