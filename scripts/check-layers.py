@@ -74,7 +74,9 @@ BESIDE = {
     "tests/app": tests_of("app"),
     "tests/cli": tests_of("cli"),
     # The tests through a real terminal start the program; they see only the machine.
-    "tests/e2e": (["platform", "platform/terminal", "records", "tests/e2e"] + SUPPORT, []),
+    # The tests through a real terminal start the program; they see the machine, and the
+    # format table to name the types they make files of.
+    "tests/e2e": (["platform", "platform/terminal", "records", "colour", "image/codecs", "image", "tests/e2e"] + SUPPORT, []),
     # The helpers every test links, over the headless session.
     "tests/support": (ALLOWED["app"] + SUPPORT, []),
     # The fuzz targets decode bytes: the codecs, nothing of the session.

@@ -76,9 +76,11 @@ HelpPage BrowserHelp() {
         {"", "Mouse: a click on a key or a name,"},
         {"", "a double click views, the wheel pages"},
     };
+    const std::string read = TypeList([](const ImageFormat& f) { return f.readable; });
+    const std::string written = TypeList([](const ImageFormat& f) { return f.writable; });
     page.notes = {
-        "Types read: " + TypeList([](const ImageFormat& f) { return f.load != nullptr; }) +
-            "; written: " + TypeList([](const ImageFormat& f) { return f.save != nullptr; }) + ".",
+        read == written ? "Types read and written: " + read + "."
+                        : "Types read: " + read + "; written: " + written + ".",
         "Outputs go beside their sources; one of the listed type rewrites its source.",
         "A listing holds the first 800 names of the folder; / narrows it.",
     };

@@ -4,6 +4,7 @@
 
 #include "image/codecs/bmp_format.h"
 #include "image/codecs/gif_format.h"
+#include "image/codecs/pcx_format.h"
 #include "image/codecs/png_format.h"
 #include "image/codecs/tga_format.h"
 #include "image/picture_file.h"
@@ -95,6 +96,20 @@ const ImageFormat kFormats[] = {
      .headerCells = gif::kHeaderCells,
      .recognises = IsGifSignature,
      .written = kGifLayout,
+     .keepsSizes = true,
+     .viewMode = BmpViewMode,
+     .readable = true,
+     .writable = true,
+     .listed = true,
+     .taggable = true},
+    {.type = "PCX",
+     .menuText = "PCX - Paintbrush",
+     .extension = "pcx",
+     .decode = DecodePcx,
+     .headerFields = PcxHeaderFields,
+     .headerCells = pcx::kHeaderSize,
+     .recognises = IsPcxMark,
+     .written = kPcxLayout,
      .keepsSizes = true,
      .viewMode = BmpViewMode,
      .readable = true,

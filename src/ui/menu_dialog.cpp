@@ -42,7 +42,7 @@ void DrawItems(Machine& m, std::span<const std::string_view> items, int bar) {
 }  // namespace
 
 void DrawMenuDialog(Session& s, std::string_view title, std::span<const std::string_view> items, int bar) {
-    DrawFrame(s.machine, title);
+    DrawFrame(s.machine, title, static_cast<int>(items.size()));
     DrawItems(s.machine, items, bar);
 }
 

@@ -76,7 +76,8 @@ TEST(ConvertTypes, AChainThroughEveryEightBitTypeReturnsTheFirstFile) {
     TempFolder folder;
     WriteFileBytes(folder.path(), "CHAIN.bmp", SourceBmp(p));
     std::string name = "CHAIN.bmp";
-    for (const char* extension : {"tga", "bmp", "png", "gif", "bmp"}) name = Convert(folder, name, extension);
+    for (const char* extension : {"tga", "bmp", "png", "gif", "pcx", "bmp"})
+        name = Convert(folder, name, extension);
     ExpectSourceBack(folder, name, p, false);
 }
 

@@ -63,7 +63,7 @@ TEST_F(InfoCommand, DescribesEachFileInTheOrderNamedAndListsTheOnesItCannotRead)
     EXPECT_EQ(run.err,
               "zorvane: missing.bmp: File not found\n"
               "zorvane: LONE.bsv: File not found: LONE.pal\n"
-              "zorvane: notes.txt: not a .bmp, .tga, .bsv, .png or .gif file\n");
+              "zorvane: notes.txt: not a .bmp, .tga, .bsv, .png, .gif or .pcx file\n");
 }
 
 TEST_F(InfoCommand, JsonGivesOneObjectALineWithEveryNameEscaped) {

@@ -143,8 +143,8 @@ TEST(BmpDecode, OneAndFourBitPixelsBecomeOneEntryEach) {
     bare.pixelData = PackedRows(SmallPattern(4, 2, 1), 1);
     const DecodeResult r = DecodeBmp(BuildBmpFixture(bare));
     ASSERT_TRUE(r.accepted());
-    EXPECT_EQ(r.image->palette[0], PaletteEntry6());
-    EXPECT_EQ(r.image->palette[1], *PaletteEntry6::FromComponents(63, 63, 63));
+    EXPECT_EQ(r.image->palette[0], PaletteEntry());
+    EXPECT_EQ(r.image->palette[1], PaletteEntry::Gray(255));
 }
 
 TEST(BmpDecode, UnpaddedRowsBehindAStandardHeaderAreToldByTheFileLength) {

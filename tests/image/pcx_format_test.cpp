@@ -33,9 +33,9 @@ ByteVec ColourBytes(int i) {
     return {c.begin(), c.end()};
 }
 
-PaletteEntry6 Entry6(int i) {
+PaletteEntry Entry6(int i) {
     const auto c = Colour(i);
-    return PaletteEntry6::FromBytes(c[2], c[1], c[0]);
+    return PaletteEntry::FromBytes(c[2], c[1], c[0]);
 }
 
 // A PCX file described by its fields.
@@ -168,7 +168,7 @@ TEST(PcxDecode, EveryLayoutGivesThePictureAndItsPalette) {
         const DecodeResult r = DecodePcx(BuildPcxFixture(recipe));
         ExpectPicture(r, p);
         if (!r.accepted()) continue;
-        Palette6 want{};
+        Palette want{};
         for (int i = 0; i < c.entries; ++i) want[static_cast<std::size_t>(i)] = Entry6(i);
         EXPECT_EQ(r.image->palette, want);
         EXPECT_EQ(r.fields.bitsPerPixel, c.bits * c.planes);
@@ -180,9 +180,9 @@ TEST(PcxDecode, EveryLayoutGivesThePictureAndItsPalette) {
 
 TEST(PcxDecode, PalettesThatTheFileLeavesOut) {
     const Picture p = Masked(Pattern(8, 2), 1);
-    const Palette6 blackAndWhite = [] {
-        Palette6 bw{};
-        bw[1] = PaletteEntry6::Gray(255);
+    const Palette blackAndWhite = [] {
+        Palette bw{};
+        bw[1] = PaletteEntry::Gray(255);
         return bw;
     }();
     // A 1-bit file whose header has no palette: black and white.
@@ -213,11 +213,11 @@ TEST(PcxDecode, PalettesThatTheFileLeavesOut) {
         const DecodeResult r = DecodePcx(BuildPcxFixture(recipe));
         ExpectPicture(r, q);
         if (!r.accepted()) continue;
-        EXPECT_EQ(r.image->palette[0], PaletteEntry6());
-        EXPECT_EQ(r.image->palette[1], PaletteEntry6::FromBytes(0xAA, 0, 0));     // blue
-        EXPECT_EQ(r.image->palette[6], PaletteEntry6::FromBytes(0, 0x55, 0xAA));  // brown
-        EXPECT_EQ(r.image->palette[15], PaletteEntry6::Gray(255));
-        EXPECT_EQ(r.image->palette[16], PaletteEntry6());
+        EXPECT_EQ(r.image->palette[0], PaletteEntry());
+        EXPECT_EQ(r.image->palette[1], PaletteEntry::FromBytes(0xAA, 0, 0));     // blue
+        EXPECT_EQ(r.image->palette[6], PaletteEntry::FromBytes(0, 0x55, 0xAA));  // brown
+        EXPECT_EQ(r.image->palette[15], PaletteEntry::Gray(255));
+        EXPECT_EQ(r.image->palette[16], PaletteEntry());
     }
     // An 8-bit file without the palette at its end: gray.
     PcxRecipe gray;

@@ -56,7 +56,8 @@ TEST_F(ConvertTest, DialogOpensOnBitmapAndMovesWithinItsRows) {
         {{key::Down, key::Enter}, "TGA"},
         {{key::Down, key::Down, key::Enter}, "BSV"},
         {{key::Down, key::Down, key::Down, key::Enter}, "PNG"},
-        {{key::Down, key::Down, key::Down, key::Down, key::Down, key::Enter}, "GIF"},
+        {{key::Down, key::Down, key::Down, key::Down, key::Enter}, "GIF"},
+        {{key::Down, key::Down, key::Down, key::Down, key::Down, key::Down, key::Enter}, "PCX"},
         {{key::Down, key::Down, key::Up, key::Enter}, "TGA"},
         {{key::Down, "x", key::Right, key::Enter}, "TGA"},
         // Esc chooses nothing: the type stays as it was.
@@ -88,13 +89,14 @@ TEST_F(ConvertTest, DialogFrameAndHighlight) {
     EXPECT_EQ(Row(7).substr(19, 42), "\xC9" + std::string(40, '\xCD') + "\xBB");
     EXPECT_EQ(Row(8).substr(19, 42), "\xBA  Save File Type" + std::string(24, ' ') + "\xBA");
     // The three first rows in their places; the box grows downward for the rest.
-    EXPECT_EQ(Row(15).substr(19, 42), "\xBA" + std::string(40, ' ') + "\xBA");
-    EXPECT_EQ(Row(16).substr(19, 42), "\xC8" + std::string(40, '\xCD') + "\xBC");
+    EXPECT_EQ(Row(16).substr(19, 42), "\xBA" + std::string(40, ' ') + "\xBA");
+    EXPECT_EQ(Row(17).substr(19, 42), "\xC8" + std::string(40, '\xCD') + "\xBC");
     EXPECT_EQ(Row(10).substr(29, 12), "BMP - Bitmap");
     EXPECT_EQ(Row(11).substr(29, 11), "TGA - Targa");
     EXPECT_EQ(Row(12).substr(29, 11), "BSV - BSave");
     EXPECT_EQ(Row(13).substr(29, 22), "PNG - Network Graphics");
     EXPECT_EQ(Row(14).substr(29, 26), "GIF - Graphics Interchange");
+    EXPECT_EQ(Row(15).substr(29, 16), "PCX - Paintbrush");
     EXPECT_EQ(CellAt(t, 7, 20).fg, 14);
     EXPECT_EQ(CellAt(t, 7, 20).bg, 11);
     // The last poll drew the highlight on TGA, the row Enter chose.

@@ -153,8 +153,10 @@ TEST_F(ZorvaneWindow, ClosingTheWindowInADialogOrPromptWritesNothing) {
     };
     // Each dialog's first pass drawn, the bar where it opens.
     const Case kCases[] = {
-        {"F3 dialog", "F3", [](Session& s) { DrawMenuDialog(s, "File Type", MenuTexts(), 1); }},
-        {"Save File Type", "F6", [](Session& s) { DrawMenuDialog(s, "Save File Type", MenuTexts(), 1); }},
+        {"F3 dialog", "F3",
+         [](Session& s) { DrawMenuDialog(s, "File Type", MenuTexts(ListedFormats()), 1); }},
+        {"Save File Type", "F6",
+         [](Session& s) { DrawMenuDialog(s, "Save File Type", MenuTexts(WritableFormats()), 1); }},
         {"F4 scale prompt", "F4",
          [](Session& s) {
              SetStatusMessage(s.browser, ScalePromptText(25));

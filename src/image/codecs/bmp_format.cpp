@@ -230,7 +230,7 @@ DecodeResult DecodeBmp(Bytes file) {
         if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette) || h.pixelOffset >= file.size())
             return Refuse(h, Refusal::Truncated, kCutShort);
         // A 1-bit picture without a palette is black on white, as such files are shown.
-        if (bits == 1 && entries == 0) img.palette[1] = PaletteEntry6::FromBytes(255, 255, 255);
+        if (bits == 1 && entries == 0) img.palette[1] = PaletteEntry::FromBytes(255, 255, 255);
 
         if (rle) {
             const auto drawn = DecodeRle(file, h.pixelOffset, bits, img);

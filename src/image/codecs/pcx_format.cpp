@@ -47,8 +47,8 @@ constexpr std::uint8_t kStandardColours[16][3] = {
 };
 
 // Every palette entry of a PCX file comes through here, from its 8-bit components.
-PaletteEntry6 Entry(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return PaletteEntry6::FromBytes(blue, green, red);
+PaletteEntry Entry(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return PaletteEntry::FromBytes(blue, green, red);
 }
 
 // The layouts the decoder knows: bits per pixel in one plane, and planes.
@@ -257,6 +257,26 @@ std::vector<std::uint8_t> EncodePcx(const PcxPicture& p) {
     out.push_back(pcx::kPaletteMark);
     for (const auto& e : p.palette) out.insert(out.end(), e.begin(), e.end());
     return out;
+}
+
+HeaderFields PcxHeaderFields(Bytes header) { return ParsePcxHeader(header).fields; }
+
+bool IsPcxMark(Bytes file) {
+    return file.size() >= 2 && file[pcx::kManufacturer] == pcx::kManufacturerMark &&
+           file[pcx::kVersion] <= pcx::kVersion5 && file[pcx::kVersion] != 1;
+}
+
+std::vector<std::uint8_t> BuildPcxFile(const ImageStore& s) {
+    PcxPicture p;
+    p.width = WrittenWidth(s);
+    p.height = WrittenHeight(s);
+    p.pixels = Bytes(s.pixelRows[0].data(), sizeof s.pixelRows);
+    p.rowStride = kMaxWidth;
+    for (std::size_t i = 0; i < p.palette.size(); ++i) {
+        const PaletteEntry& e = s.paletteBytes[i];
+        p.palette[i] = {e.red, e.green, e.blue};
+    }
+    return EncodePcx(p);
 }
 
 }  // namespace zv

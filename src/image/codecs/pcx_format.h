@@ -20,6 +20,7 @@
 
 #include "image/codecs/byte_view.h"
 #include "image/codecs/decoded_image.h"
+#include "image/codecs/written_image.h"
 
 namespace zv {
 
@@ -66,7 +67,14 @@ struct PcxPicture {
 };
 
 DecodeResult DecodePcx(Bytes file);
+// The width, height and depth (bits per pixel times planes) of a 128-byte header.
+HeaderFields PcxHeaderFields(Bytes header);
+// The file's first byte is the PCX mark (0x0A) and its second a known version.
+bool IsPcxMark(Bytes file);
 
 std::vector<std::uint8_t> EncodePcx(const PcxPicture& picture);
+// The store as a PCX file: its rows and the palette's 8-bit components unchanged.
+std::vector<std::uint8_t> BuildPcxFile(const ImageStore& s);
+inline constexpr FileLayout kPcxLayout{.header = BuildPcxFile};
 
 }  // namespace zv
