@@ -318,23 +318,21 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     m.vga.pixels.assign(320 * 200, 0);
     for (std::size_t i = 0; i < m.vga.pixels.size(); ++i)
         m.vga.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
-    // The display polled as a drawing polls it: every poll returns at once, though
-    // the picture is larger than the terminal takes in one go and is read only
-    // between polls; it arrives whole all the same.
+    // The display polled as a drawing polls it while the terminal reads nothing: the
+    // picture is larger than the terminal takes in one go, and no poll waits for the
+    // terminal to take the rest (a poll that did would never return, for no one reads
+    // meanwhile).
     MarkChanged(m);
     const std::size_t before = term.received();
-    std::size_t seen = 0;
-    auto quietSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quietSince < 300ms) {
-        const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(display->Poll(m, 0), "");
+    term.Pump();
+    const auto ended = [&] { return term.output().find("\x1b\\", before) != std::string::npos; };
+    EXPECT_FALSE(ended()) << "the whole picture went out in one write";
+    // Read between polls, it arrives whole all the same.
+    ASSERT_TRUE(term.WaitUntil([&] {
         display->Poll(m, 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
-        term.Pump(1ms);
-        if (term.received() != seen) {
-            seen = term.received();
-            quietSince = std::chrono::steady_clock::now();
-        }
-    }
+        return ended();
+    }));
     // A 640 x 480 picture of many colours: far more than the cells of a screen.
     EXPECT_GT(term.received() - before, 100'000u);
     // Nothing of it shows as text; the screen around it is erased.
@@ -390,14 +388,14 @@ TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters
     m.vga.height = 200;
     m.vga.pixels.assign(320 * 200, 0);
     for (std::size_t i = 0; i < m.vga.pixels.size(); ++i) m.vga.pixels[i] = static_cast<std::uint8_t>(i % 40);
+    term.Pump();  // what the display wrote at its start
     const std::size_t before = term.output().size();
     MarkChanged(m);
     // Polled as a drawing polls, so the picture goes out while the test reads it.
-    for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(term.WaitUntil([&] {
         display->Poll(m, 0);
-        term.Pump(1ms);
-    }
-    term.Settle(50ms);
+        return term.output().find("\x1b\\", before) != std::string::npos;
+    }));
     const std::string sent = term.output().substr(before);
     // The raster attributes give the picture's size: within the limit, 4 : 3.
     const std::size_t raster = sent.find("q\"1;1;");
