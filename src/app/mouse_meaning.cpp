@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/digit_keys.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "records/session.h"
@@ -29,14 +30,14 @@ std::string LegendKeyAt(const TextScreen& text, int row, int column) {
     for (int start = at; start >= 0 && at - start < 20; --start) {
         if (line.compare(static_cast<std::size_t>(start), 1, "F") != 0 || start + 5 > kTextColumns) continue;
         const char digit = line[static_cast<std::size_t>(start) + 1];
-        if (digit < '1' || digit > '8' || line.compare(static_cast<std::size_t>(start) + 2, 3, " - ") != 0)
-            continue;
+        const std::string functionKey = FunctionKeyOfDigit(static_cast<unsigned char>(digit));
+        if (functionKey.empty() || line.compare(static_cast<std::size_t>(start) + 2, 3, " - ") != 0) continue;
         int end = start + 5;
         while (end + 1 < kTextColumns && !(line[static_cast<std::size_t>(end)] == ' ' &&
                                            line[static_cast<std::size_t>(end) + 1] == ' '))
             ++end;
         if (at >= end) return "";
-        return ExtendedKey(static_cast<char>(';' + (digit - '1')));  // F1 is scan code 59
+        return functionKey;
     }
     return "";
 }

@@ -1,6 +1,7 @@
 #include "app/quit_prompt.h"
 
 #include "app/prompt_key.h"
+#include "platform/digit_keys.h"
 #include "platform/keys.h"
 #include "records/session.h"
 #include "ui/main_screen.h"
@@ -18,8 +19,7 @@ bool AskQuit(Session& s) {
 }
 
 std::string FunctionKeyOfAnswer(const std::string& answer) {
-    if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') return "";
-    return ExtendedKey(static_cast<char>(';' + (answer[0] - '1')));  // F1 is scan code 59
+    return answer.size() == 1 ? FunctionKeyOfDigit(static_cast<unsigned char>(answer[0])) : "";
 }
 
 }  // namespace zv

@@ -33,7 +33,8 @@ class DisplayOnPty : public ::testing::Test {
         options.handleSignals = false;
         options.graphics = graphics;
         options.answerWait = 50ms;
-        options.unicode = true;  // whatever locale the test runs in
+        options.lateAnswersFor = 1h;  // a late answer is taken out however late it comes
+        options.unicode = true;       // whatever locale the test runs in
         std::string error;
         auto display = TerminalDisplay::Start(options, &error);
         EXPECT_TRUE(display) << type << ": " << error;

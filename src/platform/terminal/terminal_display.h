@@ -42,6 +42,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/terminal/terminal_colours.h"
@@ -68,6 +69,8 @@ struct TerminalOptions {
     // the terminal, which is given `answerWait` to answer.
     std::optional<GraphicsSupport> graphics;
     std::chrono::milliseconds answerWait{300};
+    // An answer that comes later is taken out of the input for this long.
+    std::chrono::milliseconds lateAnswersFor{3000};
     // Whether the terminal shows Unicode; unset: from the locale's character set.
     std::optional<bool> unicode;
 };
@@ -96,18 +99,35 @@ class TerminalDisplay : public Display {
     using Clock = std::chrono::steady_clock;
     enum class Shown { Nothing, Text, Graphics, Request };
 
-    TerminalDisplay() = default;
+    TerminalDisplay();
+    // Start-up, in order (terminal_display.cpp).
     bool Begin(const TerminalOptions& options, std::string* error);
+    bool ChooseDescription(const TerminalOptions& options, const std::string& colourTerm,
+                           std::vector<std::string>* environment, std::string* why);
+    bool OpenTerminal(const TerminalOptions& options, std::string* why);
+    void HandleSignals();
+    bool StartLibrary(std::string* why);
+    void TakeResizesOnlyWhileWaiting();
+    void AskForTheScreenSize();
+    void FindGraphics(const TerminalOptions& options, const std::vector<std::string>& environment);
+
+    // Presenting (terminal_display_present.cpp).
     // Presents the model. With `mayWait` unset it gives up, presenting nothing, while
     // the terminal has not yet taken the last image.
     void Present(const Machine& m, bool mayWait);
     void LeaveGraphics();
+    void PresentText(const Machine& m, int rows, int columns);
+    void PresentRequest(int rows, int columns);
+    void MakeGlyphs(bool unicode);
+    void CaptureLibraryOutput();
+    std::string LibraryOutput();  // what the library wrote since it was last asked
+    void TakeLibraryOutput();     // ... queued for the terminal
+    void ReleaseLibraryOutput();
+
+    // Input (terminal_display_keys.cpp).
     // After an Esc read while a late answer may come: the answer taken out, or the
     // key and what followed it queued as keys.
     std::string AfterEscape();
-    void PresentText(const Machine& m, int rows, int columns);
-    void PresentRequest(int rows, int columns);
-    void PrepareRestore(int rows);
     std::string ReadKey(const Machine& m, int waitMs);
     // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
     // kWaitForInput it waits until input or a signal arrives, with no timer.
@@ -117,11 +137,8 @@ class TerminalDisplay : public Display {
     std::string MouseEvents();
     std::string MouseKeyOf(unsigned long buttons, int y, int x);
     void StartMouse();
-    void MakeGlyphs(bool unicode);
-    void CaptureLibraryOutput();
-    std::string LibraryOutput();  // what the library wrote since it was last asked
-    void TakeLibraryOutput();     // ... queued for the terminal
-    void ReleaseLibraryOutput();
+
+    void PrepareRestore(int rows);
     void FollowWindowSize();
     void AfterContinue();
 

@@ -5,7 +5,7 @@
 // (TERM, and variables such as TERM_PROGRAM). Where it names no image protocol, the
 // terminal is asked (terminal_replies.h) and given a short time to answer; a
 // terminal that does not answer in time gets symbols, and its late answer is taken
-// out of the key stream by the display (ReplyDrain below). Pixels also need the size
+// out of the key stream by the display (TerminalOptions::lateAnswersFor). Pixels also need the size
 // of a cell in pixels, from the window size the terminal reports or from its answer;
 // without it the terminal gets symbols too.
 #include <chrono>

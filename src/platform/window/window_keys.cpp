@@ -1,6 +1,7 @@
 #include "platform/window/window_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/digit_keys.h"
 #include "platform/keys.h"
 
 namespace zv {
@@ -42,7 +43,7 @@ bool IsAltDigit(SDL_Keycode sym, Uint16 mod) { return Alt(mod) && sym >= SDLK_1 
 
 std::string KeyFromKeyDown(SDL_Keycode sym, Uint16 mod) {
     // F1-F8 have the scan codes 59-66.
-    if (IsAltDigit(sym, mod)) return ExtendedKey(static_cast<char>(';' + (sym - SDLK_1)));
+    if (IsAltDigit(sym, mod)) return FunctionKeyOfDigit(U'1' + static_cast<char32_t>(sym - SDLK_1));
     switch (sym) {
         case SDLK_UP:
             return key::Up;
@@ -111,8 +112,9 @@ std::string KeyFromText(std::string_view utf8) {
 void KeyQueue::Push(const std::string& key, Clock::time_point now) {
     if (escapeHeld_) {
         escapeHeld_ = false;
-        if (key.size() == 1 && key[0] >= '1' && key[0] <= '8') {
-            keys_.push_back(ExtendedKey(static_cast<char>(';' + (key[0] - '1'))));
+        if (std::string f = key.size() == 1 ? FunctionKeyOfDigit(static_cast<unsigned char>(key[0])) : "";
+            !f.empty()) {
+            keys_.push_back(std::move(f));
             return;
         }
         keys_.push_back(key::Esc);
