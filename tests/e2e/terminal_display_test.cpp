@@ -144,8 +144,16 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         display->Shutdown();
     }
     {
-        SCOPED_TRACE("8 colours");
+        SCOPED_TRACE("GNU screen described with 8 colours has 256");
         auto display = Start("screen");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->terminalType(), "screen-256color");
+        EXPECT_EQ(display->colours().colours, 256);
+        display->Shutdown();
+    }
+    {
+        SCOPED_TRACE("8 colours");
+        auto display = Start("linux");
         ASSERT_TRUE(display);
         EXPECT_EQ(display->colours().depth, ColourDepth::Eight);
         Show(*display);

@@ -39,53 +39,58 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Start(const TerminalOptions& o
 
 bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) {
     const bool unicode = UseLocale(options.unicode);
-    const std::string colourTerm = FromEnvironment(options.colourTerm, "COLORTERM");
     std::string why;
-    std::vector<std::string> environment;
-    if (!ChooseDescription(options, colourTerm, &environment, &why) || !OpenTerminal(options, &why)) {
+    std::string term;
+    TerminfoEntry own;
+    if (!CheckTerminal(options, &term, &own, &why) || !OpenTerminal(options, &why)) {
         if (error) *error = std::move(why);
         return false;
     }
+    type_ = term;
+    const std::string colourTerm = FromEnvironment(options.colourTerm, "COLORTERM");
+    const std::vector<std::string> environment = DisplayEnvironment(term, colourTerm);
     if (options.handleSignals) HandleSignals();
+    const TerminalAnswers answers = AskTheTerminal(options, environment);
+    type_ = ChooseType(term, own, {colourTerm, ColoursFromEnvironment(environment), answers.directColour},
+                       options.outFd);
+    if (signals_ && type_ != term) PrepareRestoreFromDescription();
     if (!StartLibrary(&why)) {
         if (error) *error = std::move(why);
         return false;
     }
     MakeGlyphs(unicode);
+    unicode_ = unicode;
     // The modes are set; from here on the library only writes.
     CaptureLibraryOutput();
     StartMouse();
     raw_->Finish();
     if (signals_) TakeResizesOnlyWhileWaiting();
     AskForTheScreenSize();
-    FindGraphics(options, environment);
     if (signals_) PrepareRestore(LINES);
     return true;
 }
 
-bool TerminalDisplay::ChooseDescription(const TerminalOptions& options, const std::string& colourTerm,
-                                        std::vector<std::string>* environment, std::string* why) {
+bool TerminalDisplay::CheckTerminal(const TerminalOptions& options, std::string* term, TerminfoEntry* own,
+                                    std::string* why) {
     if (!isatty(options.inFd) || !isatty(options.outFd)) {
         *why = "needs a terminal: its input and output are not one";
         return false;
     }
-    const std::string term = FromEnvironment(options.term, "TERM");
-    if (term.empty()) {
+    *term = FromEnvironment(options.term, "TERM");
+    if (term->empty()) {
         *why = "needs a terminal: TERM is not set";
         return false;
     }
-    const TerminfoEntry own = ProbeTerminfo(term, options.outFd);
-    if (!own.found) {
-        *why = "unknown terminal type \"" + term + "\"";
+    *own = ProbeTerminfo(*term, options.outFd);
+    if (!own->found) {
+        *why = "unknown terminal type \"" + *term + "\"";
         return false;
     }
-    if (!own.addressable) {
-        *why = "the terminal type \"" + term +
+    if (!own->addressable) {
+        *why = "the terminal type \"" + *term +
                "\" cannot move the cursor; run zorvane in a full-screen terminal";
         return false;
     }
-    *environment = DisplayEnvironment(term, colourTerm);
-    type_ = ChooseType(term, own, colourTerm, ColoursFromEnvironment(*environment), options.outFd);
     return true;
 }
 
@@ -114,6 +119,10 @@ bool TerminalDisplay::OpenTerminal(const TerminalOptions& options, std::string* 
 void TerminalDisplay::HandleSignals() {
     InstallTerminalSignals();
     signals_ = true;
+    PrepareRestoreFromDescription();
+}
+
+void TerminalDisplay::PrepareRestoreFromDescription() {
     winsize size{};
     const int rows = ioctl(ttyFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kTextRows;
     WithTerminfo(type_, ttyFd_, [&] { PrepareRestore(rows); });
@@ -159,20 +168,34 @@ void TerminalDisplay::TakeResizesOnlyWhileWaiting() {
 
 // A window smaller than the screen is asked once to become large enough (many
 // terminals do as asked); whatever size it then has is taken as it comes.
+// The size it had is asked back at the end.
 void TerminalDisplay::AskForTheScreenSize() {
-    if (LINES < kTextRows || COLS < kTextColumns)
-        WriteAll(ttyFd_, "\x1b[8;" + std::to_string(std::max(LINES, kTextRows)) + ";" +
-                             std::to_string(std::max(COLS, kTextColumns)) + "t");
+    if (LINES >= kTextRows && COLS >= kTextColumns) return;
+    auto sizeRequest = [](int rows, int columns) {
+        return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+    };
+    WriteAll(ttyFd_, sizeRequest(std::max(LINES, kTextRows), std::max(COLS, kTextColumns)));
+    sizeBack_ = sizeRequest(LINES, COLS);
 }
 
-void TerminalDisplay::FindGraphics(const TerminalOptions& options,
-                                   const std::vector<std::string>& environment) {
+// The start-up questions (terminal_replies.h), asked before the terminal library
+// starts, so that their answer on colour can choose its description. The terminal
+// neither echoes the answers nor holds them back for a line meanwhile; the library
+// then sets the modes it needs, and the shell's come back at the end.
+TerminalAnswers TerminalDisplay::AskTheTerminal(const TerminalOptions& options,
+                                                const std::vector<std::string>& environment) {
+    TerminalAnswers answers;
     if (options.graphics) {
         graphics_.support = *options.graphics;
-        return;
+        return answers;
     }
+    termios asking = shellModes_;
+    asking.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    asking.c_cc[VMIN] = 1;
+    asking.c_cc[VTIME] = 0;
+    tcsetattr(ttyFd_, TCSANOW, &asking);
     std::string typed;
-    graphics_.support = DetectGraphics(environment, inFd_, ttyFd_, options.answerWait, &typed);
+    graphics_.support = DetectGraphics(environment, inFd_, ttyFd_, options.answerWait, &typed, &answers);
     for (char32_t c : TypedCharacters(typed)) {
         std::string key = KeyFromCharacter(c);
         if (!key.empty()) keys_.push_back(std::move(key));
@@ -181,6 +204,7 @@ void TerminalDisplay::FindGraphics(const TerminalOptions& options,
         draining_ = true;
         drainEnd_ = Clock::now() + options.lateAnswersFor;
     }
+    return answers;
 }
 
 // The window's size as the terminal has it; the library, writing into memory, cannot
@@ -208,18 +232,28 @@ void TerminalDisplay::PrepareRestore(int rows) {
     // a signal can come before the screen was entered and its cursor saved.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") +
               Capability("op") + Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) +
-              Capability("rmcup") + Capability("cnorm");
+              ClearOnLeaving() + Capability("rmcup") + Capability("cnorm") + sizeBack_;
     r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
     PrepareTerminalRestore(r);
 }
+
+// The screen is cleared before it is left: where there is no alternate screen (the
+// Linux console, GNU screen as it comes) the browser would stay on the shell's screen,
+// and elsewhere it clears only the screen that is left. Once the screen was entered.
+std::string TerminalDisplay::ClearOnLeaving() const { return active_ ? Capability("clear") : ""; }
 
 void TerminalDisplay::Shutdown() {
     if (active_) {
         if (shown_ == Shown::Graphics) LeaveGraphics();
         ReleaseLibraryOutput();
+        raw_->Queue(mouseOff_ + Capability("sgr0") + Capability("op") + ClearOnLeaving());
         raw_->Finish();
         endwin();
         active_ = false;
+        // The shell's modes, which the library did not see (the start-up questions
+        // had the terminal neither echo nor wait for lines), and the window's size.
+        tcsetattr(ttyFd_, TCSADRAIN, &shellModes_);
+        WriteAll(ttyFd_, sizeBack_);
     }
     screen_.reset();
     in_.reset();

@@ -49,6 +49,7 @@
 #include "platform/terminal/terminal_graphics.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_replies.h"
+#include "platform/terminal/terminal_terminfo.h"
 #include "platform/terminal/terminal_text_layout.h"
 
 struct screen;
@@ -102,14 +103,16 @@ class TerminalDisplay : public Display {
     TerminalDisplay();
     // Start-up, in order (terminal_display.cpp).
     bool Begin(const TerminalOptions& options, std::string* error);
-    bool ChooseDescription(const TerminalOptions& options, const std::string& colourTerm,
-                           std::vector<std::string>* environment, std::string* why);
+    bool CheckTerminal(const TerminalOptions& options, std::string* term, TerminfoEntry* own,
+                       std::string* why);
     bool OpenTerminal(const TerminalOptions& options, std::string* why);
     void HandleSignals();
+    void PrepareRestoreFromDescription();  // before the library starts
+    TerminalAnswers AskTheTerminal(const TerminalOptions& options,
+                                   const std::vector<std::string>& environment);
     bool StartLibrary(std::string* why);
     void TakeResizesOnlyWhileWaiting();
     void AskForTheScreenSize();
-    void FindGraphics(const TerminalOptions& options, const std::vector<std::string>& environment);
 
     // Presenting (terminal_display_present.cpp).
     // Presents the model. With `mayWait` unset it gives up, presenting nothing, while
@@ -132,6 +135,7 @@ class TerminalDisplay : public Display {
     // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
     // kWaitForInput it waits until input or a signal arrives, with no timer.
     int ReadEvent(int waitMs, wint_t* ch);
+    int GetEvent(wint_t* ch);  // the same without waiting
     std::string KeyFromEvent(const Machine& m, int got, wint_t ch);
     std::string AfterPlainEscape(const Machine& m);
     std::string MouseEvents();
@@ -139,6 +143,7 @@ class TerminalDisplay : public Display {
     void StartMouse();
 
     void PrepareRestore(int rows);
+    std::string ClearOnLeaving() const;
     void FollowWindowSize();
     void AfterContinue();
 
@@ -157,6 +162,7 @@ class TerminalDisplay : public Display {
     termios screenModes_{};       // as the screen runs it
     bool signals_ = false;
     bool active_ = false;
+    bool unicode_ = true;  // the terminal's characters are UTF-8
     std::string type_;
     TerminalColours colours_;
 
@@ -173,6 +179,7 @@ class TerminalDisplay : public Display {
     bool mouse_ = false;
     std::string mouseOn_;   // what asks the terminal for mouse reports
     std::string mouseOff_;  // what turns them off again
+    std::string sizeBack_;  // what asks the window back to the size it had, if it was asked to grow
     Clock::time_point lastClick_{};
     int lastClickRow_ = -1, lastClickColumn_ = -1;
     sigset_t waitMask_{};  // the signal mask while waiting for input

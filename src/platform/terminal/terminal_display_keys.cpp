@@ -44,6 +44,18 @@ void TerminalDisplay::StartMouse() {
     mouseOff_ = mouse_ ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "";
 }
 
+// In a UTF-8 locale the library decodes characters; in another (the C locale) the
+// terminal's bytes are taken one by one, as Latin-1: there a byte with the eighth bit
+// set is no character the library would decode, and would be lost (xterm sends
+// Alt+digit so).
+int TerminalDisplay::GetEvent(wint_t* ch) {
+    if (unicode_) return wget_wch(stdscr, ch);
+    const int got = wgetch(stdscr);
+    if (got == ERR) return ERR;
+    *ch = static_cast<wint_t>(got);
+    return got >= KEY_MIN ? KEY_CODE_YES : OK;
+}
+
 std::string TerminalDisplay::AfterEscape() {
     // The terminal library gives a sequence it does not know as Esc and then its
     // characters one by one, which is how a reply arrives.
@@ -55,12 +67,13 @@ std::string TerminalDisplay::AfterEscape() {
         std::string rest = bytes;
         const std::string passed = TakeReplies(rest, lateAnswers_);
         if (passed.empty() && rest.empty()) {
-            draining_ = false;  // the answer came: nothing of it is a key
+            // An answer came: nothing of it is a key. The device attributes come last.
+            if (lateAnswers_.attributes) draining_ = false;
             return "";
         }
         if (!passed.empty()) break;  // not an answer
         wint_t ch = 0;
-        const int got = wget_wch(stdscr, &ch);
+        const int got = GetEvent(&ch);
         if (got == ERR) break;
         std::string key = got == KEY_CODE_YES ? KeyFromCode(static_cast<int>(ch))
                                               : KeyFromCharacter(static_cast<char32_t>(ch));
@@ -95,7 +108,7 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
     // before the input is taken as empty.
     const int tries = libraryMayHoldInput_ ? kLibraryTries : 1;
     int got = ERR;
-    for (int i = 0; i < tries && got == ERR; ++i) got = wget_wch(stdscr, ch);
+    for (int i = 0; i < tries && got == ERR; ++i) got = GetEvent(ch);
     libraryMayHoldInput_ = got != ERR;
     return got;
 }
@@ -144,8 +157,10 @@ std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_
         return key;
     }
     if (ch == 0x1b) return AfterPlainEscape(machine);
-    // Alt+digit as xterm sends it by default: the digit with its eighth bit set.
-    if (ch >= 0x80 + L'1' && ch <= 0x80 + L'8') return FunctionKeyOfDigit(ch - 0x80);
+    // Alt+digit as xterm sends it by default: the digit with its eighth bit set, as
+    // the byte itself or (in UTF-8) the character of that number.
+    if (ch >= 0x80 && ch < 0x100)
+        if (std::string f = FunctionKeyOfDigit(ch - 0x80); !f.empty()) return f;
     return KeyFromCharacter(static_cast<char32_t>(ch));
 }
 
@@ -159,7 +174,7 @@ std::string TerminalDisplay::AfterPlainEscape(const Machine& machine) {
         timeoutMs_ = 0;
     }
     wint_t next = 0;
-    const int got = wget_wch(stdscr, &next);
+    const int got = GetEvent(&next);
     if (got == ERR) {
         libraryMayHoldInput_ = false;
         return key::Esc;

@@ -43,10 +43,11 @@ int ColoursFromEnvironment(const std::vector<std::string>& environment);
 // query its pane title).
 bool InsideMultiplexer(const std::vector<std::string>& environment);
 
-// The whole detection on a started terminal (cbreak, no echo): reads replies from
-// inFd for at most `wait`. Keys typed meanwhile are returned in *typed, in order.
+// The whole detection on a terminal that neither echoes nor waits for a line: reads
+// replies from inFd for at most `wait`. Keys typed meanwhile are returned in *typed,
+// in order; the answers themselves (the colour depth among them) in *answers.
 GraphicsSupport DetectGraphics(const std::vector<std::string>& environment, int inFd, int outFd,
-                               std::chrono::milliseconds wait, std::string* typed);
+                               std::chrono::milliseconds wait, std::string* typed, TerminalAnswers* answers);
 
 // The environment of this process with TERM and COLORTERM as the display uses them.
 std::vector<std::string> DisplayEnvironment(const std::string& term, const std::string& colourTerm);

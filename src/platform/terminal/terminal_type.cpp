@@ -36,19 +36,24 @@ bool UseLocale(std::optional<bool> unicode) {
 
 // The richest colour the terminal shows, as chafa's database knows terminals from
 // their environment (xterm-256color and st have 24-bit colour even where nothing
-// announces it, as in every remote session), and from COLORTERM. The terminal's own
-// description is used where it has that much; else a description that has it, so
-// that the text screen keeps its exact VGA colours and pictures get every colour.
-std::string ChooseType(const std::string& term, const TerminfoEntry& own, const std::string& colourTerm,
-                       int environmentColours, int fd) {
+// announces it, as in every remote session), from COLORTERM, and from the terminal's
+// own answer (Debian's xterm and urxvt show 24-bit colour under TERM=xterm). The
+// terminal's own description is used where it has that much; else a description
+// that has it, so that the text screen keeps its exact VGA colours and pictures get
+// every colour.
+std::string ChooseType(const std::string& term, const TerminfoEntry& own, const ColourWitnesses& witnesses,
+                       int fd) {
     if (own.direct || own.colours < 8 || term == "linux") return term;
-    const bool direct = AnnouncesTrueColour(colourTerm) || environmentColours >= kDirectColours;
+    const bool direct = witnesses.answeredDirect || AnnouncesTrueColour(witnesses.colourTerm) ||
+                        witnesses.environmentColours >= kDirectColours;
     if (direct && ProbeTerminfo(kDirectSubstitute, fd).found) return kDirectSubstitute;
-    // An xterm described with 8 colours has 256 (its own 256-colour description
-    // keeps its keys).
-    if (environmentColours >= 256 && own.colours < 256 && term.starts_with("xterm") &&
-        ProbeTerminfo(k256Substitute, fd).found)
-        return k256Substitute;
+    // A terminal described with 8 colours that has 256 (screen, xterm): its own
+    // 256-colour description, which keeps its keys, else xterm's for an xterm.
+    if (witnesses.environmentColours >= 256 && own.colours < 256) {
+        const std::string twin = term + "-256color";
+        if (ProbeTerminfo(twin, fd).found) return twin;
+        if (term.starts_with("xterm") && ProbeTerminfo(k256Substitute, fd).found) return k256Substitute;
+    }
     return term;
 }
 

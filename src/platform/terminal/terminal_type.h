@@ -19,11 +19,17 @@ std::string FromEnvironment(const std::optional<std::string>& given, const char*
 // Told that it does whatever the locale says, the characters are UTF-8 all the same.
 bool UseLocale(std::optional<bool> unicode);
 
+// What tells the colours a terminal shows, besides its own description.
+struct ColourWitnesses {
+    std::string colourTerm;       // the COLORTERM announcement
+    int environmentColours = 8;   // the most chafa's database finds (1 << 24: 24-bit colour)
+    bool answeredDirect = false;  // the terminal itself said it shows 24-bit colour
+};
+
 // The description to start the terminal library with, for the terminal type `term`
-// (its own description `own`), the COLORTERM announcement and the most colours chafa's
-// database finds for the environment (1 << 24 for 24-bit colour).
-std::string ChooseType(const std::string& term, const TerminfoEntry& own, const std::string& colourTerm,
-                       int environmentColours, int fd);
+// (its own description `own`): the richest colour any witness gives.
+std::string ChooseType(const std::string& term, const TerminfoEntry& own, const ColourWitnesses& witnesses,
+                       int fd);
 
 // The colours of the started screen's description.
 TerminalColours ProbeColours();
