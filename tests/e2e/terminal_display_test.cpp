@@ -4,6 +4,8 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 
 #include <array>
 #include <chrono>
@@ -63,6 +65,8 @@ class DisplayOnPty : public ::testing::Test {
     std::unique_ptr<Session> session = std::make_unique<Session>();
     Machine& m = session->machine;
 };
+
+bool ShowsColour(const CellLook& cell, Rgb c);
 
 std::string Utf8Of(std::uint8_t byte) {
     std::string s;
@@ -177,6 +181,63 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         }
         display->Shutdown();
     }
+}
+
+TEST_F(DisplayOnPty, TheTerminalsOwnAnswerOnColourCountsWhateverItsName) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::string answers;  // there before the questions; "" for none in time
+        const char* chosen;
+    };
+    const std::string kAttributes = "\x1b[?62;c";
+    const Case kCases[] = {
+        {"the 24-bit colour kept (xterm)", "xterm", "\x1bP1$r0;48:2::1:2:3m\x1b\\" + kAttributes,
+         "vte-direct"},
+        {"the 24-bit colour kept (semicolons)", "tmux-256color", "\x1bP1$r48;2;1;2;3m\x1b\\" + kAttributes,
+         "vte-direct"},
+        {"RGB by XTGETTCAP", "xterm", "\x1bP0$r\x1b\\\x1bP1+r524742=382F382F38\x1b\\" + kAttributes,
+         "vte-direct"},
+        {"the nearest of 256 kept", "xterm", "\x1bP1$r0;48;5;16m\x1b\\\x1bP0+r524742\x1b\\" + kAttributes,
+         "xterm-256color"},
+        {"no answer about colour", "tmux-256color", kAttributes, "tmux-256color"},
+        {"no answer in time", "xterm", "", "xterm-256color"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        term.Raw(c.answers);
+        auto display = Start(c.type, "", std::nullopt);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->graphics().answered, !c.answers.empty());
+        EXPECT_EQ(display->terminalType(), c.chosen);
+        display->Shutdown();
+        // The questions read, and libvterm's own answers to them left unread.
+        term.Pump();
+        tcflush(term.slave(), TCIFLUSH);
+    }
+}
+
+TEST_F(DisplayOnPty, UnderTermLinuxTheCellSizeTheWindowTellsKeepsPictures4To3) {
+    // 6 x 13 pixel cells, as a terminal tells them: 25 rows are 325 pixels high, so a
+    // 4 : 3 picture is 72 columns wide (67 for cells taken as twice as high as wide).
+    winsize size{25, 80, 80 * 6, 25 * 13};
+    ASSERT_EQ(ioctl(term.slave(), TIOCSWINSZ, &size), 0);
+    auto display = Start("linux", "", std::nullopt);
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->graphics().cellWidth, 6);
+    EXPECT_EQ(display->graphics().cellHeight, 13);
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 1);
+    m.vga.palette[1] = {63, 0, 0};
+    Show(*display);
+    const Rgb red = VgaColour(4);  // eight colours: the dark ones
+    EXPECT_TRUE(ShowsColour(term.Cell(13, 5), red)) << term.Cell(13, 5).text;
+    EXPECT_TRUE(ShowsColour(term.Cell(13, 76), red)) << term.Cell(13, 76).text;
+    EXPECT_FALSE(ShowsColour(term.Cell(13, 4), red));
+    EXPECT_FALSE(ShowsColour(term.Cell(13, 77), red));
+    display->Shutdown();
 }
 
 TEST_F(DisplayOnPty, KeysDecodeUnderEveryUsualTerminalType) {

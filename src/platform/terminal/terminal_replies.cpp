@@ -76,7 +76,8 @@ Scan ScanStringReply(std::string_view s, std::size_t* length, TerminalAnswers& a
     const std::size_t end = s.find("\x1b\\", 5);
     if (end == std::string_view::npos) return s.size() > 512 ? Scan::NotReply : Scan::Partial;
     const std::string_view body = s.substr(5, end - 5);
-    if (head == "1$r" && KeepsDirectBackground(body)) a.directColour = true;
+    if (head == "1$r" && body.ends_with('m') && KeepsDirectBackground(body.substr(0, body.size() - 1)))
+        a.directColour = true;
     if (head == "1+r" && HasDirectCapability(body)) a.directColour = true;
     *length = end + 2;
     return Scan::Reply;
