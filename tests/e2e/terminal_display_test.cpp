@@ -416,6 +416,33 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(term.Row(row), std::string(80, 't')) << row;
 }
 
+TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
+    // Cells 9 pixels wide: the 640 x 480 picture covers 71 cells and 1 pixel of the
+    // 72nd; a black picture of the 72 whole cells goes under it, at the same place.
+    GraphicsSupport sixel;
+    sixel.protocol = GraphicsProtocol::Sixel;
+    sixel.cellWidth = 9;
+    sixel.cellHeight = 20;
+    auto display = Start("xterm-256color", "truecolor", sixel);
+    ASSERT_TRUE(display);
+    term.Pump();
+    const std::size_t before = term.output().size();
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 7);
+    MarkChanged(m);
+    ASSERT_TRUE(term.WaitUntil([&] {
+        display->Poll(m, 0);
+        return term.output().find("\x1b[1;5H\x1bP0;1;0q\"1;1;640;480", before) != std::string::npos;
+    }));
+    const std::string sent = term.output().substr(before);
+    const std::size_t under = sent.find("\x1b[1;5H\x1bP0;1;0q\"1;1;648;480#0;2;0;0;0");
+    ASSERT_NE(under, std::string::npos);
+    EXPECT_LT(under, sent.find("\"1;1;640;480"));
+    display->Shutdown();
+}
+
 TEST_F(DisplayOnPty, ALateAnswerToTheStartUpQuestionsNeverReachesTheKeys) {
     // The test reads the pty only after the display has started, so every answer of
     // the terminal comes after the wait: the display shows symbols and takes the
