@@ -141,6 +141,33 @@ TEST_F(WindowDisplayTest, GraphicsModesShowTheFramebufferThroughThePalette) {
     }
 }
 
+TEST_F(WindowDisplayTest, TheWindowAsksToStayLargeEnoughForWholeGlyphsAndBlendsBelowIt) {
+    ZV_NEED_X_SERVER(server);
+    Open(server);
+    // What a window manager keeps to.
+    EXPECT_EQ(MinimumSize(server->connection(), xWindow), (std::pair{640, 480}));
+    // Xvfb has no window manager: the window can be made smaller all the same, and the
+    // text is then blended down (colours between ink and paper), not cut into.
+    for (const char* name : {"ALPHA.BMP", "BETA.BMP"}) t.WriteFile(name, "");
+    StartBrowser(t.s);
+    ASSERT_TRUE(XdoTool(*server, {"windowsize", "--sync", std::to_string(xWindow), "500", "400"}));
+    bool blended = false;
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (!blended && std::chrono::steady_clock::now() < end) {
+        MarkChanged(t.machine);
+        window->Flush(t.machine);
+        const auto grab = GrabWindow(server->connection(), xWindow);
+        ASSERT_TRUE(grab);
+        if (grab->width != 500) continue;
+        for (std::uint32_t pixel : grab->pixels) {
+            bool vga = false;
+            for (int c = 0; c < 16; ++c) vga = vga || pixel == PackRgb(StandardColour(c));
+            blended = blended || !vga;
+        }
+    }
+    EXPECT_TRUE(blended);
+}
+
 TEST_F(WindowDisplayTest, KeysAndMouseFromTheWindowSystem) {
     ZV_NEED_X_SERVER(server);
     Open(server);
