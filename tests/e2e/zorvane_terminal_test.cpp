@@ -23,6 +23,10 @@ TEST_F(Zorvane, StartsWithTheBrowserScreen) {
     term->Settle();
     EXPECT_TRUE(term->altScreen());
     EXPECT_FALSE(term->cursorVisible());
+    // The start-up questions are asked on the alternate screen, where a terminal that
+    // shows one of them as text shows it out of the shell's sight.
+    const std::string& sent = term->output();
+    EXPECT_LT(sent.find("\x1b[?1049h"), sent.find("\x1b[c"));
     // The frame.
     EXPECT_EQ(term->Cell(1, 1).text, "╔");
     EXPECT_EQ(term->Cell(1, 80).text, "╗");

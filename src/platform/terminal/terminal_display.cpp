@@ -194,8 +194,18 @@ TerminalAnswers TerminalDisplay::AskTheTerminal(const TerminalOptions& options,
     asking.c_cc[VMIN] = 1;
     asking.c_cc[VTIME] = 0;
     tcsetattr(ttyFd_, TCSANOW, &asking);
+    // A terminal that takes a question for text (urxvt prints the kitty query) writes
+    // it on the alternate screen, which is left again at once, the shell's screen and
+    // cursor untouched; the library enters it anew.
+    std::string enter, leave;
+    WithTerminfo(type_, ttyFd_, [&] {
+        enter = Capability("smcup");
+        leave = Capability("rmcup");
+    });
+    WriteAll(ttyFd_, enter);
     std::string typed;
     graphics_.support = DetectGraphics(environment, inFd_, ttyFd_, options.answerWait, &typed, &answers);
+    WriteAll(ttyFd_, leave);
     for (char32_t c : TypedCharacters(typed)) {
         std::string key = KeyFromCharacter(c);
         if (!key.empty()) keys_.push_back(std::move(key));
