@@ -12,12 +12,14 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "app/browser.h"
 #include "app/display_choice.h"
+#include "app/start_options.h"
 #include "cli/commands.h"
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
@@ -30,15 +32,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zorvane [--window | --terminal | --help | --version]\n"
+    "Usage: zorvane [--window | --terminal] [--colours standard|readable]\n"
+    "       zorvane --help | --version\n"
     "       zorvane info|convert|palette ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
-    "BMP, colour-mapped TGA, BSV screen snapshots, palette and gray PNG, and GIF, every\n"
-    "palette kept exactly. It works on the files of the current folder, full screen in\n"
-    "this terminal, and reads no settings.\n"
+    "BMP, colour-mapped TGA, BSV screen snapshots, palette and gray PNG, GIF and PCX,\n"
+    "every palette kept exactly. It works on the files of the current folder, full\n"
+    "screen in this terminal, and keeps no settings.\n"
     "With --window, as zorvane-window, or started without a terminal, it opens a window\n"
     "of its own instead (Alt+Enter: full screen); --terminal keeps it in the terminal.\n"
+    "--colours readable (or ZORVANE_COLOURS=readable) draws the dialogs in dark ink on\n"
+    "their light cyan, for a contrast of at least 4.5:1; standard keeps the original\n"
+    "yellow and white.\n"
     "\n"
     "Keys:\n"
     "  arrows, PgUp, PgDn   move the cursor, change pages\n"
@@ -104,13 +110,15 @@ zv::StartingPoint Here() {
 // (they would cost every start in a terminal tens of libraries and milliseconds): a
 // window is the program beside it, zorvane-window, started in its place. Returns only
 // when that program cannot be started, with the reason.
-std::string StartWindowProgram() {
+std::string StartWindowProgram(zv::ColourScheme colours) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "cannot find zorvane-window: " + ec.message();
     const std::string program = (self.parent_path() / "zorvane-window").string();
     char option[] = "--window";
-    char* const args[] = {const_cast<char*>(program.c_str()), option, nullptr};
+    char colourOption[] = "--colours=readable";
+    char* const args[] = {const_cast<char*>(program.c_str()), option,
+                          colours == zv::ColourScheme::Readable ? colourOption : nullptr, nullptr};
     execv(program.c_str(), args);
     // Where only the terminal program's package is installed, the window is a package
     // away: say which, not just that a file is missing.
@@ -122,14 +130,14 @@ std::string StartWindowProgram() {
 // The chosen display, or null after saying why none could start. A window that cannot
 // open says so and leaves the screen to the terminal; without a terminal either, it
 // says so in a message box, as a program started from a desktop menu has no other way.
-std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
+std::unique_ptr<zv::Display> StartDisplay(const zv::StartOptions& options) {
     const zv::StartingPoint at = Here();
     std::string error;
-    if (zv::ChooseDisplay(option, at) == zv::DisplayKind::Window) {
+    if (zv::ChooseDisplay(options.display, at) == zv::DisplayKind::Window) {
 #ifdef ZV_WINDOW_PROGRAM
         if (auto window = zv::WindowDisplay::Start({}, &error)) return window;
 #else
-        error = StartWindowProgram();
+        error = StartWindowProgram(options.colours);
 #endif
         if (!at.hasTerminal) {
 #ifdef ZV_WINDOW_PROGRAM
@@ -155,38 +163,34 @@ void PrintUsage(std::FILE* to) {
 
 int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
-    std::string_view option;
     if (argc > 1 && zv::IsScriptCommand(argv[1]))
         return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
-    if (argc > 2) {
-        PrintUsage(stderr);
+    std::string why;
+    const std::optional<zv::StartOptions> options =
+        zv::ReadStartOptions({argv + 1, argv + argc}, std::getenv("ZORVANE_COLOURS"), &why);
+    if (!options) {
+        PrintUsage(stderr);  // which lists what is taken
         return 2;
     }
-    if (argc == 2) {
-        option = argv[1];
-        if (option == "--help") {
-            PrintUsage(stdout);
-            return 0;
-        }
-        if (option == "--version") {
-            std::puts("zorvane " ZV_VERSION);
-            return 0;
-        }
-        if (option != "--window" && option != "--terminal") {
-            PrintUsage(stderr);
-            return 2;
-        }
+    if (options->help) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::puts("zorvane " ZV_VERSION);
+        return 0;
     }
 
     // The session holds the whole image store and name table: too big for the stack.
     auto session = std::make_unique<zv::Session>();
     zv::Session& s = *session;
     s.machine.folder = ".";
+    s.machine.colours = options->colours;
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
     if (ec) return Fail("cannot read the current folder: " + ec.message());
 
-    std::unique_ptr<zv::Display> display = StartDisplay(option);
+    std::unique_ptr<zv::Display> display = StartDisplay(*options);
     if (!display) return 1;
     s.machine.display = display.get();
 

@@ -63,7 +63,7 @@ void SetTextMode(Machine& m) {
 
 void SetColour(Machine& m, int fg, int bg) {
     if (fg < 0 || fg > 15 || bg < 0 || bg > 15) throw ServiceError(kIllegalFunctionCall);
-    m.text.fg = static_cast<std::uint8_t>(fg);
+    m.text.fg = static_cast<std::uint8_t>(InkFor(m.colours, fg, bg));
     m.text.bg = static_cast<std::uint8_t>(bg);
 }
 

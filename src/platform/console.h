@@ -10,7 +10,9 @@ struct Machine;
 
 // 80 x 25 text, white on black, cleared, cursor at 1,1; leaves any graphics mode.
 void SetTextMode(Machine& m);
-void SetColour(Machine& m, int fg, int bg);    // 0-15 each, else "Illegal function call"
+// 0-15 each, else "Illegal function call"; the foreground as the machine's colour scheme
+// draws it (colour_scheme.h).
+void SetColour(Machine& m, int fg, int bg);
 void Locate(Machine& m, int row, int column);  // 1-25, 1-80, else "Illegal function call"
 // Writes code-page-437 bytes at the cursor in the current colours; with `newline`
 // the cursor moves to column 1 of the next row. Every byte is a glyph (no control

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/colour_scheme.h"
 #include "platform/files.h"
 #include "platform/folder_names.h"
 #include "platform/frames.h"
@@ -33,6 +34,7 @@ struct Machine {
     std::uint64_t polledChanges = 0;  // `changes` as the previous PollKey saw it
     bool polledKey = false;           // the previous PollKey returned a key
     FramePace frames;                 // when work that reads no keys next presents
+    ColourScheme colours = ColourScheme::Standard;  // the dialogs' colours (SetColour)
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }

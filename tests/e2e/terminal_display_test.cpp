@@ -4,6 +4,8 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 
 #include <array>
 #include <chrono>
@@ -33,7 +35,8 @@ class DisplayOnPty : public ::testing::Test {
         options.handleSignals = false;
         options.graphics = graphics;
         options.answerWait = 50ms;
-        options.unicode = true;  // whatever locale the test runs in
+        options.lateAnswersFor = 1h;  // a late answer is taken out however late it comes
+        options.unicode = true;       // whatever locale the test runs in
         std::string error;
         auto display = TerminalDisplay::Start(options, &error);
         EXPECT_TRUE(display) << type << ": " << error;
@@ -62,6 +65,8 @@ class DisplayOnPty : public ::testing::Test {
     std::unique_ptr<Session> session = std::make_unique<Session>();
     Machine& m = session->machine;
 };
+
+bool ShowsColour(const CellLook& cell, Rgb c);
 
 std::string Utf8Of(std::uint8_t byte) {
     std::string s;
@@ -143,8 +148,16 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         display->Shutdown();
     }
     {
-        SCOPED_TRACE("8 colours");
+        SCOPED_TRACE("GNU screen described with 8 colours has 256");
         auto display = Start("screen");
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->terminalType(), "screen-256color");
+        EXPECT_EQ(display->colours().colours, 256);
+        display->Shutdown();
+    }
+    {
+        SCOPED_TRACE("8 colours");
+        auto display = Start("linux");
         ASSERT_TRUE(display);
         EXPECT_EQ(display->colours().depth, ColourDepth::Eight);
         Show(*display);
@@ -168,6 +181,63 @@ TEST_F(DisplayOnPty, ColoursFollowWhatTheTerminalCanShow) {
         }
         display->Shutdown();
     }
+}
+
+TEST_F(DisplayOnPty, TheTerminalsOwnAnswerOnColourCountsWhateverItsName) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::string answers;  // there before the questions; "" for none in time
+        const char* chosen;
+    };
+    const std::string kAttributes = "\x1b[?62;c";
+    const Case kCases[] = {
+        {"the 24-bit colour kept (xterm)", "xterm", "\x1bP1$r0;48:2::1:2:3m\x1b\\" + kAttributes,
+         "vte-direct"},
+        {"the 24-bit colour kept (semicolons)", "tmux-256color", "\x1bP1$r48;2;1;2;3m\x1b\\" + kAttributes,
+         "vte-direct"},
+        {"RGB by XTGETTCAP", "xterm", "\x1bP0$r\x1b\\\x1bP1+r524742=382F382F38\x1b\\" + kAttributes,
+         "vte-direct"},
+        {"the nearest of 256 kept", "xterm", "\x1bP1$r0;48;5;16m\x1b\\\x1bP0+r524742\x1b\\" + kAttributes,
+         "xterm-256color"},
+        {"no answer about colour", "tmux-256color", kAttributes, "tmux-256color"},
+        {"no answer in time", "xterm", "", "xterm-256color"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        term.Raw(c.answers);
+        auto display = Start(c.type, "", std::nullopt);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->graphics().answered, !c.answers.empty());
+        EXPECT_EQ(display->terminalType(), c.chosen);
+        display->Shutdown();
+        // The questions read, and libvterm's own answers to them left unread.
+        term.Pump();
+        tcflush(term.slave(), TCIFLUSH);
+    }
+}
+
+TEST_F(DisplayOnPty, UnderTermLinuxTheCellSizeTheWindowTellsKeepsPictures4To3) {
+    // 6 x 13 pixel cells, as a terminal tells them: 25 rows are 325 pixels high, so a
+    // 4 : 3 picture is 72 columns wide (67 for cells taken as twice as high as wide).
+    winsize size{25, 80, 80 * 6, 25 * 13};
+    ASSERT_EQ(ioctl(term.slave(), TIOCSWINSZ, &size), 0);
+    auto display = Start("linux", "", std::nullopt);
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->graphics().cellWidth, 6);
+    EXPECT_EQ(display->graphics().cellHeight, 13);
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 1);
+    m.vga.palette[1] = {63, 0, 0};
+    Show(*display);
+    const Rgb red = VgaColour(4);  // eight colours: the dark ones
+    EXPECT_TRUE(ShowsColour(term.Cell(13, 5), red)) << term.Cell(13, 5).text;
+    EXPECT_TRUE(ShowsColour(term.Cell(13, 76), red)) << term.Cell(13, 76).text;
+    EXPECT_FALSE(ShowsColour(term.Cell(13, 4), red));
+    EXPECT_FALSE(ShowsColour(term.Cell(13, 77), red));
+    display->Shutdown();
 }
 
 TEST_F(DisplayOnPty, KeysDecodeUnderEveryUsualTerminalType) {
@@ -318,23 +388,21 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     m.vga.pixels.assign(320 * 200, 0);
     for (std::size_t i = 0; i < m.vga.pixels.size(); ++i)
         m.vga.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
-    // The display polled as a drawing polls it: every poll returns at once, though
-    // the picture is larger than the terminal takes in one go and is read only
-    // between polls; it arrives whole all the same.
+    // The display polled as a drawing polls it while the terminal reads nothing: the
+    // picture is larger than the terminal takes in one go, and no poll waits for the
+    // terminal to take the rest (a poll that did would never return, for no one reads
+    // meanwhile).
     MarkChanged(m);
     const std::size_t before = term.received();
-    std::size_t seen = 0;
-    auto quietSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quietSince < 300ms) {
-        const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(display->Poll(m, 0), "");
+    term.Pump();
+    const auto ended = [&] { return term.output().find("\x1b\\", before) != std::string::npos; };
+    EXPECT_FALSE(ended()) << "the whole picture went out in one write";
+    // Read between polls, it arrives whole all the same.
+    ASSERT_TRUE(term.WaitUntil([&] {
         display->Poll(m, 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
-        term.Pump(1ms);
-        if (term.received() != seen) {
-            seen = term.received();
-            quietSince = std::chrono::steady_clock::now();
-        }
-    }
+        return ended();
+    }));
     // A 640 x 480 picture of many colours: far more than the cells of a screen.
     EXPECT_GT(term.received() - before, 100'000u);
     // Nothing of it shows as text; the screen around it is erased.
@@ -346,6 +414,33 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     m.vga.mode = 0;
     Show(*display);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(term.Row(row), std::string(80, 't')) << row;
+}
+
+TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
+    // Cells 9 pixels wide: the 640 x 480 picture covers 71 cells and 1 pixel of the
+    // 72nd; a black picture of the 72 whole cells goes under it, at the same place.
+    GraphicsSupport sixel;
+    sixel.protocol = GraphicsProtocol::Sixel;
+    sixel.cellWidth = 9;
+    sixel.cellHeight = 20;
+    auto display = Start("xterm-256color", "truecolor", sixel);
+    ASSERT_TRUE(display);
+    term.Pump();
+    const std::size_t before = term.output().size();
+    m.vga.mode = 13;
+    m.vga.width = 320;
+    m.vga.height = 200;
+    m.vga.pixels.assign(320 * 200, 7);
+    MarkChanged(m);
+    ASSERT_TRUE(term.WaitUntil([&] {
+        display->Poll(m, 0);
+        return term.output().find("\x1b[1;5H\x1bP0;1;0q\"1;1;640;480", before) != std::string::npos;
+    }));
+    const std::string sent = term.output().substr(before);
+    const std::size_t under = sent.find("\x1b[1;5H\x1bP0;1;0q\"1;1;648;480#0;2;0;0;0");
+    ASSERT_NE(under, std::string::npos);
+    EXPECT_LT(under, sent.find("\"1;1;640;480"));
+    display->Shutdown();
 }
 
 TEST_F(DisplayOnPty, ALateAnswerToTheStartUpQuestionsNeverReachesTheKeys) {
@@ -390,14 +485,14 @@ TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters
     m.vga.height = 200;
     m.vga.pixels.assign(320 * 200, 0);
     for (std::size_t i = 0; i < m.vga.pixels.size(); ++i) m.vga.pixels[i] = static_cast<std::uint8_t>(i % 40);
+    term.Pump();  // what the display wrote at its start
     const std::size_t before = term.output().size();
     MarkChanged(m);
     // Polled as a drawing polls, so the picture goes out while the test reads it.
-    for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(term.WaitUntil([&] {
         display->Poll(m, 0);
-        term.Pump(1ms);
-    }
-    term.Settle(50ms);
+        return term.output().find("\x1b\\", before) != std::string::npos;
+    }));
     const std::string sent = term.output().substr(before);
     // The raster attributes give the picture's size: within the limit, 4 : 3.
     const std::size_t raster = sent.find("q\"1;1;");

@@ -107,6 +107,23 @@ TEST_F(Zorvane, EscOrAltWithADigitIsItsFunctionKey) {
     EXPECT_FALSE(term->WaitExit(std::chrono::milliseconds{100}).has_value());
 }
 
+TEST_F(Zorvane, InTheCLocaleAltWithADigitIsItsFunctionKeyToo) {
+    AddFiles(2);
+    // Alt+3 with the eighth bit set: xterm sends the byte itself in the C locale,
+    // uxterm the character as UTF-8 whatever the locale.
+    const char* const kPresses[] = {"\xb3", "\xc2\xb3"};
+    Options o;
+    o.locale = "C";
+    StartBrowser(o);
+    for (const char* press : kPresses) {
+        SCOPED_TRACE(testing::PrintToString(std::string(press)));
+        term->Raw(press);
+        ASSERT_TRUE(term->WaitForText("BMP - Bitmap")) << term->Screen();
+        term->Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(term->WaitUntil([&] { return !term->Contains("File Type"); })) << term->Screen();
+    }
+}
+
 TEST_F(Zorvane, TheMouseClicksLegendItemsAndNamesAndTheWheelPages) {
     AddFiles(81);
     StartBrowser();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_terminal.h"
@@ -32,6 +34,29 @@ inline Options Sized(int rows, int columns) {
     o.rows = rows;
     o.columns = columns;
     return o;
+}
+
+// Whether mouse reports (modes 1000, 1002, 1003) are on after these bytes, read from
+// every private mode set and reset among them (libvterm 0.1.4 reads only the first
+// mode of "CSI ? 1006 ; 1000 h").
+inline bool AsksForMouseReports(std::string_view bytes) {
+    bool on = false;
+    for (std::size_t at = bytes.find("\x1b[?"); at != std::string_view::npos;
+         at = bytes.find("\x1b[?", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < bytes.size() &&
+               (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+            ++end;
+        if (end == bytes.size() || (bytes[end] != 'h' && bytes[end] != 'l')) continue;
+        std::string_view modes = bytes.substr(at + 3, end - at - 3);
+        for (std::size_t start = 0; start <= modes.size();) {
+            const std::size_t stop = std::min(modes.find(';', start), modes.size());
+            const std::string_view mode = modes.substr(start, stop - start);
+            if (mode == "1000" || mode == "1002" || mode == "1003") on = bytes[end] == 'h';
+            start = stop + 1;
+        }
+    }
+    return on;
 }
 
 class Zorvane : public ::testing::Test {
@@ -65,10 +90,17 @@ class Zorvane : public ::testing::Test {
     }
 
     // The terminal as the shell had it: main screen with the shell's text, cursor
-    // shown, cursor keys in normal mode, line editing and echo back.
+    // shown, no mouse reports, cursor keys in normal mode, line editing and echo back.
+    // The cursor by the bytes sent: libvterm shows it by itself on leaving the
+    // alternate screen, where other terminals keep it hidden.
     void ExpectRestored() {
         EXPECT_FALSE(term->altScreen());
-        EXPECT_TRUE(term->cursorVisible());
+        const std::string& sent = term->output();
+        const std::size_t hidden = sent.rfind("\x1b[?25l");
+        if (hidden != std::string::npos) {
+            EXPECT_NE(sent.find("\x1b[?25h", hidden), std::string::npos) << "the cursor left hidden";
+        }
+        EXPECT_FALSE(AsksForMouseReports(sent));
         EXPECT_TRUE(term->Contains(kShellText)) << term->Screen();
         EXPECT_EQ(term->WouldSend(VTERM_KEY_UP), "\x1b[A");
         termios now = term->Modes();

@@ -23,6 +23,10 @@ TEST_F(Zorvane, StartsWithTheBrowserScreen) {
     term->Settle();
     EXPECT_TRUE(term->altScreen());
     EXPECT_FALSE(term->cursorVisible());
+    // The start-up questions are asked on the alternate screen, where a terminal that
+    // shows one of them as text shows it out of the shell's sight.
+    const std::string& sent = term->output();
+    EXPECT_LT(sent.find("\x1b[?1049h"), sent.find("\x1b[c"));
     // The frame.
     EXPECT_EQ(term->Cell(1, 1).text, "╔");
     EXPECT_EQ(term->Cell(1, 80).text, "╗");
@@ -51,12 +55,13 @@ TEST_F(Zorvane, ShowsTheRichestColoursTheTerminalHas) {
     struct Case {
         const char* type;
         const char* colourTerm;
-        bool exact;  // 24-bit colour, else the 16 standard colours
     };
     // xterm-256color has 24-bit colour by chafa's database, announced or not; the
-    // tmux description has 256.
+    // xterm and tmux descriptions have 8 and 256, but the terminal (libvterm) answers
+    // that it keeps a 24-bit colour. Indexed colours where nothing says 24-bit are
+    // the display's own tests (terminal_display_test.cpp).
     const Case kCases[] = {
-        {"xterm-256color", "truecolor", true}, {"xterm-256color", "", true}, {"tmux-256color", "", false}};
+        {"xterm-256color", "truecolor"}, {"xterm-256color", ""}, {"xterm", ""}, {"tmux-256color", ""}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.colourTerm);
         Options o;
@@ -65,18 +70,11 @@ TEST_F(Zorvane, ShowsTheRichestColoursTheTerminalHas) {
         StartBrowser(o);
         term->Settle();
         CellLook inside = term->Cell(10, 40), frame = term->Cell(1, 1), status = term->Cell(25, 2);
-        if (c.exact) {
-            EXPECT_FALSE(inside.bgIndex.has_value());
-            EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
-            EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
-            EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
-            EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
-        } else {
-            EXPECT_EQ(frame.fgIndex, AnsiIndex(kYellow));
-            EXPECT_EQ(inside.bgIndex, AnsiIndex(kBlue));
-            EXPECT_EQ(status.bgIndex, AnsiIndex(kRed));
-            EXPECT_EQ(status.fgIndex, AnsiIndex(kBrightWhite));
-        }
+        EXPECT_FALSE(inside.bgIndex.has_value());
+        EXPECT_EQ(inside.bg, (Rgb{0, 0, 170}));
+        EXPECT_EQ(frame.fg, (Rgb{255, 255, 85}));
+        EXPECT_EQ(status.bg, (Rgb{170, 0, 0}));
+        EXPECT_EQ(status.fg, (Rgb{255, 255, 255}));
         term->Key(VTERM_KEY_ESCAPE);
         term->Char('y');
         EXPECT_EQ(term->WaitExit(), 0);
@@ -169,6 +167,49 @@ TEST_F(Zorvane, EndingSignalsGiveTheTerminalBack) {
             term->Char('c', VTERM_MOD_CTRL);
         EXPECT_EQ(term->WaitExit(), c.status);
         ExpectRestored();
+    }
+}
+
+// Quitting, or an ending signal.
+struct Ending {
+    const char* name;
+    int signal;  // 0: Esc then Y
+    int status;
+};
+constexpr Ending kEndings[] = {{"Esc then Y", 0, 0}, {"SIGTERM", SIGTERM, 143}};
+
+TEST_F(Zorvane, AWindowAskedToGrowIsAskedBackToItsSizeAtTheEnd) {
+    for (const Ending& e : kEndings) {
+        SCOPED_TRACE(e.name);
+        StartBrowser(Sized(24, 80));
+        ASSERT_NE(term->output().find("\x1b[8;25;80t"), std::string::npos);
+        const std::size_t before = term->output().size();
+        if (e.signal) {
+            term->Signal(e.signal);
+            EXPECT_EQ(term->WaitExit(), e.status);
+        } else {
+            QuitWithEscThenY(24);
+        }
+        EXPECT_NE(term->output().find("\x1b[8;24;80t", before), std::string::npos);
+    }
+}
+
+TEST_F(Zorvane, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+    for (const Ending& e : kEndings) {
+        SCOPED_TRACE(e.name);
+        Options console;
+        console.type = "linux";  // no alternate screen in its description
+        StartBrowser(console);
+        EXPECT_FALSE(term->altScreen());
+        if (e.signal) {
+            term->Signal(e.signal);
+        } else {
+            term->Key(VTERM_KEY_ESCAPE);
+            ASSERT_TRUE(StatusShows("Quit Y/N :")) << term->Screen();
+            term->Char('y');
+        }
+        EXPECT_EQ(term->WaitExit(), e.status);
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(term->Row(row), std::string(80, ' ')) << term->Screen();
     }
 }
 

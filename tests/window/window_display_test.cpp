@@ -34,20 +34,27 @@ class WindowDisplayTest : public ::testing::Test {
         if (window) window->Shutdown();
     }
 
-    // The window's picture once the last present has reached the X server.
-    Grab Shown() {
+    // The window's picture once it shows `expected` (the present has reached the X
+    // server), else the last one grabbed; the deadline only keeps a fault from hanging.
+    Grab Shown(const RgbFrame& expected) {
         window->Flush(t.machine);
-        std::this_thread::sleep_for(100ms);
-        auto g = GrabWindow(server_->connection(), xWindow);
-        EXPECT_TRUE(g);
-        return g ? *g : Grab{};
+        Grab shown;
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        do {
+            if (auto g = GrabWindow(server_->connection(), xWindow)) {
+                shown = std::move(*g);
+                if (WindowShows(shown, expected)) break;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return shown;
     }
 
     // Keys from idle polls, each allowed to wait without limit as the program's are,
     // until `count` have come.
     std::vector<std::string> Keys(std::size_t count) {
         std::vector<std::string> keys;
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + 15s;
         while (keys.size() < count && std::chrono::steady_clock::now() < end) {
             std::string k = window->Poll(t.machine, kWaitForInput);
             if (!k.empty()) keys.push_back(k);
@@ -73,13 +80,14 @@ TEST_F(WindowDisplayTest, BrowserMatchesTheModelCellByCell) {
     for (const char* name : {"ALPHA.BMP", "BETA.BMP", "GAMMA.BMP"}) t.WriteFile(name, "");
     Open(server);
     StartBrowser(t.s);
-    const Grab shown = Shown();
-    ASSERT_EQ(shown.width, 640);
-    ASSERT_EQ(shown.height, 480);
-
     std::string error;
     const auto font = LoadHexFont(kUnifontPath, &error);
     ASSERT_TRUE(font) << error;
+    RgbFrame frame;
+    RenderScreen(t.machine.text, t.machine.vga, *font, frame);
+    const Grab shown = Shown(frame);
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
     const PictureArea area = FitPicture(shown.width, shown.height);
     // The window point showing pixel (x, y) of cell (row, column) of the 640 x 400 screen.
     auto point = [&](int row, int column, int x, int y) {
@@ -103,8 +111,6 @@ TEST_F(WindowDisplayTest, BrowserMatchesTheModelCellByCell) {
     EXPECT_EQ(point(1, 1, 7, 6), PackRgb(StandardColour(corner.fg))) << "the corner's upper stroke";
     EXPECT_EQ(point(1, 2, 0, 8), PackRgb(StandardColour(CellAt(t.machine.text, 1, 2).fg)))
         << "the lower line";
-    RgbFrame frame;
-    RenderScreen(t.machine.text, t.machine.vga, *font, frame);
     EXPECT_TRUE(WindowShows(shown, frame));
 }
 
@@ -124,15 +130,42 @@ TEST_F(WindowDisplayTest, GraphicsModesShowTheFramebufferThroughThePalette) {
                 m.vga.pixels[static_cast<std::size_t>(y * m.vga.width + x)] =
                     static_cast<std::uint8_t>((x / 3 + y * 7 + (x ^ y)) % colours);
         MarkChanged(m);
-        const Grab shown = Shown();
         RgbFrame frame;
         RenderGraphics(m.vga, frame);
+        const Grab shown = Shown(frame);
         ASSERT_EQ(frame.width, m.vga.width);
         // The renderer's colours are the palette's: one pixel checked against it here.
         const Rgb6 c = m.vga.palette[m.vga.pixels[5]];
         EXPECT_EQ(PixelAt(frame, 5, 0), (Rgb8{Expand6To8(c.r), Expand6To8(c.g), Expand6To8(c.b)}));
         EXPECT_TRUE(WindowShows(shown, frame)) << "mode " << mode;
     }
+}
+
+TEST_F(WindowDisplayTest, TheWindowAsksToStayLargeEnoughForWholeGlyphsAndBlendsBelowIt) {
+    ZV_NEED_X_SERVER(server);
+    Open(server);
+    // What a window manager keeps to.
+    EXPECT_EQ(MinimumSize(server->connection(), xWindow), (std::pair{640, 480}));
+    // Xvfb has no window manager: the window can be made smaller all the same, and the
+    // text is then blended down (colours between ink and paper), not cut into.
+    for (const char* name : {"ALPHA.BMP", "BETA.BMP"}) t.WriteFile(name, "");
+    StartBrowser(t.s);
+    ASSERT_TRUE(XdoTool(*server, {"windowsize", "--sync", std::to_string(xWindow), "500", "400"}));
+    bool blended = false;
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (!blended && std::chrono::steady_clock::now() < end) {
+        MarkChanged(t.machine);
+        window->Flush(t.machine);
+        const auto grab = GrabWindow(server->connection(), xWindow);
+        ASSERT_TRUE(grab);
+        if (grab->width != 500) continue;
+        for (std::uint32_t pixel : grab->pixels) {
+            bool vga = false;
+            for (int c = 0; c < 16; ++c) vga = vga || pixel == PackRgb(StandardColour(c));
+            blended = blended || !vga;
+        }
+    }
+    EXPECT_TRUE(blended);
 }
 
 TEST_F(WindowDisplayTest, KeysAndMouseFromTheWindowSystem) {
@@ -162,7 +195,9 @@ TEST_F(WindowDisplayTest, ClosingHandsOutEscThenYOnlyToPollsThatMayWait) {
     EXPECT_FALSE(window->CloseRequested());
     AskToClose(server->connection(), xWindow);
     // A drawing loop's polls: the close is seen, no key comes.
-    const auto end = std::chrono::steady_clock::now() + 300ms;
+    // The deadline only keeps a fault from hanging the test; the close comes in
+    // milliseconds.
+    const auto end = std::chrono::steady_clock::now() + 15s;
     while (std::chrono::steady_clock::now() < end && !window->CloseRequested()) {
         EXPECT_EQ(window->Poll(t.machine, 0), "");
         MarkChanged(t.machine);

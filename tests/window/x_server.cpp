@@ -162,4 +162,12 @@ bool XdoTool(const XServer& server, const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::optional<std::pair<int, int>> MinimumSize(::Display* x, unsigned long window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(x, window, &hints, &supplied) == 0 || !(hints.flags & PMinSize))
+        return std::nullopt;
+    return std::pair{hints.min_width, hints.min_height};
+}
+
 }  // namespace zv::test

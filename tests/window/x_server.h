@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -45,6 +46,8 @@ struct Grab {
 unsigned long FindWindow(::Display* x, const std::string& title, std::chrono::milliseconds wait);
 // The window's picture as the X server holds it.
 std::optional<Grab> GrabWindow(::Display* x, unsigned long window);
+// The smallest size the window asks a window manager to keep it at, if it asks.
+std::optional<std::pair<int, int>> MinimumSize(::Display* x, unsigned long window);
 // The close of a window manager: the WM_DELETE_WINDOW message.
 void AskToClose(::Display* x, unsigned long window);
 // Runs xdotool with these arguments on the server; true when it succeeded.

@@ -42,12 +42,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_graphics.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_replies.h"
+#include "platform/terminal/terminal_terminfo.h"
 #include "platform/terminal/terminal_text_layout.h"
 
 struct screen;
@@ -68,6 +70,8 @@ struct TerminalOptions {
     // the terminal, which is given `answerWait` to answer.
     std::optional<GraphicsSupport> graphics;
     std::chrono::milliseconds answerWait{300};
+    // An answer that comes later is taken out of the input for this long.
+    std::chrono::milliseconds lateAnswersFor{3000};
     // Whether the terminal shows Unicode; unset: from the locale's character set.
     std::optional<bool> unicode;
 };
@@ -96,32 +100,50 @@ class TerminalDisplay : public Display {
     using Clock = std::chrono::steady_clock;
     enum class Shown { Nothing, Text, Graphics, Request };
 
-    TerminalDisplay() = default;
+    TerminalDisplay();
+    // Start-up, in order (terminal_display.cpp).
     bool Begin(const TerminalOptions& options, std::string* error);
+    bool CheckTerminal(const TerminalOptions& options, std::string* term, TerminfoEntry* own,
+                       std::string* why);
+    bool OpenTerminal(const TerminalOptions& options, std::string* why);
+    void HandleSignals();
+    void PrepareRestoreFromDescription();  // before the library starts
+    TerminalAnswers AskTheTerminal(const TerminalOptions& options,
+                                   const std::vector<std::string>& environment);
+    bool StartLibrary(std::string* why);
+    void TakeResizesOnlyWhileWaiting();
+    void AskForTheScreenSize();
+
+    // Presenting (terminal_display_present.cpp).
     // Presents the model. With `mayWait` unset it gives up, presenting nothing, while
     // the terminal has not yet taken the last image.
     void Present(const Machine& m, bool mayWait);
     void LeaveGraphics();
-    // After an Esc read while a late answer may come: the answer taken out, or the
-    // key and what followed it queued as keys.
-    std::string AfterEscape();
     void PresentText(const Machine& m, int rows, int columns);
     void PresentRequest(int rows, int columns);
-    void PrepareRestore(int rows);
-    std::string ReadKey(const Machine& m, int waitMs);
-    // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
-    // kWaitForInput it waits until input or a signal arrives, with no timer.
-    int ReadEvent(int waitMs, wint_t* ch);
-    std::string KeyFromEvent(const Machine& m, int got, wint_t ch);
-    std::string AfterPlainEscape(const Machine& m);
-    std::string MouseEvents();
-    std::string MouseKeyOf(unsigned long buttons, int y, int x);
-    void StartMouse();
     void MakeGlyphs(bool unicode);
     void CaptureLibraryOutput();
     std::string LibraryOutput();  // what the library wrote since it was last asked
     void TakeLibraryOutput();     // ... queued for the terminal
     void ReleaseLibraryOutput();
+
+    // Input (terminal_display_keys.cpp).
+    // After an Esc read while a late answer may come: the answer taken out, or the
+    // key and what followed it queued as keys.
+    std::string AfterEscape();
+    std::string ReadKey(const Machine& m, int waitMs);
+    // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
+    // kWaitForInput it waits until input or a signal arrives, with no timer.
+    int ReadEvent(int waitMs, wint_t* ch);
+    int GetEvent(wint_t* ch);  // the same without waiting
+    std::string KeyFromEvent(const Machine& m, int got, wint_t ch);
+    std::string AfterPlainEscape(const Machine& m);
+    std::string MouseEvents();
+    std::string MouseKeyOf(unsigned long buttons, int y, int x);
+    void StartMouse();
+
+    void PrepareRestore(int rows);
+    std::string ClearOnLeaving() const;
     void FollowWindowSize();
     void AfterContinue();
 
@@ -140,6 +162,7 @@ class TerminalDisplay : public Display {
     termios screenModes_{};       // as the screen runs it
     bool signals_ = false;
     bool active_ = false;
+    bool unicode_ = true;  // the terminal's characters are UTF-8
     std::string type_;
     TerminalColours colours_;
 
@@ -156,6 +179,7 @@ class TerminalDisplay : public Display {
     bool mouse_ = false;
     std::string mouseOn_;   // what asks the terminal for mouse reports
     std::string mouseOff_;  // what turns them off again
+    std::string sizeBack_;  // what asks the window back to the size it had, if it was asked to grow
     Clock::time_point lastClick_{};
     int lastClickRow_ = -1, lastClickColumn_ = -1;
     sigset_t waitMask_{};  // the signal mask while waiting for input

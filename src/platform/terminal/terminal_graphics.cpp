@@ -3,6 +3,9 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/terminal/terminal_graphics_fit.h"
 #include "platform/terminal/terminal_graphics_kitty.h"
 #include "platform/terminal/terminal_graphics_sixel.h"
@@ -24,6 +27,21 @@ void EraseToBlack(const GraphicsTarget& t) {
 
 void AppendCursorTo(std::string& raw, int row, int column) {
     raw += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// Some terminals (Konsole) show their own background in the part of a cell that a
+// sixel picture leaves uncovered, a strip beside the black border. Where the picture
+// does not end on cell boundaries, a black sixel of the whole cells goes under it
+// (a few bytes a band), as large as the terminal shows.
+void UnderlayWholeCells(const PixelPlacement& p, const GraphicsSupport& g, std::string& raw) {
+    int width = p.cells.columns * g.cellWidth, height = p.cells.rows * g.cellHeight;
+    if (g.sixelMaxWidth > 0) width = std::min(width, g.sixelMaxWidth);
+    if (g.sixelMaxHeight > 0) height = std::min(height, g.sixelMaxHeight);
+    if (width == p.width && height == p.height) return;
+    static const std::array<Rgb6, 256> kBlack{};
+    static const std::uint8_t kPixel = 0;
+    EncodeSixel({std::span(&kPixel, 1), 1, 1, &kBlack}, width, height, raw, 256);
+    AppendCursorTo(raw, p.cells.top, p.cells.left);
 }
 
 }  // namespace
@@ -52,6 +70,7 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
         EncodeKitty(picture, p.width, p.height, screen.kittyId, raw);
         screen.kittyShown = true;
     } else {
+        UnderlayWholeCells(p, g, raw);
         EncodeSixel(picture, p.width, p.height, raw, g.colourRegisters);
     }
 }

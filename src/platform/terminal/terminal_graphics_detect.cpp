@@ -95,40 +95,42 @@ std::optional<GraphicsProtocol> ProtocolFromEnvironment(const std::vector<std::s
 }
 
 GraphicsSupport DetectGraphics(const std::vector<std::string>& environment, int inFd, int outFd,
-                               std::chrono::milliseconds wait, std::string* typed) {
+                               std::chrono::milliseconds wait, std::string* typed, TerminalAnswers* asked) {
     GraphicsSupport g;
     for (const std::string& e : environment)
         if (e == "TERM=linux") g.linuxConsole = true;
-    if (g.linuxConsole) return g;  // the console shows no images and has its own answer
 
+    // The cell size the window tells, also under TERM=linux inside another terminal,
+    // so that symbol pictures keep their shape.
     winsize size{};
     if (ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         g.cellWidth = size.ws_xpixel / size.ws_col;
         g.cellHeight = size.ws_ypixel / size.ws_row;
     }
+    if (g.linuxConsole) return g;  // the console shows no images and has its own answer
+
     const std::optional<GraphicsProtocol> known = ProtocolFromEnvironment(environment);
     bool pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
-    TerminalAnswers answers;
-    // A sixel terminal is asked in any case: its limits come only from its answers.
-    if (!known || !pixelsKnown || *known == GraphicsProtocol::Sixel) {
-        WriteAll(outFd, TerminalQuestions(!InsideMultiplexer(environment)));
-        g.asked = true;
-        ReadAnswers(inFd, wait, answers, typed);
-        g.answered = answers.attributes;
-        if (!pixelsKnown) {
-            g.cellWidth = answers.cellWidth;
-            g.cellHeight = answers.cellHeight;
-            // Where the cell size is not told, the text area's size is (VTE).
-            if ((g.cellWidth <= 0 || g.cellHeight <= 0) && size.ws_col > 0 && size.ws_row > 0) {
-                g.cellWidth = answers.textWidth / size.ws_col;
-                g.cellHeight = answers.textHeight / size.ws_row;
-            }
-            pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
+    TerminalAnswers& answers = *asked;
+    // Every terminal is asked, for its colour depth; a sixel terminal's limits and a
+    // cell size the window does not tell come only from the answers too.
+    WriteAll(outFd, TerminalQuestions(!InsideMultiplexer(environment)));
+    g.asked = true;
+    ReadAnswers(inFd, wait, answers, typed);
+    g.answered = answers.attributes;
+    if (!pixelsKnown) {
+        g.cellWidth = answers.cellWidth;
+        g.cellHeight = answers.cellHeight;
+        // Where the cell size is not told, the text area's size is (VTE).
+        if ((g.cellWidth <= 0 || g.cellHeight <= 0) && size.ws_col > 0 && size.ws_row > 0) {
+            g.cellWidth = answers.textWidth / size.ws_col;
+            g.cellHeight = answers.textHeight / size.ws_row;
         }
-        if (answers.colourRegisters) g.colourRegisters = *answers.colourRegisters;
-        g.sixelMaxWidth = answers.sixelMaxWidth;
-        g.sixelMaxHeight = answers.sixelMaxHeight;
+        pixelsKnown = g.cellWidth > 0 && g.cellHeight > 0;
     }
+    if (answers.colourRegisters) g.colourRegisters = *answers.colourRegisters;
+    g.sixelMaxWidth = answers.sixelMaxWidth;
+    g.sixelMaxHeight = answers.sixelMaxHeight;
     // The database's word stands where it has one; the answers decide elsewhere.
     GraphicsProtocol protocol = known.value_or(answers.kitty   ? GraphicsProtocol::Kitty
                                                : answers.sixel ? GraphicsProtocol::Sixel

@@ -5,7 +5,7 @@
 // (TERM, and variables such as TERM_PROGRAM). Where it names no image protocol, the
 // terminal is asked (terminal_replies.h) and given a short time to answer; a
 // terminal that does not answer in time gets symbols, and its late answer is taken
-// out of the key stream by the display (ReplyDrain below). Pixels also need the size
+// out of the key stream by the display (TerminalOptions::lateAnswersFor). Pixels also need the size
 // of a cell in pixels, from the window size the terminal reports or from its answer;
 // without it the terminal gets symbols too.
 #include <chrono>
@@ -43,10 +43,11 @@ int ColoursFromEnvironment(const std::vector<std::string>& environment);
 // query its pane title).
 bool InsideMultiplexer(const std::vector<std::string>& environment);
 
-// The whole detection on a started terminal (cbreak, no echo): reads replies from
-// inFd for at most `wait`. Keys typed meanwhile are returned in *typed, in order.
+// The whole detection on a terminal that neither echoes nor waits for a line: reads
+// replies from inFd for at most `wait`. Keys typed meanwhile are returned in *typed,
+// in order; the answers themselves (the colour depth among them) in *answers.
 GraphicsSupport DetectGraphics(const std::vector<std::string>& environment, int inFd, int outFd,
-                               std::chrono::milliseconds wait, std::string* typed);
+                               std::chrono::milliseconds wait, std::string* typed, TerminalAnswers* answers);
 
 // The environment of this process with TERM and COLORTERM as the display uses them.
 std::vector<std::string> DisplayEnvironment(const std::string& term, const std::string& colourTerm);

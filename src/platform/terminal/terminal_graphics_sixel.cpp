@@ -77,6 +77,69 @@ SixelRegisters AssignRegisters(const IndexedPicture& p, int registers) {
     return r;
 }
 
+namespace {
+
+// Output columns that fall on the same source column form one span; the work of a
+// band is done per span, so it grows with the source width, not the output's.
+struct ColumnSpans {
+    std::vector<int> source, length;
+};
+
+ColumnSpans SpansOf(int sourceWidth, int outWidth) {
+    ColumnSpans spans;
+    for (int x = 0; x < outWidth; ++x) {
+        const int sx = static_cast<int>(static_cast<long long>(x) * sourceWidth / outWidth);
+        if (!spans.source.empty() && spans.source.back() == sx) {
+            ++spans.length.back();
+        } else {
+            spans.source.push_back(sx);
+            spans.length.push_back(1);
+        }
+    }
+    return spans;
+}
+
+// DCS with pixel aspect 1:1 (P1 = 7 is ignored in favour of the raster attributes),
+// P2 = 1 so unpainted pixels keep the background, then the exact size and the
+// colours the picture uses.
+void AppendSixelStart(const IndexedPicture& p, int outWidth, int outHeight, std::string& out) {
+    std::array<bool, 256> used{};
+    for (std::uint8_t v : p.pixels) used[v] = true;
+    out += "\x1bP0;1;0q\"1;1;";
+    AppendNumber(out, outWidth);
+    out.push_back(';');
+    AppendNumber(out, outHeight);
+    for (int c = 0; c < 256; ++c) {
+        if (used[static_cast<std::size_t>(c)])
+            out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
+    }
+}
+
+// One colour's row of a band: its six-pixel patterns `b` from span `first` to span
+// `last`, in runs, the columns before it left unpainted. The patterns are cleared
+// for the next band on the way.
+void AppendColourRow(const ColumnSpans& spans, std::uint8_t* b, int first, int last, std::string& out) {
+    int lead = 0;
+    for (int i = 0; i < first; ++i) lead += spans.length[static_cast<std::size_t>(i)];
+    if (lead > 0) AppendRun(out, '?', lead);
+    char runChar = 0;
+    int runCount = 0;
+    for (int i = first; i <= last; ++i) {
+        const char ch = static_cast<char>('?' + b[i]);
+        b[i] = 0;
+        if (ch == runChar) {
+            runCount += spans.length[static_cast<std::size_t>(i)];
+        } else {
+            if (runCount > 0) AppendRun(out, runChar, runCount);
+            runChar = ch;
+            runCount = spans.length[static_cast<std::size_t>(i)];
+        }
+    }
+    if (runCount > 0) AppendRun(out, runChar, runCount);
+}
+
+}  // namespace
+
 void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::string& out, int registers) {
     if (p.width <= 0 || p.height <= 0 || outWidth <= 0 || outHeight <= 0 || p.palette == nullptr) return;
     if (registers < 256) {
@@ -87,37 +150,12 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
         EncodeSixel({mapped, p.width, p.height, &r.colour}, outWidth, outHeight, out, 256);
         return;
     }
-
-    // Output columns that fall on the same source column form one span; the work of
-    // a band is done per span, so it grows with the source width, not the output's.
-    std::vector<int> spanSource, spanLength;
-    for (int x = 0; x < outWidth; ++x) {
-        const int sx = static_cast<int>(static_cast<long long>(x) * p.width / outWidth);
-        if (!spanSource.empty() && spanSource.back() == sx) {
-            ++spanLength.back();
-        } else {
-            spanSource.push_back(sx);
-            spanLength.push_back(1);
-        }
-    }
-    const int spans = static_cast<int>(spanSource.size());
-
-    std::array<bool, 256> used{};
-    for (std::uint8_t v : p.pixels) used[v] = true;
-
-    // DCS with pixel aspect 1:1 (P1 = 7 is ignored in favour of the raster
-    // attributes), P2 = 1 so unpainted pixels keep the background, then the exact size.
-    out += "\x1bP0;1;0q\"1;1;";
-    AppendNumber(out, outWidth);
-    out.push_back(';');
-    AppendNumber(out, outHeight);
-    for (int c = 0; c < 256; ++c) {
-        if (used[static_cast<std::size_t>(c)])
-            out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
-    }
+    const ColumnSpans spans = SpansOf(p.width, outWidth);
+    const auto spanCount = spans.source.size();
+    AppendSixelStart(p, outWidth, outHeight, out);
 
     // bits[c * spans + i]: the six-pixel column pattern of colour c in span i.
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(256 * spans), 0);
+    std::vector<std::uint8_t> bits(256 * spanCount, 0);
     std::array<int, 256> first{}, last{};
     std::array<bool, 256> present{};
     std::vector<int> inBand;
@@ -129,47 +167,27 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
             rowOf[static_cast<std::size_t>(k)] = p.pixels.data() + sy * static_cast<std::size_t>(p.width);
         }
         inBand.clear();
-        for (int i = 0; i < spans; ++i) {
-            const auto sx = static_cast<std::size_t>(spanSource[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < spanCount; ++i) {
+            const auto sx = static_cast<std::size_t>(spans.source[i]);
             for (int k = 0; k < rows; ++k) {
                 const std::uint8_t c = rowOf[static_cast<std::size_t>(k)][sx];
                 if (!present[c]) {
                     present[c] = true;
-                    first[c] = i;
+                    first[c] = static_cast<int>(i);
                     inBand.push_back(c);
                 }
-                last[c] = i;
-                bits[static_cast<std::size_t>(c) * static_cast<std::size_t>(spans) +
-                     static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(1 << k);
+                last[c] = static_cast<int>(i);
+                bits[c * spanCount + i] |= static_cast<std::uint8_t>(1 << k);
             }
         }
         if (top > 0) out.push_back('-');  // down to the next band
         for (std::size_t n = 0; n < inBand.size(); ++n) {
-            const int c = inBand[n];
-            present[static_cast<std::size_t>(c)] = false;
+            const auto c = static_cast<std::size_t>(inBand[n]);
+            present[c] = false;
             if (n > 0) out.push_back('$');  // back to the band's left edge for the next colour
             out.push_back('#');
-            AppendNumber(out, c);
-            std::uint8_t* b = bits.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(spans);
-            // Columns before the colour's first span are left unpainted.
-            int lead = 0;
-            for (int i = 0; i < first[static_cast<std::size_t>(c)]; ++i)
-                lead += spanLength[static_cast<std::size_t>(i)];
-            if (lead > 0) AppendRun(out, '?', lead);
-            char runChar = 0;
-            int runCount = 0;
-            for (int i = first[static_cast<std::size_t>(c)]; i <= last[static_cast<std::size_t>(c)]; ++i) {
-                const char ch = static_cast<char>('?' + b[i]);
-                b[i] = 0;
-                if (ch == runChar) {
-                    runCount += spanLength[static_cast<std::size_t>(i)];
-                } else {
-                    if (runCount > 0) AppendRun(out, runChar, runCount);
-                    runChar = ch;
-                    runCount = spanLength[static_cast<std::size_t>(i)];
-                }
-            }
-            if (runCount > 0) AppendRun(out, runChar, runCount);
+            AppendNumber(out, static_cast<int>(c));
+            AppendColourRow(spans, bits.data() + c * spanCount, first[c], last[c], out);
         }
     }
     out += "\x1b\\";

@@ -22,9 +22,71 @@ std::vector<int> Numbers(std::string_view text) {
     return v;
 }
 
+// The fields of an SGR string, ':' and ';' alike.
+std::vector<std::string_view> SgrFields(std::string_view sgr) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= sgr.size(); ++i) {
+        if (i == sgr.size() || sgr[i] == ';' || sgr[i] == ':') {
+            fields.push_back(sgr.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+// Whether the SGR string of a DECRQSS answer holds the background asked about,
+// 48;2;1;2;3, in any of its forms (48:2::1:2:3 with an empty colour space, 48:2:1:2:3).
+bool KeepsDirectBackground(std::string_view sgr) {
+    const std::vector<std::string_view> f = SgrFields(sgr);
+    auto rgbAt = [&](std::size_t at) {
+        return at + 2 < f.size() && f[at] == "1" && f[at + 1] == "2" && f[at + 2] == "3";
+    };
+    for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+        // The colour space comes before the colour in the colon form, given or empty.
+        if (f[i] == "48" && f[i + 1] == "2" && (rgbAt(i + 2) || rgbAt(i + 3))) return true;
+    }
+    return false;
+}
+
+// The answer of XTGETTCAP: names (in hexadecimal) with their values, for the names the
+// terminal has.
+bool HasDirectCapability(std::string_view names) {
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = std::min(names.find(';', start), names.size());
+        const std::string_view name = names.substr(start, std::min(names.find('=', start), end) - start);
+        if (name == "524742" || name == "5463") return true;  // RGB, Tc
+        start = end + 1;
+    }
+    return false;
+}
+
+// DCS replies: DECRQSS (1 $ r valid, 0 $ r not) and XTGETTCAP (1 + r, 0 + r). Keys
+// never send these.
+Scan ScanStringReply(std::string_view s, std::size_t* length, TerminalAnswers& a) {
+    constexpr std::string_view kForms[] = {"1$r", "0$r", "1+r", "0+r"};
+    const std::string_view head = s.substr(2, 3);
+    bool known = false;
+    for (std::string_view form : kForms) {
+        if (form.starts_with(head) && head.size() < 3) return Scan::Partial;
+        known = known || head == form;
+    }
+    if (!known) return Scan::NotReply;
+    const std::size_t end = s.find("\x1b\\", 5);
+    if (end == std::string_view::npos) return s.size() > 512 ? Scan::NotReply : Scan::Partial;
+    const std::string_view body = s.substr(5, end - 5);
+    if (head == "1$r" && body.ends_with('m') && KeepsDirectBackground(body.substr(0, body.size() - 1)))
+        a.directColour = true;
+    if (head == "1+r" && HasDirectCapability(body)) a.directColour = true;
+    *length = end + 2;
+    return Scan::Reply;
+}
+
 // A reply starting at bytes[0] (an ESC): its length in *length when complete.
 Scan ScanReply(std::string_view s, std::size_t* length, TerminalAnswers& a) {
     if (s.size() < 2) return Scan::Partial;
+    if (s[1] == 'P') return ScanStringReply(s, length, a);
     if (s[1] == '_') {
         // APC G ... ST: the kitty graphics reply. Keys never send APC.
         if (s.size() < 3) return Scan::Partial;
@@ -81,7 +143,9 @@ std::string TerminalQuestions(bool kittyQuery) {
          "\x1b[14t"                                                      // text area in pixels
          "\x1b[?1;1;0S"                                                  // sixel colour registers
          "\x1b[?2;1;0S"                                                  // largest sixel picture
-         "\x1b[c";                                                       // device attributes, answered last
+         "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m"  // a 24-bit background, read back, then reset
+         "\x1bP+q524742\x1b\\\x1bP+q5463\x1b\\"  // XTGETTCAP RGB, Tc
+         "\x1b[c";                               // device attributes, answered last
     return q;
 }
 

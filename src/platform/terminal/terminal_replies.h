@@ -7,9 +7,13 @@
 // (CSI 16 t, answered CSI 6 ; h ; w t), the text area in pixels (CSI 14 t, answered
 // CSI 4 ; h ; w t: VTE terminals answer only this one), the number of sixel colour
 // registers (CSI ? 1 ; 1 ; 0 S, answered CSI ? 1 ; Ps ; n S), the largest sixel
-// picture (CSI ? 2 ; 1 ; 0 S, answered CSI ? 2 ; Ps ; w ; h S) and last the primary
-// device attributes (CSI c, answered CSI ? a ; b ; ... c). Every terminal answers the
-// last one, and answers in order, so its reply ends the wait.
+// picture (CSI ? 2 ; 1 ; 0 S, answered CSI ? 2 ; Ps ; w ; h S), the colour depth
+// (a 24-bit background set and read back with DECRQSS, DCS $ q m ST, answered
+// DCS 1 $ r ... m ST with the colour as the terminal keeps it: a terminal of 256
+// colours keeps the nearest of those; then XTGETTCAP for RGB and Tc, DCS + q ST,
+// answered DCS 1 + r ST by a terminal that has them) and last the primary device
+// attributes (CSI c, answered CSI ? a ; b ; ... c). Every terminal answers the last
+// one, and answers in order, so its reply ends the wait.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +32,7 @@ struct TerminalAnswers {
     std::optional<int> colourRegisters;
     int sixelMaxWidth = 0;  // the largest sixel picture, 0 when not told
     int sixelMaxHeight = 0;
+    bool directColour = false;  // the terminal kept the 24-bit colour, or has RGB or Tc
 };
 
 // The bytes to send for the questions above, with or without the kitty query.

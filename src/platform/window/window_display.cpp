@@ -108,10 +108,14 @@ bool WindowDisplay::Begin(const WindowOptions& options, std::string* error) {
                                    scale * kMonitorWidth, scale * kMonitorHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window_.get(), kMonitorWidth / 4, kMonitorHeight / 4);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    // The smallest window in which every glyph of the text screen is whole: 640 x 480,
+    // where a pixel of the 8 x 16 font is a pixel of the window. Set once the renderer
+    // has made its window; a window manager that does not keep to it gets a picture
+    // scaled down smoothly (ShowTexture).
+    SDL_SetWindowMinimumSize(window_.get(), kMonitorWidth, kMonitorHeight);
     // Shown only now: a renderer may make the window anew for itself, and the user
     // should see one window, not two.
     SDL_ShowWindow(window_.get());
@@ -243,6 +247,11 @@ void WindowDisplay::ShowTexture() {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     if (texture_) {
+        // Larger than the picture, nearest neighbour keeps every pixel sharp; smaller,
+        // it would drop whole rows and columns of the glyphs, where blending keeps
+        // them legible.
+        const bool smaller = area.width < textureWidth_ || area.height < textureHeight_;
+        SDL_SetTextureScaleMode(texture_.get(), smaller ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         const SDL_Rect target{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     }
