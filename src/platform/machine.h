@@ -33,8 +33,16 @@ struct Machine {
     std::uint64_t polledChanges = 0;  // `changes` as the previous PollKey saw it
     bool polledKey = false;           // the previous PollKey returned a key
     FramePace frames;                 // when work that reads no keys next presents
+    // What the user sees the program as working on, for the display's window or
+    // terminal title ("" leaves the display's own).
+    std::string title;
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }
+inline void SetTitle(Machine& m, const std::string& title) {
+    if (m.title == title) return;
+    m.title = title;
+    MarkChanged(m);
+}
 
 }  // namespace zv

@@ -32,7 +32,8 @@ inline Rgb8 PixelAt(const RgbFrame& f, int x, int y) {
 
 // The text screen's picture: 640 x 400.
 void RenderText(const TextScreen& text, const Font8x16& font, RgbFrame& out);
-// A graphics mode's framebuffer through its palette, at the framebuffer's size.
+// A graphics mode's framebuffer through its palette, at the framebuffer's size, with
+// the marked rectangle's outline over it (platform/picture_marks.h).
 void RenderGraphics(const Vga& vga, RgbFrame& out);
 // Whichever of the two the VGA's mode shows (mode 0: the text screen).
 void RenderScreen(const TextScreen& text, const Vga& vga, const Font8x16& font, RgbFrame& out);

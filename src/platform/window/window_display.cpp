@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/picture_marks.h"
 #include "platform/window/window_fit.h"
 
 namespace zv {
@@ -218,6 +219,16 @@ void WindowDisplay::Flush(const Machine& machine) {
 }
 
 void WindowDisplay::Present(const Machine& m) {
+    // The title names what the program is working on; while a picture has a caption
+    // (the crop editor's state and keys) it is the caption, since the picture takes
+    // the whole window.
+    const std::string title = m.vga.mode != 0 && !m.vga.caption.empty() ? CaptionLine(m.vga)
+                              : m.title.empty()                         ? std::string("Zorvane")
+                                                                        : m.title;
+    if (title != title_) {
+        SDL_SetWindowTitle(window_.get(), title.c_str());
+        title_ = title;
+    }
     RenderScreen(m.text, m.vga, font_, frame_);
     if (!texture_ || frame_.width != textureWidth_ || frame_.height != textureHeight_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,

@@ -104,6 +104,7 @@ class WindowDisplay : public Display {
     bool dropDigitText_ = false;  // the text of an Alt+digit just taken as an F-key
     bool closeRequested_ = false;
     std::deque<std::string> closeKeys_;
+    std::string title_;  // as the window shows it
 
     bool audioFailed_ = false;
     std::uint32_t audioDevice_ = 0;
