@@ -15,9 +15,11 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/browser.h"
 #include "app/display_choice.h"
+#include "app/start_arguments.h"
 #include "cli/commands.h"
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
@@ -30,12 +32,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zorvane [--window | --terminal | --help | --version]\n"
+    "Usage: zorvane [--window | --terminal] [FOLDER | FILE]\n"
+    "       zorvane --help | -h | --version\n"
     "       zorvane info|convert ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
     "8-bit BMP files, colour-mapped TGA files and BSV screen snapshots. It works on the\n"
-    "files of the current folder, full screen in this terminal, and reads no settings.\n"
+    "files of one folder: FOLDER, the folder of FILE (a file of those types: its type\n"
+    "is listed and the cursor put on it), or else the current folder. It runs full\n"
+    "screen in this terminal, names the folder and the type listed in the terminal's\n"
+    "title (not inside tmux or screen), and reads no settings. \"--\" ends the options.\n"
     "With --window, as zorvane-window, or started without a terminal, it opens a window\n"
     "of its own instead (Alt+Enter: full screen); --terminal keeps it in the terminal.\n"
     "\n"
@@ -55,8 +61,10 @@ constexpr const char* kUsage =
     "\n"
     "In the dialogs and the scale prompt: Up and Down choose, Enter takes it.\n"
     "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
-    "second corner or the whole frame; the arrows move it, + and - change the step,\n"
-    "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
+    "second corner or the whole frame; the arrows move it, + and - change the step\n"
+    "(1-10 pixels), Enter crops, Esc leaves writing nothing. The rows below the\n"
+    "picture (in a window, its title) show what moves, the step, the corners and\n"
+    "the size. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
     "Without F-keys: Esc followed quickly by a digit 1-8, or Alt+digit, is F1-F8.\n"
     "The mouse, where the terminal reports it: a click on a legend item presses its\n"
@@ -93,16 +101,18 @@ zv::StartingPoint Here() {
 #ifndef ZV_WINDOW_PROGRAM
 // The terminal program does not carry the window display and the libraries under it
 // (they would cost every start in a terminal tens of libraries and milliseconds): a
-// window is the program beside it, zorvane-window, started in its place. Returns only
-// when that program cannot be started, with the reason.
-std::string StartWindowProgram() {
+// window is the program beside it, zorvane-window, started in its place on the same
+// folder or file. Returns only when that program cannot be started, with the reason.
+std::string StartWindowProgram(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "cannot find zorvane-window: " + ec.message();
-    const std::string program = (self.parent_path() / "zorvane-window").string();
-    char option[] = "--window";
-    char* const args[] = {const_cast<char*>(program.c_str()), option, nullptr};
-    execv(program.c_str(), args);
+    std::string program = (self.parent_path() / "zorvane-window").string();
+    std::string option = "--window", end = "--", named = path;
+    std::vector<char*> args{program.data(), option.data()};
+    if (!named.empty()) args.insert(args.end(), {end.data(), named.data()});
+    args.push_back(nullptr);
+    execv(program.c_str(), args.data());
     return "cannot start " + program + ": " + std::strerror(errno);
 }
 #endif
@@ -110,14 +120,15 @@ std::string StartWindowProgram() {
 // The chosen display, or null after saying why none could start. A window that cannot
 // open says so and leaves the screen to the terminal; without a terminal either, it
 // says so in a message box, as a program started from a desktop menu has no other way.
-std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
+// `path` is the folder or file the command line named, for the window program.
+std::unique_ptr<zv::Display> StartDisplay(std::string_view option, [[maybe_unused]] const std::string& path) {
     const zv::StartingPoint at = Here();
     std::string error;
     if (zv::ChooseDisplay(option, at) == zv::DisplayKind::Window) {
 #ifdef ZV_WINDOW_PROGRAM
         if (auto window = zv::WindowDisplay::Start({}, &error)) return window;
 #else
-        error = StartWindowProgram();
+        error = StartWindowProgram(path);
 #endif
         if (!at.hasTerminal) {
 #ifdef ZV_WINDOW_PROGRAM
@@ -133,8 +144,7 @@ std::unique_ptr<zv::Display> StartDisplay(std::string_view option) {
     return terminal;
 }
 
-// The whole usage: on standard output for --help, on standard error for a wrong
-// argument.
+// The whole usage, for --help.
 void PrintUsage(std::FILE* to) {
     std::fprintf(to, "%s\n%s\nThe manual page zorvane(1) tells the rest.\n", kUsage, zv::kScriptCommandsHelp);
 }
@@ -143,43 +153,40 @@ void PrintUsage(std::FILE* to) {
 
 int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
-    std::string_view option;
     if (argc > 1 && zv::IsScriptCommand(argv[1]))
         return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
-    if (argc > 2) {
-        PrintUsage(stderr);
+    const zv::StartArguments start = zv::ReadStartArguments({argv + 1, argv + argc});
+    if (!start.error.empty()) {
+        std::fprintf(stderr, "zorvane: %s\nTry 'zorvane --help'\n", start.error.c_str());
         return 2;
     }
-    if (argc == 2) {
-        option = argv[1];
-        if (option == "--help") {
-            PrintUsage(stdout);
-            return 0;
-        }
-        if (option == "--version") {
-            std::puts("zorvane " ZV_VERSION);
-            return 0;
-        }
-        if (option != "--window" && option != "--terminal") {
-            PrintUsage(stderr);
-            return 2;
-        }
+    if (start.help) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (start.version) {
+        std::puts("zorvane " ZV_VERSION);
+        return 0;
     }
 
     // The session holds the whole image store and name table: too big for the stack.
     auto session = std::make_unique<zv::Session>();
     zv::Session& s = *session;
-    s.machine.folder = ".";
+    s.machine.folder = start.folder;
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
-    if (ec) return Fail("cannot read the current folder: " + ec.message());
+    if (ec) {
+        return Fail(start.folder == "."
+                        ? "cannot read the current folder: " + ec.message()
+                        : "cannot read the folder '" + start.folder.string() + "': " + ec.message());
+    }
 
-    std::unique_ptr<zv::Display> display = StartDisplay(option);
+    std::unique_ptr<zv::Display> display = StartDisplay(start.display, start.path);
     if (!display) return 1;
     s.machine.display = display.get();
 
     try {
-        zv::StartBrowser(s);
+        zv::StartBrowser(s, start.type, start.name);
         // What an earlier run that crashed left half-written; never a file of this run.
         // Swept once the first screen is shown: the sweep reads the whole folder, as
         // the listing just did, and the listing never shows such hidden names.

@@ -7,6 +7,7 @@
 #include "image/snapshot.h"
 #include "image/tga_reader.h"
 #include "image/tga_writer.h"
+#include "platform/file_names.h"
 #include "platform/vga_modes.h"
 #include "records/session.h"
 
@@ -86,5 +87,14 @@ const ImageFormat& FormatOf(std::string_view type) {
 const ImageFormat& Listed(const BrowserState& b) { return FormatOf(b.fileType); }
 
 bool LoadListed(Session& s) { return Listed(s.browser).load(s); }
+
+std::string TypeOfName(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return "";
+    for (const ImageFormat& format : kFormats) {
+        if (EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
+    }
+    return "";
+}
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 // a new row and its codec, reader and writer files.
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +50,9 @@ const ImageFormat& Listed(const BrowserState& b);
 
 // The reader of the listed type fills the store; false when it refused the file.
 bool LoadListed(Session& s);
+
+// The type code a file name's extension stands for, in any letter case, as the
+// browser lists the files of each type; "" for any other name.
+std::string TypeOfName(std::string_view name);
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -101,8 +102,8 @@ unsigned long FindWindow(::Display* x, const std::string& title, std::chrono::mi
                 char* name = nullptr;
                 XWindowAttributes a;
                 if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(x, children[i], &a) != 0 &&
-                        a.map_state == IsViewable)
+                    if (std::string_view(name).starts_with(title) &&
+                        XGetWindowAttributes(x, children[i], &a) != 0 && a.map_state == IsViewable)
                         found = children[i];
                     XFree(name);
                 }

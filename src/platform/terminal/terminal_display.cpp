@@ -227,10 +227,14 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     DefineExtraKeys();
     colours_ = ProbeColours();
     MakeGlyphs(unicode);
+    title_.allowed = TitlesAllowed(term, std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr,
+                                   TerminalHasTitles());
+    title_.utf8 = unicode;
     if (signals_) tcgetattr(outFd_, &screenModes_);
     // The modes are set; from here on the library only writes.
     CaptureLibraryOutput();
     StartMouse();
+    raw_->Queue(title_.Save());
     raw_->Finish();
     if (signals_) {
         PrepareRestore(LINES);
@@ -360,8 +364,8 @@ void TerminalDisplay::PrepareRestore(int rows) {
     // a signal can come before the screen was entered and its cursor saved.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") +
               Capability("op") + Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) +
-              Capability("rmcup") + Capability("cnorm");
-    r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
+              Capability("rmcup") + Capability("cnorm") + title_.Restore();
+    r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_ + title_.Save();
     PrepareTerminalRestore(r);
 }
 
@@ -370,6 +374,7 @@ TerminalDisplay::~TerminalDisplay() { Shutdown(); }
 void TerminalDisplay::Shutdown() {
     if (active_) {
         if (shown_ == Shown::Graphics) LeaveGraphics();
+        raw_->Queue(title_.Restore());
         ReleaseLibraryOutput();
         raw_->Finish();
         endwin();
@@ -418,6 +423,7 @@ void TerminalDisplay::Flush(const Machine& machine) {
 // included): the screen is drawn again whole, at the size the window has now.
 void TerminalDisplay::AfterContinue() {
     repaint_ = true;
+    title_.shown.clear();  // the stop gave the user's title back
     FollowWindowSize();
 }
 
@@ -669,6 +675,7 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
     doupdate();
     // The frame's text and its picture, in one write where the terminal takes it.
     TakeLibraryOutput();
+    raw += title_.Update(m.title);
     raw_->Queue(raw);
     if (mayWait) {
         raw_->Finish();

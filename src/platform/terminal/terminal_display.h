@@ -49,6 +49,7 @@
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_replies.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "platform/terminal/terminal_title.h"
 
 struct screen;
 
@@ -171,6 +172,7 @@ class TerminalDisplay : public Display {
     Clock::time_point drainEnd_{};
     TerminalAnswers lateAnswers_;
     std::deque<std::string> keys_;  // read ahead, handed out first
+    TerminalTitle title_;
 };
 
 }  // namespace zv
