@@ -20,7 +20,8 @@ std::string TitleBytes(const std::string& folder, const std::string& type) {
 
 TEST_F(ZorvaneStart, OpensTheFolderOrTheFileNamed) {
     std::filesystem::create_directory(folder.path() / "pics");
-    for (const char* name : {"A.BMP", "B.TGA", "C.TGA", "D.TGA"}) WriteFileText(folder.path() / "pics", name, "");
+    for (const char* name : {"A.BMP", "B.TGA", "C.TGA", "D.TGA"})
+        WriteFileText(folder.path() / "pics", name, "");
     WriteFileText(folder.path(), "HERE.BMP", "");
     const std::string pics = (folder.path() / "pics").string();
     struct Case {

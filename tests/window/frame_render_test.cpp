@@ -63,5 +63,31 @@ TEST(FrameRender, GraphicsPixelsGoThroughTheSixBitPalette) {
     }
 }
 
+// The marked rectangle's outline is white over dark pixels and black over light ones;
+// the rest of the picture is as the palette gives it.
+TEST(FrameRender, MarkedRectangleStandsOutFromWhatItCovers) {
+    Vga v;
+    v.mode = 13;
+    v.width = 320;
+    v.height = 200;
+    v.pixels.assign(320 * 200, 0);
+    v.palette[0] = {2, 2, 2};
+    v.palette[1] = {60, 60, 50};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 100; x < 320; ++x) v.pixels[static_cast<std::size_t>(y * 320 + x)] = 1;
+    v.mark = PixelRect{50, 10, 150, 90};
+    RgbFrame f;
+    RenderGraphics(v, f);
+    const Rgb8 white{255, 255, 255}, black{0, 0, 0}, dark{8, 8, 8}, light{243, 243, 203};
+    EXPECT_EQ(PixelAt(f, 50, 50), white);
+    EXPECT_EQ(PixelAt(f, 60, 10), white);
+    EXPECT_EQ(PixelAt(f, 120, 90), black);
+    EXPECT_EQ(PixelAt(f, 150, 50), black);
+    EXPECT_EQ(PixelAt(f, 51, 50), dark) << "inside";
+    EXPECT_EQ(PixelAt(f, 149, 11), light) << "inside";
+    EXPECT_EQ(PixelAt(f, 151, 50), light) << "outside";
+    EXPECT_EQ(PixelAt(f, 60, 9), dark) << "outside";
+}
+
 }  // namespace
 }  // namespace zv
