@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +219,21 @@ void WindowDisplay::Flush(const Machine& machine) {
     ReadEvents();
 }
 
+namespace {
+
+// The window's titles are UTF-8 (a folder's name, the dash of "Zorvane — ..."). SDL
+// hands them to the window system through the C library's character set, which is
+// made UTF-8 for that call alone: the keyboard's input method stays as it started.
+void SetUtf8Title(SDL_Window* window, const std::string& title) {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string was = current != nullptr ? current : "C";
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    SDL_SetWindowTitle(window, title.c_str());
+    std::setlocale(LC_CTYPE, was.c_str());
+}
+
+}  // namespace
+
 void WindowDisplay::Present(const Machine& m) {
     // The title names what the program is working on; while a picture has a caption
     // (the crop editor's state and keys) it is the caption, since the picture takes
@@ -226,7 +242,7 @@ void WindowDisplay::Present(const Machine& m) {
                               : m.title.empty()                         ? std::string("Zorvane")
                                                                         : m.title;
     if (title != title_) {
-        SDL_SetWindowTitle(window_.get(), title.c_str());
+        SetUtf8Title(window_.get(), title);
         title_ = title;
     }
     RenderScreen(m.text, m.vga, font_, frame_);
