@@ -55,10 +55,12 @@ TEST_F(ZorvaneCrop, FrameAndCaptionShowInEveryLocaleAndEscWritesNothing) {
         o.locale = locale;
         OpenEditor(o);
         // The caption takes the last two rows; the picture stands above them.
-        EXPECT_NE(term->Row(24).find("Crop: press 1, 2 or 3 to move, step 1, (0, 0) to (319, 199), 320 x 200"),
-                  std::string::npos)
+        EXPECT_NE(
+            term->Row(24).find("Crop: press 1, 2 or 3 to move, step 1, (0, 0) to (319, 199), 320 x 200"),
+            std::string::npos)
             << term->Screen();
-        EXPECT_NE(term->Row(25).find("1 corner 1  2 corner 2  3 frame  arrows move  + - step  Enter crop  Esc cancel"),
+        EXPECT_NE(term->Row(25).find(
+                      "1 corner 1  2 corner 2  3 frame  arrows move  + - step  Enter crop  Esc cancel"),
                   std::string::npos)
             << term->Screen();
         const auto [top, left] = Find("┌");

@@ -51,7 +51,8 @@ TEST(PictureMarks, OutlineStandsOutFromWhatItCovers) {
     const std::vector<std::uint8_t> shown = PixelsWithMark(m.vga);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
-            const bool outline = x >= 2 && x <= 9 && y >= 1 && y <= 4 && (x == 2 || x == 9 || y == 1 || y == 4);
+            const bool outline =
+                x >= 2 && x <= 9 && y >= 1 && y <= 4 && (x == 2 || x == 9 || y == 1 || y == 4);
             const int under = x < 6 ? 20 : 21;
             ASSERT_EQ(shown[static_cast<std::size_t>(y * 320 + x)], outline ? (under == 20 ? 9 : 7) : under)
                 << x << "," << y;

@@ -12,10 +12,14 @@ TEST(TerminalTitle, NeverInsideTmuxOrScreenElseWhereTheTerminalHasTitles) {
         bool tmux, screen, described, allowed;
     };
     const Case kCases[] = {
-        {"xterm-256color", false, false, false, true}, {"xterm-256color", true, false, true, false},
-        {"xterm-256color", false, true, true, false},  {"tmux-256color", false, false, true, false},
-        {"screen.xterm-256color", false, false, true, false}, {"linux", false, false, false, false},
-        {"vt100", false, false, false, false},         {"foot", false, false, false, true},
+        {"xterm-256color", false, false, false, true},
+        {"xterm-256color", true, false, true, false},
+        {"xterm-256color", false, true, true, false},
+        {"tmux-256color", false, false, true, false},
+        {"screen.xterm-256color", false, false, true, false},
+        {"linux", false, false, false, false},
+        {"vt100", false, false, false, false},
+        {"foot", false, false, false, true},
         {"weird", false, false, true, true},
     };
     for (const Case& c : kCases)
