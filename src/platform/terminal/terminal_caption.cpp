@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <string>
 
 namespace zv {
 
@@ -59,26 +60,61 @@ std::vector<std::string> WrapCaption(const std::vector<std::string>& lines, int 
     return rows;
 }
 
-void DrawCaption(const std::vector<std::string>& lines, int top, int left, int width,
-                 const TerminalColours& colours) {
+namespace {
+
+// The caption's rows, wrapped, each with whether it belongs to the caption's first
+// line; and the column they all start at.
+struct CaptionRow {
+    bool first;
+    std::string text;
+};
+std::vector<CaptionRow> RowsOf(const std::vector<std::string>& lines, int left, int width, int maxRows,
+                               int* at) {
+    std::vector<CaptionRow> rows;
+    int widest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::string& text : WrapCaption({lines[i]}, width)) {
+            if (static_cast<int>(rows.size()) >= maxRows) break;
+            widest = std::max(widest, static_cast<int>(text.size()));
+            rows.push_back({i == 0, std::move(text)});
+        }
     // Every row starts in the same column: the picture's left edge, or as far left as
     // the widest row needs.
-    std::vector<std::vector<std::string>> wrapped;
-    int widest = 0;
-    for (const std::string& line : lines) {
-        wrapped.push_back(WrapCaption({line}, width));
-        for (const std::string& row : wrapped.back()) widest = std::max(widest, static_cast<int>(row.size()));
-    }
-    const int at = std::max(0, std::min(left, width - widest));
+    *at = std::max(0, std::min(left, width - widest));
+    return rows;
+}
+
+}  // namespace
+
+void DrawCaption(const std::vector<std::string>& lines, int top, int left, int width, int maxRows,
+                 const TerminalColours& colours) {
+    int at = 0;
     int row = top;
-    for (std::size_t i = 0; i < wrapped.size(); ++i) {
-        const TerminalLook look = TextLook(colours, i == 0 ? 15 : 7, 0);
+    for (const CaptionRow& r : RowsOf(lines, left, width, maxRows, &at)) {
+        const TerminalLook look = TextLook(colours, r.first ? 15 : 7, 0);
         int pair = colours.depth == ColourDepth::None ? 0 : alloc_pair(look.fg, look.bg);
         if (pair < 0) pair = 0;
         wattr_set(stdscr, look.bold ? A_BOLD : A_NORMAL, 0, &pair);
-        for (const std::string& text : wrapped[i]) mvwaddnstr(stdscr, row++, at, text.c_str(), width - at);
+        mvwaddnstr(stdscr, row++, at, r.text.c_str(), width - at);
     }
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
+}
+
+std::string CaptionBytes(const std::vector<std::string>& lines, int top, int left, int width, int maxRows) {
+    int at = 0;
+    int row = top;
+    std::string bytes;
+    for (const CaptionRow& r : RowsOf(lines, left, width, maxRows, &at)) {
+        // The row is erased in black first (what an earlier, longer caption left goes),
+        // then the text is written in bright white (bold, 97) for the first line, light
+        // gray for the rest. Nothing is written past the text, so the last cell of the
+        // screen is never written and no terminal scrolls.
+        const std::string line = std::to_string(row++ + 1);
+        bytes += "\x1b[" + line + ";1H\x1b[0;37;40m\x1b[2K\x1b[" + line + ";" + std::to_string(at + 1) + "H" +
+                 (r.first ? "\x1b[1;97m" : "") + r.text;
+    }
+    if (!bytes.empty()) bytes += "\x1b[0m";
+    return bytes;
 }
 
 }  // namespace zv

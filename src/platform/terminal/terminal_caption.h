@@ -16,9 +16,16 @@ std::vector<std::string> WrapCaption(const std::vector<std::string>& lines, int 
 
 // Draws the caption, wrapped, into stdscr from row `top`, every row from column `left`
 // or further left where the widest would not fit: the first line of the caption in
-// white, the rest in light gray, on black. Takes as many rows as WrapCaption gives;
-// the caller keeps them free.
-void DrawCaption(const std::vector<std::string>& lines, int top, int left, int width,
+// white, the rest in light gray, on black. Takes the rows WrapCaption gives, at most
+// `maxRows`; the caller keeps them free.
+void DrawCaption(const std::vector<std::string>& lines, int top, int left, int width, int maxRows,
                  const TerminalColours& colours);
+
+// The same rows as bytes written past the terminal library, whole rows from the first
+// column, for a screen whose picture was also written past it (sixel, kitty): after
+// such a picture the library's idea of the cursor is wrong, so text it would send
+// during the picture could land in the wrong place. The display repaints the whole
+// screen when the picture ends, which takes these rows away.
+std::string CaptionBytes(const std::vector<std::string>& lines, int top, int left, int width, int maxRows);
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,10 +43,8 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
     EraseToBlack(target);
     // The caption's rows are below the picture, which is made smaller to leave them
     // (at most half the window: a picture is what the screen is for).
-    std::vector<std::string> caption = WrapCaption(vga.caption, target.width);
-    if (static_cast<int>(caption.size()) > target.height / 2)
-        caption.resize(static_cast<std::size_t>(target.height / 2));
-    const int captionRows = static_cast<int>(caption.size());
+    const int captionRows =
+        std::min(static_cast<int>(WrapCaption(vga.caption, target.width).size()), target.height / 2);
     const int captionTop = target.top + target.height - captionRows;
     CellArea window{target.top, target.left, target.height - captionRows, target.width};
 
@@ -54,7 +53,7 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
         const int cw = g.cellWidth > 0 ? g.cellWidth : 1, ch = g.cellHeight > 0 ? g.cellHeight : 2;
         const CellArea area = FitSymbols(window, cw, ch);
         DrawSymbols(vga, area, target.colours, g.linuxConsole, screen.symbols);
-        DrawCaption(caption, captionTop, area.left, target.width, target.colours);
+        DrawCaption(vga.caption, captionTop, area.left, target.width, captionRows, target.colours);
         return;
     }
     // The row a picture leaves free at the window's bottom (terminal_graphics_fit.h)
@@ -64,7 +63,6 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
     const PixelPlacement p = FitPixels(window, g.cellWidth, g.cellHeight, sixel ? g.sixelMaxWidth : 0,
                                        sixel ? g.sixelMaxHeight : 0);
     if (p.width <= 0 || p.height <= 0) return;
-    DrawCaption(caption, captionTop, p.cells.left, target.width, target.colours);
     // The marked rectangle is drawn into the picture's pixels, in the entries of its
     // palette that stand out most from what it covers.
     const std::vector<std::uint8_t> marked = vga.mark ? PixelsWithMark(vga) : std::vector<std::uint8_t>{};
@@ -78,6 +76,8 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
     } else {
         EncodeSixel(picture, p.width, p.height, raw, g.colourRegisters);
     }
+    // The caption goes past the library too, after the picture (terminal_caption.h).
+    raw += CaptionBytes(vga.caption, captionTop, p.cells.left, target.width, captionRows);
 }
 
 std::string EndGraphics(GraphicsScreen& screen) {
