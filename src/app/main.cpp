@@ -63,7 +63,7 @@ constexpr const char* kUsage =
     "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
     "second corner or the whole frame; the arrows move it, + and - change the step\n"
     "(1-10 pixels), Enter crops, Esc leaves writing nothing. The rows below the\n"
-    "picture (in a window, its title) show what moves, the step, the corners and\n"
+    "picture (in a window, also its title) show what moves, the step, the corners and\n"
     "the size. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
     "Without F-keys: Esc followed quickly by a digit 1-8, or Alt+digit, is F1-F8.\n"

@@ -8,7 +8,8 @@
 // Every display presents both while the VGA is in a graphics mode: the rectangle's
 // outline over the picture in colours that stand out from what they cover (drawn at
 // the display's own resolution where pixels are coarse, as with block symbols), the
-// caption outside the picture (rows below it in a terminal, the title of a window).
+// caption outside the picture (rows below it in a terminal; in a window, the black
+// below the picture where it fits, and the window's title).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -63,6 +63,18 @@ TEST(FrameRender, GraphicsPixelsGoThroughTheSixBitPalette) {
     }
 }
 
+TEST(FrameRender, CaptionIsRowsOfGlyphsFirstInWhiteThenGray) {
+    RgbFrame f;
+    RenderCaption({"L", "LL"}, LFont(), f);
+    ASSERT_EQ(f.width, 16);
+    ASSERT_EQ(f.height, 32);
+    EXPECT_EQ(PixelAt(f, 0, 0), StandardColour(15));
+    EXPECT_EQ(PixelAt(f, 1, 0), (Rgb8{0, 0, 0}));
+    EXPECT_EQ(PixelAt(f, 8, 0), (Rgb8{0, 0, 0})) << "beyond the first line";
+    EXPECT_EQ(PixelAt(f, 8, 16), StandardColour(7));
+    EXPECT_EQ(PixelAt(f, 15, 31), StandardColour(7));
+}
+
 // The marked rectangle's outline is white over dark pixels and black over light ones;
 // the rest of the picture is as the palette gives it.
 TEST(FrameRender, MarkedRectangleStandsOutFromWhatItCovers) {

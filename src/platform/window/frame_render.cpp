@@ -1,5 +1,7 @@
 #include "platform/window/frame_render.h"
 
+#include <algorithm>
+
 #include "platform/picture_marks.h"
 #include "platform/text_screen.h"
 #include "platform/window/font_hex.h"
@@ -66,6 +68,28 @@ void RenderGraphics(const Vga& vga, RgbFrame& out) {
     for (std::size_t i = 0; i < count; ++i)
         out.pixels[i] = i < vga.pixels.size() ? colours[vga.pixels[i]] : 0;
     if (vga.mark) DrawMark(*vga.mark, out);
+}
+
+void RenderCaption(const std::vector<std::string>& lines, const Font8x16& font, RgbFrame& out) {
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    out.width = static_cast<int>(longest) * kGlyphWidth;
+    out.height = static_cast<int>(lines.size()) * kGlyphHeight;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const std::uint32_t fg = PackRgb(StandardColour(row == 0 ? 15 : 7));
+        for (std::size_t column = 0; column < lines[row].size(); ++column) {
+            const auto& glyph = font.glyphs[static_cast<unsigned char>(lines[row][column])];
+            for (int y = 0; y < kGlyphHeight; ++y) {
+                std::uint32_t* p = &out.pixels[(row * kGlyphHeight + static_cast<std::size_t>(y)) *
+                                                   static_cast<std::size_t>(out.width) +
+                                               column * kGlyphWidth];
+                const unsigned bits = glyph[static_cast<std::size_t>(y)];
+                for (int x = 0; x < kGlyphWidth; ++x)
+                    if (bits & (0x80u >> x)) p[x] = fg;
+            }
+        }
+    }
 }
 
 void RenderScreen(const TextScreen& text, const Vga& vga, const Font8x16& font, RgbFrame& out) {

@@ -256,6 +256,22 @@ void WindowDisplay::Present(const Machine& m) {
         SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels.data(),
                           frame_.width * static_cast<int>(sizeof(std::uint32_t)));
     }
+    const std::vector<std::string> caption = m.vga.mode != 0 ? m.vga.caption : std::vector<std::string>{};
+    if (caption != caption_) {
+        caption_ = caption;
+        captionTexture_.reset();
+        if (!caption_.empty()) {
+            RgbFrame text;
+            RenderCaption(caption_, font_, text);
+            captionTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                                    SDL_TEXTUREACCESS_STATIC, text.width, text.height));
+            if (captionTexture_)
+                SDL_UpdateTexture(captionTexture_.get(), nullptr, text.pixels.data(),
+                                  text.width * static_cast<int>(sizeof(std::uint32_t)));
+            captionWidth_ = text.width;
+            captionHeight_ = text.height;
+        }
+    }
     ShowTexture();
     presented_ = m.changes;
     everPresented_ = true;
@@ -272,6 +288,12 @@ void WindowDisplay::ShowTexture() {
     if (texture_) {
         const SDL_Rect target{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    }
+    if (captionTexture_) {
+        if (const auto at = CaptionArea(area, width, height, captionWidth_, captionHeight_)) {
+            const SDL_Rect target{at->x, at->y, at->width, at->height};
+            SDL_RenderCopy(renderer_.get(), captionTexture_.get(), nullptr, &target);
+        }
     }
     SDL_RenderPresent(renderer_.get());
     unread_ = true;

@@ -88,6 +88,10 @@ class WindowDisplay : public Display {
     std::unique_ptr<SDL_Window, WindowCloser> window_;
     std::unique_ptr<SDL_Renderer, RendererCloser> renderer_;
     std::unique_ptr<SDL_Texture, TextureCloser> texture_;
+    // A picture's caption, shown below the picture where the window has room for it.
+    std::unique_ptr<SDL_Texture, TextureCloser> captionTexture_;
+    std::vector<std::string> caption_;
+    int captionWidth_ = 0, captionHeight_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
     Font8x16 font_;
     RgbFrame frame_;
