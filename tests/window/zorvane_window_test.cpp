@@ -162,5 +162,20 @@ TEST_F(ZorvaneWindow, TitleNamesTheFolderAndInTheCropEditorItsState) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "SHOT.bmp"));
 }
 
+// A close in the crop editor ends the program at once, with nothing written.
+TEST_F(ZorvaneWindow, ClosingTheWindowInTheCropEditorWritesNothing) {
+    ZV_NEED_X_SERVER(server);
+    std::vector<std::uint8_t> grab = {0x00, 0x0A, 200, 0};
+    grab.resize(4 + 320 * 200, 5);
+    WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
+    WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
+    Launch(server, ZV_WINDOW_BINARY, {(folder.path() / "SHOT.BSV").string()});
+    ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "60", "F6", "Return"}));
+    ASSERT_EQ(FindWindow(server->connection(), "Crop: press 1, 2 or 3 to move", 10s), window);
+    AskToClose(server->connection(), window);
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"SHOT.BSV", "SHOT.PAL"}));
+}
+
 }  // namespace
 }  // namespace zv::test
