@@ -4,6 +4,7 @@
 
 #include "image/formats.h"
 #include "platform/console.h"
+#include "platform/file_names.h"
 #include "platform/graphics.h"
 #include "records/session.h"
 #include "ui/file_page.h"
@@ -11,12 +12,35 @@
 
 namespace zv {
 
-void StartBrowser(Session& s) {
-    // Every run starts from the same records: the BMP list, page 1, slot 1, no marks.
+namespace {
+
+// The position of a listed name: the name as given, else the one that differs only
+// in letter case, as the file services find names.
+bool FindName(BrowserState& b, const std::string& name) {
+    for (const bool exact : {true, false})
+        for (int page = 1; page <= kPages; ++page)
+            for (int slot = 1; slot <= kSlots; ++slot) {
+                const std::string& listed = FileNameAt(b, page, slot);
+                if (listed.empty() || !(exact ? listed == name : EqualIgnoringCase(listed, name))) continue;
+                b.page = page;
+                b.slot = slot;
+                b.previousSlot = slot;
+                return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+void StartBrowser(Session& s, const std::string& type, const std::string& name) {
+    // Every run starts from the same records: page 1, slot 1, no marks, the BMP list
+    // unless the command line named a file of another type.
     s.browser = BrowserState{};
     s.image = ImageStore{};
+    s.browser.fileType = type;
     DrawMainScreen(s);
     SearchFiles(s, Listed(s.browser).extension);
+    if (!name.empty()) FindName(s.browser, name);
     MoveHighlight(s);
     // Drawn once more so the status line shows the title again, which the search
     // emptied; unless the search had something to say (a list cut at 800 names).

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 namespace zv {
 struct Session;
 // The program: start-up, the command loop until the quit prompt gets a Y, the exit.
@@ -7,7 +8,9 @@ struct Session;
 // only ends that command.
 void RunBrowser(Session& s);
 // The pieces of RunBrowser, for callers that drive the loop themselves.
-void StartBrowser(Session& s);  // fresh records, the browser drawn, the BMP files listed
+// Fresh records, the browser drawn, the files of `type` listed; the cursor on `name`
+// when the list holds it, else on the first name.
+void StartBrowser(Session& s, const std::string& type = "BMP", const std::string& name = "");
 // One turn of the command loop; returns false when the user has chosen to quit.
 bool RunTurn(Session& s);
 // The part of a turn after its poll: lastKey tested against every row of the

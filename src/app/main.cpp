@@ -16,10 +16,11 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/browser.h"
 #include "app/display_choice.h"
-#include "app/start_options.h"
+#include "app/start_arguments.h"
 #include "cli/commands.h"
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
@@ -32,14 +33,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zorvane [--window | --terminal] [--colours standard|readable]\n"
-    "       zorvane --help | --version\n"
+    "Usage: zorvane [--window | --terminal] [--colours standard|readable] [FOLDER | FILE]\n"
+    "       zorvane --help | -h | --version\n"
     "       zorvane info|convert|palette ... FILE...   (commands for scripts, below)\n"
     "\n"
     "Zorvane browses, views and converts 256-colour images of up to 320 x 200 pixels:\n"
     "BMP, colour-mapped TGA, BSV screen snapshots, palette and gray PNG, GIF and PCX,\n"
-    "every palette kept exactly. It works on the files of the current folder, full\n"
-    "screen in this terminal, and keeps no settings.\n"
+    "every palette kept exactly. It works on the files of one folder: FOLDER, the\n"
+    "folder of FILE (a file of those types: its type is listed and the cursor put on\n"
+    "it), or else the current folder. It runs full screen in this terminal, names the\n"
+    "folder and the type listed in the terminal's title (not inside tmux or screen),\n"
+    "and keeps no settings. \"--\" ends the options.\n"
     "With --window, as zorvane-window, or started without a terminal, it opens a window\n"
     "of its own instead (Alt+Enter: full screen); --terminal keeps it in the terminal.\n"
     "--colours readable (or ZORVANE_COLOURS=readable) draws the dialogs in dark ink on\n"
@@ -67,8 +71,10 @@ constexpr const char* kUsage =
     "In the dialogs and the scale prompt: Up and Down choose, Enter takes it, Esc\n"
     "leaves without doing anything.\n"
     "In the crop editor (F6 on a BSV file): 1, 2 or 3 chooses the first corner, the\n"
-    "second corner or the whole frame; the arrows move it, + and - change the step,\n"
-    "Enter crops. In a view, Esc stops the drawing and any key goes back.\n"
+    "second corner or the whole frame; the arrows move it, + and - change the step\n"
+    "(1-10 pixels), Enter crops, Esc leaves writing nothing. The rows below the\n"
+    "picture (in a window, also its title) show what moves, the step, the corners and\n"
+    "the size. In a view, Esc stops the drawing and any key goes back.\n"
     "\n"
     "A conversion to the type listed rewrites the source itself; a listing holds the\n"
     "first 800 names of the folder (/ reaches the rest).\n"
@@ -108,18 +114,19 @@ zv::StartingPoint Here() {
 #ifndef ZV_WINDOW_PROGRAM
 // The terminal program does not carry the window display and the libraries under it
 // (they would cost every start in a terminal tens of libraries and milliseconds): a
-// window is the program beside it, zorvane-window, started in its place. Returns only
-// when that program cannot be started, with the reason.
-std::string StartWindowProgram(zv::ColourScheme colours) {
+// window is the program beside it, zorvane-window, started in its place on the same
+// folder or file. Returns only when that program cannot be started, with the reason.
+std::string StartWindowProgram(const std::string& path, zv::ColourScheme colours) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "cannot find zorvane-window: " + ec.message();
-    const std::string program = (self.parent_path() / "zorvane-window").string();
-    char option[] = "--window";
-    char colourOption[] = "--colours=readable";
-    char* const args[] = {const_cast<char*>(program.c_str()), option,
-                          colours == zv::ColourScheme::Readable ? colourOption : nullptr, nullptr};
-    execv(program.c_str(), args);
+    std::string program = (self.parent_path() / "zorvane-window").string();
+    std::string option = "--window", colourOption = "--colours=readable", end = "--", named = path;
+    std::vector<char*> args{program.data(), option.data()};
+    if (colours == zv::ColourScheme::Readable) args.push_back(colourOption.data());
+    if (!named.empty()) args.insert(args.end(), {end.data(), named.data()});
+    args.push_back(nullptr);
+    execv(program.c_str(), args.data());
     // Where only the terminal program's package is installed, the window is a package
     // away: say which, not just that a file is missing.
     if (errno == ENOENT) return "zorvane-window is not installed (it comes in the zorvane-window package)";
@@ -130,14 +137,15 @@ std::string StartWindowProgram(zv::ColourScheme colours) {
 // The chosen display, or null after saying why none could start. A window that cannot
 // open says so and leaves the screen to the terminal; without a terminal either, it
 // says so in a message box, as a program started from a desktop menu has no other way.
-std::unique_ptr<zv::Display> StartDisplay(const zv::StartOptions& options) {
+// `start` names the folder or file the command line named, for the window program.
+std::unique_ptr<zv::Display> StartDisplay(const zv::StartArguments& start) {
     const zv::StartingPoint at = Here();
     std::string error;
-    if (zv::ChooseDisplay(options.display, at) == zv::DisplayKind::Window) {
+    if (zv::ChooseDisplay(start.display, at) == zv::DisplayKind::Window) {
 #ifdef ZV_WINDOW_PROGRAM
         if (auto window = zv::WindowDisplay::Start({}, &error)) return window;
 #else
-        error = StartWindowProgram(options.colours);
+        error = StartWindowProgram(start.path, start.colours);
 #endif
         if (!at.hasTerminal) {
 #ifdef ZV_WINDOW_PROGRAM
@@ -153,8 +161,7 @@ std::unique_ptr<zv::Display> StartDisplay(const zv::StartOptions& options) {
     return terminal;
 }
 
-// The whole usage: on standard output for --help, on standard error for a wrong
-// argument.
+// The whole usage, for --help.
 void PrintUsage(std::FILE* to) {
     std::fprintf(to, "%s\n%s\nThe manual page zorvane(1) tells the rest.\n", kUsage, zv::kScriptCommandsHelp);
 }
@@ -165,18 +172,16 @@ int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
     if (argc > 1 && zv::IsScriptCommand(argv[1]))
         return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
-    std::string why;
-    const std::optional<zv::StartOptions> options =
-        zv::ReadStartOptions({argv + 1, argv + argc}, std::getenv("ZORVANE_COLOURS"), &why);
-    if (!options) {
-        PrintUsage(stderr);  // which lists what is taken
+    const zv::StartArguments start = zv::ReadStartArguments({argv + 1, argv + argc}, std::getenv("ZORVANE_COLOURS"));
+    if (!start.error.empty()) {
+        std::fprintf(stderr, "zorvane: %s\nTry 'zorvane --help'\n", start.error.c_str());
         return 2;
     }
-    if (options->help) {
+    if (start.help) {
         PrintUsage(stdout);
         return 0;
     }
-    if (options->version) {
+    if (start.version) {
         std::puts("zorvane " ZV_VERSION);
         return 0;
     }
@@ -184,18 +189,22 @@ int main(int argc, char** argv) {
     // The session holds the whole image store and name table: too big for the stack.
     auto session = std::make_unique<zv::Session>();
     zv::Session& s = *session;
-    s.machine.folder = ".";
-    s.machine.colours = options->colours;
+    s.machine.folder = start.folder;
+    s.machine.colours = start.colours;
     std::error_code ec;
     std::filesystem::directory_iterator probe(s.machine.folder, ec);
-    if (ec) return Fail("cannot read the current folder: " + ec.message());
+    if (ec) {
+        return Fail(start.folder == "."
+                        ? "cannot read the current folder: " + ec.message()
+                        : "cannot read the folder '" + start.folder.string() + "': " + ec.message());
+    }
 
-    std::unique_ptr<zv::Display> display = StartDisplay(*options);
+    std::unique_ptr<zv::Display> display = StartDisplay(start);
     if (!display) return 1;
     s.machine.display = display.get();
 
     try {
-        zv::StartBrowser(s);
+        zv::StartBrowser(s, start.type, start.name);
         // What an earlier run that crashed left half-written; never a file of this run.
         // Swept once the first screen is shown: the sweep reads the whole folder, as
         // the listing just did, and the listing never shows such hidden names.

@@ -5,20 +5,6 @@
 #include "records/session.h"
 
 namespace zv {
-namespace {
-
-// The type code a name's extension stands for, in any letter case, as the browser
-// lists the files of each type.
-std::string TypeOfName(std::string_view name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos) return "";
-    for (const ImageFormat& format : ImageFormats()) {
-        if (format.readable && EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
-    }
-    return "";
-}
-
-}  // namespace
 
 std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments) {
     // The folders are made absolute here, once, so that no file service has to ask for

@@ -9,6 +9,7 @@
 #include "image/codecs/tga_format.h"
 #include "image/picture_file.h"
 #include "image/snapshot.h"
+#include "platform/file_names.h"
 #include "platform/vga_modes.h"
 #include "records/session.h"
 
@@ -185,5 +186,14 @@ void SaveAs(Session& s, const ImageFormat& format) {
 }
 
 bool LoadListed(Session& s) { return LoadAs(s, Listed(s.browser)); }
+
+std::string TypeOfName(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return "";
+    for (const ImageFormat& format : kFormats) {
+        if (format.readable && EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
+    }
+    return "";
+}
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 // a new row over its codec.
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,5 +81,9 @@ bool LoadAs(Session& s, const ImageFormat& format);
 void SaveAs(Session& s, const ImageFormat& format);
 // The reader of the listed type.
 bool LoadListed(Session& s);
+
+// The type code a file name's extension stands for, in any letter case, as the
+// browser lists the files of each type; "" for any other name.
+std::string TypeOfName(std::string_view name);
 
 }  // namespace zv

@@ -28,13 +28,14 @@ namespace zv {
 
 namespace {
 
-// A snapshot source passes through the crop editor on its way into the store.
+// A snapshot source passes through the crop editor on its way into the store; Esc
+// there leaves it, like a refused file, with nothing to write.
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
     if (!LoadAs(s, source)) return false;
     if (source.snapshot) {
         ShowBsvView(s);
-        EditCrop(s);
+        return EditCrop(s);
     }
     return true;
 }

@@ -7,7 +7,8 @@ bool ChooseSaveType(Session& s);
 
 // Converts currentName from fileType to saveType through the store; a snapshot source
 // passes through the crop editor. Returns false when the source was refused by its
-// reader (after the reader's message): nothing is written then. Leaves the text screen.
+// reader (after the reader's message) or the crop was cancelled: nothing is written
+// then, and the status line says why. Leaves the text screen.
 bool ConvertFile(Session& s);
 // F6: the file under the cursor when nothing is tagged, otherwise every tagged file.
 void ConvertCommand(Session& s);

@@ -1,15 +1,20 @@
+// SPDX-License-Identifier: MIT
 // The crop editor: a frame over the snapshot on the graphics screen, moved and resized
-// from the keyboard; Enter reads the framed pixels back into the store.
+// from the keyboard; Enter reads the framed pixels back into the store, Esc leaves
+// with nothing taken.
 #include "ops/crop.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/vga_modes.h"
+#include "platform/picture_marks.h"
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -76,41 +81,60 @@ bool ApplyArrow(Frame& f, const std::string& pressed) {
     }
 }
 
-// Returns whether a corner moved.
-bool ApplyKey(Frame& f, const std::string& key) {
+void ApplyKey(Frame& f, const std::string& key) {
     if (key == "+" && f.step < 10) ++f.step;
     if (key == "-" && f.step > 1) --f.step;
     if (key == "1") f.mode = 1;
     if (key == "2") f.mode = 2;
     if (key == "3") f.mode = 3;
-    return ApplyArrow(f, key);
+    ApplyArrow(f, key);
+}
+
+// What the editor shows beside the picture: what the arrows move, the step, the two
+// corners as they stand and the size of the rectangle between them; then its keys.
+std::vector<std::string> CropCaption(const Frame& f) {
+    static const char* const kMoving[] = {"press 1, 2 or 3 to move", "moving corner 1", "moving corner 2",
+                                          "moving the frame"};
+    auto point = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    const int width = std::abs(f.right - f.left) + 1, height = std::abs(f.bottom - f.top) + 1;
+    return {std::string("Crop: ") + kMoving[f.mode] + ", step " + std::to_string(f.step) + ", " +
+                point(f.left, f.top) + " to " + point(f.right, f.bottom) + ", " + std::to_string(width) +
+                " x " + std::to_string(height),
+            "1 corner 1  2 corner 2  3 frame  arrows move  + - step  Enter crop  Esc cancel"};
 }
 
 }  // namespace
 
-void EditCrop(Session& s) {
+bool EditCrop(Session& s) {
     Machine& m = s.machine;
     BrowserState& b = s.browser;
-    ImageStore& im = s.image;
     Frame f;
     b.lastKey = "";
-    while (b.lastKey != key::Enter) {
+    // The frame and the caption are shown by the display with the snapshot, not drawn
+    // into it (platform/picture_marks.h), so the screen keeps the snapshot's pixels for
+    // the crop to read, and a move needs no redraw. They stand before every poll, so
+    // they are on the screen when a key is read.
+    for (;;) {
+        MarkRect(m, f.left, f.top, f.right, f.bottom);
+        SetCaption(m, CropCaption(f));
         b.lastKey = PollKey(m);
-        const Frame before = f;
-        // A mode or step change leaves the screen alone; a move wipes the old frame.
-        // It is drawn over in colour 0 first, as the screen is around a snapshot
-        // smaller than the area, then the snapshot is put back over it.
-        if (ApplyKey(f, b.lastKey)) {
-            DrawBox(m, before.right, before.bottom, before.left, before.top, 0, false);
-            PutGrab(m, 0, 0, std::span<const std::uint8_t>(im.grabBuffer));
+        if (b.lastKey == key::Enter) break;
+        if (b.lastKey == key::Esc) {
+            ClearMarks(m);
+            DrawMainScreen(s);
+            DrawFilePage(s);
+            SetStatusMessage(b, "Crop cancelled: nothing written");
+            ShowStatus(s);
+            return false;
         }
-        DrawBox(m, f.right, f.bottom, f.left, f.top, 15, false);
+        ApplyKey(f, b.lastKey);
     }
-
+    ClearMarks(m);
     // The corners may have crossed in modes 1 and 2; the crop is the rectangle between
     // them whichever is which, so its size is always positive.
     KeepRectangle(s, std::min(f.left, f.right), std::min(f.top, f.bottom), std::max(f.left, f.right),
                   std::max(f.top, f.bottom));
+    return true;
 }
 
 void KeepRectangle(Session& s, int x1, int y1, int x2, int y2) {

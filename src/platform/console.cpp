@@ -55,6 +55,8 @@ void SetTextMode(Machine& m) {
     m.vga.width = 0;
     m.vga.height = 0;
     m.vga.pixels.clear();
+    m.vga.mark.reset();
+    m.vga.caption.clear();
     m.text.fg = 7;
     m.text.bg = 0;
     FillText(m.text);

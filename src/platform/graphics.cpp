@@ -71,6 +71,8 @@ void SetScreenMode(Machine& m, int mode) {
     m.vga.height = SizeOfMode(mode).height;
     m.vga.pixels.assign(static_cast<std::size_t>(m.vga.width) * static_cast<std::size_t>(m.vga.height), 0);
     m.vga.palette = DefaultPalette();
+    m.vga.mark.reset();
+    m.vga.caption.clear();
     MarkChanged(m);
 }
 

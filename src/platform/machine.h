@@ -35,8 +35,16 @@ struct Machine {
     bool polledKey = false;           // the previous PollKey returned a key
     FramePace frames;                 // when work that reads no keys next presents
     ColourScheme colours = ColourScheme::Standard;  // the dialogs' colours (SetColour)
+    // What the user sees the program as working on, for the display's window or
+    // terminal title ("" leaves the display's own).
+    std::string title;
 };
 
 inline void MarkChanged(Machine& m) { ++m.changes; }
+inline void SetTitle(Machine& m, const std::string& title) {
+    if (m.title == title) return;
+    m.title = title;
+    MarkChanged(m);
+}
 
 }  // namespace zv

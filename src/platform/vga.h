@@ -3,6 +3,8 @@
 // 256-entry palette of 6-bit components.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -12,11 +14,23 @@ struct Rgb6 {
     bool operator==(const Rgb6&) const = default;
 };
 
+// A rectangle of screen pixels, both corners included.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 struct Vga {
     int mode = 0;                      // 0 text, 12 = 640x480x16, 13 = 320x200x256
     int width = 0, height = 0;         // 0 x 0 in text mode
     std::vector<std::uint8_t> pixels;  // width * height colour indexes, row by row
     std::array<Rgb6, 256> palette{};   // the DAC
+    // What a display shows with the picture while the user works on it, not part of
+    // the framebuffer (platform/picture_marks.h): a rectangle being chosen, drawn over
+    // the picture, and lines of text shown beside or below it, never over it. A mode
+    // set takes both away.
+    std::optional<PixelRect> mark;
+    std::vector<std::string> caption;
 };
 
 // The default palette a graphics mode starts with (the standard 16 colours first).

@@ -1,6 +1,7 @@
 #include "ui/file_page.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/listing.h"
+#include "platform/machine.h"
 #include "records/session.h"
 #include "ui/main_screen.h"
 #include "ui/tags.h"
@@ -100,9 +102,22 @@ void SearchFiles(Session& s, std::string_view extension) {
     // The names after the 800th cannot be reached: the status line says so, until the
     // next message takes its place.
     const bool cut = listing.matching > kListed;
-    SetStatusMessage(b, cut ? ListingCutMessage(listing.names.size(), listing.matching, b.fileType) : "");
+    SetStatusMessage(b, cut          ? ListingCutMessage(listing.names.size(), listing.matching, b.fileType)
+                        : total == 0 ? "No " + b.fileType + " files here"
+                                     : "");
     ShowStatus(s);
     DrawFilePage(s);
+    SetTitle(s.machine, ListingTitle(s.machine.folder, b.fileType));
+}
+
+std::string ListingTitle(const std::filesystem::path& folder, const std::string& fileType) {
+    std::error_code ec;
+    std::filesystem::path shown = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec) shown = folder;
+    std::string text = shown.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    // The dash is an em dash, in UTF-8 as the displays take titles.
+    return "Zorvane \xE2\x80\x94 " + text + " (" + fileType + ")";
 }
 
 void DrawFilePage(Session& s) {

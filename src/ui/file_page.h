@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 namespace zv {
@@ -8,11 +9,14 @@ struct Session;
 // The tags stay with their names (ui/tags.h). The page and slot are kept within the
 // new list (the last page, its last name) when it has become shorter. The status line
 // is left empty, or, when more files matched than are listed, says so:
-// "800 of 8000 BMP files listed".
+// "800 of 8000 BMP files listed"; an empty list says "No BMP files here". The
+// display's title becomes the ListingTitle.
 void SearchFiles(Session& s, std::string_view extension);
 // The wildcard pattern a name filter lists by: the filter itself, or, when it has no
 // wildcard, "*filter*" (the names that contain it).
 std::string ListingPattern(const std::string& filter);
+// "Zorvane — /home/ann/pictures (BMP)": the folder, absolute, and the type listed.
+std::string ListingTitle(const std::filesystem::path& folder, const std::string& fileType);
 void DrawFilePage(Session& s);   // the 80 cells of `page` and the page indicator
 void MoveHighlight(Session& s);  // un-highlights previousSlot, highlights slot
 // Moves the cursor `step` names on through the whole list, across pages, and draws

@@ -111,7 +111,7 @@ TEST(Delete, OnAnEmptyEntryNothingIsAsked) {
     const auto changes = f.t.machine.changes;
     f.Turn({"D"});
     EXPECT_EQ(f.t.machine.changes, changes);
-    EXPECT_EQ(test::RowUtf8(f.text, 25, 2, 7), "Zorvane");
+    EXPECT_EQ(test::RowUtf8(f.text, 25, 2, 17), "No BMP files here");
 }
 
 // The message, and the list searched again: the vanished name is no longer shown and

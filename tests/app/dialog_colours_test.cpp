@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/file_type_dialog.h"
-#include "app/start_options.h"
+#include "app/start_arguments.h"
 #include "image/file_info.h"
 #include "ops/convert.h"
 #include "platform/keys.h"
@@ -101,22 +101,14 @@ TEST(StartOptions, TakeTheDisplayAndTheColoursFromArgumentsOrTheEnvironment) {
         {{"--bold"}, nullptr, false, "", ColourScheme::Standard},
     };
     for (const Case& c : kCases) {
-        std::vector<char*> argv;
         std::string shown;
-        for (const std::string& a : c.args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-            shown += a + " ";
-        }
+        for (const std::string& a : c.args) shown += a + " ";
         SCOPED_TRACE(shown + (c.variable ? std::string("ZORVANE_COLOURS=") + c.variable : ""));
-        std::string why;
-        const std::optional<StartOptions> o = ReadStartOptions(argv, c.variable, &why);
-        ASSERT_EQ(o.has_value(), c.valid) << why;
-        if (!o) {
-            EXPECT_FALSE(why.empty());
-            continue;
-        }
-        EXPECT_EQ(o->display, c.display);
-        EXPECT_EQ(o->colours, c.colours);
+        const StartArguments o = ReadStartArguments(c.args, c.variable);
+        ASSERT_EQ(o.error.empty(), c.valid) << o.error;
+        if (!o.error.empty()) continue;
+        EXPECT_EQ(o.display, c.display);
+        EXPECT_EQ(o.colours, c.colours);
     }
 }
 

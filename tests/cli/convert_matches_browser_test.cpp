@@ -120,9 +120,10 @@ struct Case {
     std::vector<BrowserStep> steps;
     std::vector<std::string> outputs;
     // What the browser's steps start from, when not the same sources. The program
-    // converts a snapshot whole, while the browser's F6 passes it through the crop
-    // editor, whose frame ends up on the crop's edges; so a snapshot's outputs are
-    // compared with those the browser writes from a TGA of the same picture.
+    // converts a snapshot at its own size, while the browser's F6 passes it through
+    // the crop editor, whose Enter at once keeps the whole 320 x 200 area; so a
+    // snapshot's outputs are compared with those the browser writes from a TGA of the
+    // same picture.
     std::vector<SourceFile> browserSources = {};
 };
 

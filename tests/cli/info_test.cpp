@@ -133,12 +133,11 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.out.find("zorvane info [--json] FILE..."), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("zorvane convert --to bmp|tga|bsv"), std::string::npos) << help.out;
-    // A wrong option gets the same usage on standard error, the commands "below" included.
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--bogus"}, {"--help", "x"}}) {
-        const ProgramRun run = RunZorvane(folder.path(), wrong);
-        EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.err, help.out) << wrong[0];
-    }
+    // A wrong option or name outside the commands is told in one line, with the way
+    // to the help.
+    const ProgramRun bogus = RunZorvane(folder.path(), {"--bogus"});
+    EXPECT_EQ(bogus.exitStatus, 2);
+    EXPECT_EQ(bogus.err, "zorvane: unknown option '--bogus'\nTry 'zorvane --help'\n");
 }
 
 }  // namespace

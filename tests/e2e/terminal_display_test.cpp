@@ -441,6 +441,46 @@ TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
     ASSERT_NE(under, std::string::npos);
     EXPECT_LT(under, sent.find("\"1;1;640;480"));
     display->Shutdown();
+// A picture's caption stands in the rows below it, with each symbols or sixel picture:
+// a shorter caption leaves nothing of a longer one, and the rows go with the picture.
+TEST_F(DisplayOnPty, CaptionRowsFollowThePictureAndGoWithIt) {
+    GraphicsSupport sixel;
+    sixel.protocol = GraphicsProtocol::Sixel;
+    sixel.cellWidth = 10;
+    sixel.cellHeight = 20;
+    GraphicsSupport symbols;
+    symbols.protocol = GraphicsProtocol::Symbols;
+    for (const GraphicsSupport& kind : {sixel, symbols}) {
+        SCOPED_TRACE(kind.protocol == GraphicsProtocol::Sixel ? "sixel" : "symbols");
+        auto display = Start("xterm-256color", "truecolor", kind);
+        ASSERT_TRUE(display);
+        m.vga.mode = 13;
+        m.vga.width = 320;
+        m.vga.height = 200;
+        m.vga.pixels.assign(320 * 200, 9);
+        m.vga.caption = {"Crop: a much longer first line than the next", "1 corner 1  Esc cancel"};
+        MarkChanged(m);
+        Show(*display);
+        m.vga.caption = {"Crop: short", "1 corner 1  Esc cancel"};
+        MarkChanged(m);
+        Show(*display);
+        auto trimmed = [&](int row) {
+            std::string text = term.Row(row);
+            text.erase(0, text.find_first_not_of(' '));
+            text.erase(text.find_last_not_of(' ') + 1);
+            return text;
+        };
+        EXPECT_EQ(trimmed(24), "Crop: short");
+        EXPECT_EQ(trimmed(25), "1 corner 1  Esc cancel");
+        EXPECT_EQ(term.Cell(24, static_cast<int>(term.Row(24).find('C')) + 1).fg, (Rgb{255, 255, 255}));
+        m.vga.mode = 0;
+        m.vga.caption.clear();
+        Fill('t', 7, 0);
+        Show(*display);
+        EXPECT_EQ(term.Row(24), std::string(80, 't'));
+        EXPECT_EQ(term.Row(25), std::string(80, 't'));
+        display->Shutdown();
+    }
 }
 
 TEST_F(DisplayOnPty, ALateAnswerToTheStartUpQuestionsNeverReachesTheKeys) {

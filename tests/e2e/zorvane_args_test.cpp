@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/test_session.h"
 
 namespace zv::test {
 namespace {
@@ -74,14 +77,57 @@ TEST(Arguments, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(version.err, "");
 }
 
-TEST(Arguments, AnythingElseGetsTheUsageOnStandardErrorAndStatus2) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"photo.bmp"}, {"-h"}, {"--help", "extra"}, {"--colour=none"}, {""}}) {
-        Outcome run = RunWithoutTerminal(args);
-        EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_EQ(run.out, "") << args[0];
-        EXPECT_NE(run.err.find("Usage: zorvane"), std::string::npos) << args[0];
+// Each argument is taken or refused before any screen. A refusal is one line naming
+// the argument and a pointer to the help, status 2; arguments that are taken get as
+// far as the terminal, which these runs lack (status 1).
+TEST(Arguments, CommandLineCases) {
+    TempFolder folder;
+    const std::string dir = folder.path().string();
+    WriteFileText(folder.path(), "PIC.BMP", "");
+    WriteFileText(folder.path(), "notes.txt", "");
+    WriteFileText(folder.path(), "-dash.tga", "");
+    std::filesystem::create_directory(folder.path() / "sub");
+    const std::string kNoTerminal = "zorvane: needs a terminal: its input and output are not one\n";
+    auto refused = [](const std::string& why) { return "zorvane: " + why + "\nTry 'zorvane --help'\n"; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the whole of standard error
+    };
+    const Case kCases[] = {
+        {{"-x"}, 2, refused("unknown option '-x'")},
+        {{"--colour=none"}, 2, refused("unknown option '--colour=none'")},
+        {{dir, "--frobnicate"}, 2, refused("unknown option '--frobnicate'")},
+        {{dir + "/nope.bmp"}, 2, refused("no such folder or file: '" + dir + "/nope.bmp'")},
+        {{""}, 2, refused("an empty name is no folder or file: ''")},
+        {{dir + "/notes.txt"},
+         2,
+         refused("neither a folder nor a BMP, TGA or BSV file: '" + dir + "/notes.txt'")},
+        {{dir, dir + "/sub"}, 2, refused("one folder or file only, not also '" + dir + "/sub'")},
+        {{"--window", "--terminal"}, 2, refused("--window and --terminal cannot go together")},
+        {{dir}, 1, kNoTerminal},
+        {{dir + "/sub/"}, 1, kNoTerminal},
+        {{dir + "/PIC.BMP"}, 1, kNoTerminal},
+        {{"--terminal", dir + "/PIC.BMP"}, 1, kNoTerminal},
+        {{"--", dir + "/-dash.tga"}, 1, kNoTerminal},
+    };
+    for (const Case& c : kCases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += "[" + a + "] ";
+        SCOPED_TRACE(shown);
+        Outcome run = RunWithoutTerminal(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
     }
+}
+
+TEST(Arguments, ShortHelpIsTheHelp) {
+    const Outcome help = RunWithoutTerminal({"--help"});
+    const Outcome h = RunWithoutTerminal({"-h"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, help.out);
+    EXPECT_NE(h.out.find("[FOLDER | FILE]"), std::string::npos) << h.out;
 }
 
 TEST(Arguments, WithoutATerminalItSaysSoAndEnds) {

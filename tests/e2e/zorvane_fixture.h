@@ -27,6 +27,8 @@ struct Options {
     std::string locale = "C.UTF-8";
     bool jobControl = false;
     std::optional<uid_t> user;
+    std::vector<std::string> arguments;  // after the program's name
+    std::vector<std::string> env;        // more of the environment, NAME=value
 };
 
 inline Options Sized(int rows, int columns) {
@@ -76,16 +78,21 @@ class Zorvane : public ::testing::Test {
         modesBefore = term->Modes();
         PtyTerminal::Launch launch;
         launch.argv = {ZV_BINARY};
+        launch.argv.insert(launch.argv.end(), o.arguments.begin(), o.arguments.end());
         launch.folder = folder.path().string();
         launch.env = {"TERM=" + o.type, "LANG=" + o.locale, "PATH=/usr/bin:/bin"};
         if (!o.colourTerm.empty()) launch.env.push_back("COLORTERM=" + o.colourTerm);
+        launch.env.insert(launch.env.end(), o.env.begin(), o.env.end());
         launch.jobControl = o.jobControl;
         launch.user = o.user;
         term->Spawn(launch);
     }
     void StartBrowser(Options o = {}) {
         Start(o);
-        ASSERT_TRUE(term->WaitForText("Zorvane")) << term->Screen();
+        // The status line shows the title, or says that the list is empty.
+        ASSERT_TRUE(term->WaitUntil([&] {
+            return term->Contains("Zorvane") || term->Contains("files here");
+        })) << term->Screen();
         ASSERT_TRUE(term->WaitForText("Page 1 of")) << term->Screen();
     }
 

@@ -127,6 +127,7 @@ TEST_F(Zorvane, EscThenNStaysEscThenYQuitsAndGivesTheTerminalBack) {
 }
 
 TEST_F(Zorvane, ASmallTerminalAsksToBeEnlargedAndCarriesOnWhenItIs) {
+    AddFiles(1);  // a list, so that the status line shows the title
     Start(Sized(20, 60));
     ASSERT_TRUE(term->WaitForText("Please enlarge the terminal")) << term->Screen();
     EXPECT_TRUE(term->WaitForText("(now 60 x 20).")) << term->Screen();
@@ -216,6 +217,7 @@ TEST_F(Zorvane, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
 TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     Options job;
     job.jobControl = true;
+    AddFiles(1);  // a list, so that the status line shows the title
     StartBrowser(job);
     term->Char('z', VTERM_MOD_CTRL);
     ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();

@@ -309,10 +309,12 @@ TEST_F(ConvertTest, SnapshotSourcePassesThroughTheCrop) {
     ASSERT_EQ(whole.width, 320);
     ASSERT_EQ(whole.height, 200);
     EXPECT_EQ(whole.palette, source.palette);
-    EXPECT_EQ(whole.at(0, 0), 15);
-    EXPECT_EQ(whole.at(319, 120), 15);
+    // The editor's frame is no part of the picture: its edges are the snapshot's own.
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(whole.at(x, 0), source.at(x, 0)) << "row 0, " << x;
+    for (int y = 0; y < 50; ++y) ASSERT_EQ(whole.at(0, y), source.at(0, y)) << "column 0, " << y;
     EXPECT_EQ(whole.at(5, 5), source.at(5, 5));
-    EXPECT_EQ(whole.at(150, 100), 0) << "the screen beyond the snapshot";
+    EXPECT_EQ(whole.at(319, 120), 0) << "the screen beyond the snapshot";
+    EXPECT_EQ(whole.at(150, 199), 0) << "the screen beyond the snapshot";
 
     // Cropped to (1, 1)-(99, 49) with the keys and saved as TGA.
     std::vector<std::string> keys{key::Down, key::Enter, "1", key::Right, key::Down, "2"};
@@ -324,10 +326,32 @@ TEST_F(ConvertTest, SnapshotSourcePassesThroughTheCrop) {
     const Picture part = Decode("ORIG.tga");
     ASSERT_EQ(part.width, 99);
     ASSERT_EQ(part.height, 49);
-    EXPECT_EQ(part.at(0, 0), 15);
-    EXPECT_EQ(part.at(98, 48), 15);
-    for (int y = 1; y < 48; ++y)
-        for (int x = 1; x < 98; ++x) ASSERT_EQ(part.at(x, y), source.at(x + 1, y + 1)) << x << "," << y;
+    for (int y = 0; y < 49; ++y)
+        for (int x = 0; x < 99; ++x) ASSERT_EQ(part.at(x, y), source.at(x + 1, y + 1)) << x << "," << y;
+}
+
+// Esc in the crop editor leaves it without writing, whatever was chosen to write.
+TEST_F(ConvertTest, EscInTheCropEditorWritesNothing) {
+    const Picture source = MakePicture(60, 40, [](int x, int y) { return (x + 3 * y) % 200 + 20; });
+    WriteBmp("ORIG.BMP", source);
+    Browse("BMP");
+    PointAt(1, 1);
+    PressF6(toBsv);
+    const std::set<std::string> before = Names();
+    const auto bsv = ReadFile(folder / "ORIG.bsv");
+    Browse("BSV");
+    PointAt(1, 1);
+    for (const std::vector<std::string>& choice :
+         {std::vector<std::string>{key::Enter}, std::vector<std::string>{key::Down, key::Down, key::Enter}}) {
+        std::vector<std::string> keys = choice;
+        keys.insert(keys.end(), {"1", key::Right, key::Esc});
+        PressF6(keys);
+        ExpectBrowserBackOn(1, 1);
+        EXPECT_EQ(StatusText(), "Crop cancelled: nothing written");
+        EXPECT_EQ(Names(), before);
+        EXPECT_EQ(ReadFile(folder / "ORIG.bsv"), bsv);
+        EXPECT_EQ(s.browser.lastKey, "") << "the Esc does not reach the quit prompt";
+    }
 }
 
 // Snapshot to snapshot: the crop is drawn again in the snapshot's own mode and saved
@@ -355,11 +379,8 @@ TEST_F(ConvertTest, SnapshotToSnapshotReplacesThePair) {
     EXPECT_EQ(Word(data, 0), 800);
     EXPECT_EQ(Word(data, 2), 50);
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const bool outline = x == 0 || y == 0 || x == 99 || y == 49;
-            ASSERT_EQ(data[4 + static_cast<std::size_t>(y * 100 + x)], outline ? 15 : source.at(x, y))
-                << x << "," << y;
-        }
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(data[4 + static_cast<std::size_t>(y * 100 + x)], source.at(x, y)) << x << "," << y;
 }
 
 class BatchTest : public ConvertTest {

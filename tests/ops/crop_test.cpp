@@ -17,14 +17,16 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
 
 class CropTest : public OpsTest {
    protected:
-    // A snapshot filling the 320 x 200 area, drawn and held in the grab buffer as the
-    // snapshot view leaves them. No pixel has colour 15, the frame's.
+    // A snapshot, 320 x 200 unless told, drawn and held in the grab buffer as the
+    // snapshot view leaves them.
     void ShowSnapshot(int mode, int w = 320, int h = 200) {
         SetScreenMode(s.machine, mode);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) SetPixel(s.machine, x, y, Snapshot(mode, x, y));
         GrabRect(s.machine, 0, 0, w - 1, h - 1, s.image.grabBuffer);
         s.image.colourMode = mode == 13 ? 1 : 0;
+        snapshotWidth = w;
+        snapshotHeight = h;
         display.onKey = [this](const Machine& m, const std::string& k) {
             if (k == key::Enter) atEnter = m.vga;
         };
@@ -33,25 +35,19 @@ class CropTest : public OpsTest {
         return mode == 13 ? (x * 3 + y * 7) % 240 + 16 : (x + 2 * y) % 15;
     }
 
-    // The frame on the screen when Enter was read (drawn by the passes before it): the
-    // extent of the colour-15 pixels.
-    // Fails the test when a colour-15 pixel lies off that rectangle's outline, that is
-    // when an old frame was not wiped.
+    // The frame shown when Enter was read. The framebuffer under it holds the
+    // snapshot alone: the frame is shown by the display, never drawn into the pixels.
     Rect FrameAtEnter() const {
-        Rect r{1 << 20, 1 << 20, -1, -1};
-        for (int y = 0; y < atEnter.height; ++y)
-            for (int x = 0; x < atEnter.width; ++x)
-                if (Pixel(x, y) == 15)
-                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x),
-                         std::max(r.bottom, y)};
-        for (int y = 0; y < atEnter.height; ++y)
-            for (int x = 0; x < atEnter.width; ++x)
-                if (Pixel(x, y) == 15) {
-                    const bool onOutline = x == r.left || x == r.right || y == r.top || y == r.bottom;
-                    EXPECT_TRUE(onOutline) << "stray frame pixel at " << x << "," << y;
-                    if (!onOutline) return r;
+        EXPECT_TRUE(atEnter.mark.has_value()) << "no frame shown at Enter";
+        if (!atEnter.mark) return {};
+        const int mode = atEnter.mode;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (x < snapshotWidth && y < snapshotHeight && Pixel(x, y) != Snapshot(mode, x, y)) {
+                    ADD_FAILURE() << "the screen differs from the snapshot at " << x << "," << y;
+                    return {};
                 }
-        return r;
+        return {atEnter.mark->left, atEnter.mark->top, atEnter.mark->right, atEnter.mark->bottom};
     }
     int Pixel(int x, int y) const { return atEnter.pixels[static_cast<std::size_t>(y * atEnter.width + x)]; }
 
@@ -75,28 +71,70 @@ class CropTest : public OpsTest {
     }
 
     Vga atEnter;
+    int snapshotWidth = 0, snapshotHeight = 0;
 };
 
-TEST_F(CropTest, EnterAtOnceKeepsTheWholeAreaWithItsBorder) {
+// The frame is no part of the picture: the crop's edges are the snapshot's own pixels.
+TEST_F(CropTest, EnterAtOnceKeepsTheWholeSnapshot) {
     Browse("BSV");
     ShowSnapshot(13);
     Keys({key::Enter});
-    EditCrop(s);
+    EXPECT_TRUE(EditCrop(s));
     ASSERT_EQ(s.image.width, 320);
     ASSERT_EQ(s.image.height, 200);
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const bool outline = x == 0 || y == 0 || x == 319 || y == 199;
+        for (int x = 0; x < 320; ++x)
             ASSERT_EQ(s.image.pixelRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)],
-                      outline ? 15 : Snapshot(13, x, y))
+                      Snapshot(13, x, y))
                 << x << "," << y;
-        }
-    // Back on the text screen with the browser drawn.
+    // Back on the text screen with the browser drawn, the frame and caption gone.
     EXPECT_EQ(s.machine.vga.mode, 0);
+    EXPECT_FALSE(s.machine.vga.mark.has_value());
+    EXPECT_TRUE(s.machine.vga.caption.empty());
     EXPECT_EQ(StatusText(), "Zorvane");
     EXPECT_EQ(s.browser.lastKey, key::Enter);
 }
 
+TEST_F(CropTest, EscLeavesWithNothingTaken) {
+    Browse("BSV");
+    ShowSnapshot(13);
+    s.image.width = 7;
+    s.image.height = 9;
+    s.image.pixelRows[0][0] = 3;
+    Keys({"1", key::Right, key::Esc, key::Enter});
+    EXPECT_FALSE(EditCrop(s));
+    EXPECT_EQ(s.image.width, 7);
+    EXPECT_EQ(s.image.height, 9);
+    EXPECT_EQ(s.image.pixelRows[0][0], 3);
+    EXPECT_EQ(display.pendingKeys(), 1u) << "the editor stops reading at Esc";
+    EXPECT_EQ(s.machine.vga.mode, 0);
+    EXPECT_EQ(StatusText(), "Crop cancelled: nothing written");
+}
+
+// The caption follows every key: what the arrows move, the step, the corners as they
+// stand (crossed ones too) and the size between them; its second line the keys.
+TEST_F(CropTest, CaptionShowsTheStateAndTheKeys) {
+    ShowSnapshot(13);
+    std::vector<std::vector<std::string>> captions;
+    display.onKey = [&](const Machine& m, const std::string&) { captions.push_back(m.vga.caption); };
+    std::vector<std::string> keys{"+", "3", key::Right, "2"};
+    keys.insert(keys.end(), 160, key::Left);
+    keys.push_back(key::Enter);
+    Keys(keys);
+    EditCrop(s);
+    const std::string kKeys =
+        "1 corner 1  2 corner 2  3 frame  arrows move  + - step  Enter crop  Esc cancel";
+    ASSERT_EQ(captions.size(), keys.size());
+    EXPECT_EQ(captions[0],
+              (std::vector<std::string>{
+                  "Crop: press 1, 2 or 3 to move, step 1, (0, 0) to (319, 199), 320 x 200", kKeys}));
+    EXPECT_EQ(captions[1][0], "Crop: press 1, 2 or 3 to move, step 2, (0, 0) to (319, 199), 320 x 200");
+    EXPECT_EQ(captions[2][0], "Crop: moving the frame, step 2, (0, 0) to (319, 199), 320 x 200")
+        << "the frame cannot move right from the edge";
+    EXPECT_EQ(captions[4][0], "Crop: moving corner 2, step 2, (0, 0) to (319, 199), 320 x 200");
+    EXPECT_EQ(captions[5][0], "Crop: moving corner 2, step 2, (0, 0) to (317, 199), 318 x 200");
+    EXPECT_EQ(captions.back()[0], "Crop: moving corner 2, step 2, (0, 0) to (1, 199), 2 x 200");
+}
 TEST_F(CropTest, ModesStepsAndRefusedMoves) {
     const std::string plus = "+", minus = "-";
     auto times = [](int n, const std::string& k) {
@@ -135,7 +173,7 @@ TEST_F(CropTest, ModesStepsAndRefusedMoves) {
         {"refused in mode 3 at every edge",
          {"3", key::Up, key::Down, key::Left, key::Right},
          {0, 0, 319, 199}},
-        {"other keys are ignored", {"1", key::Esc, "x", key::F6, "4", key::Right}, {1, 0, 319, 199}},
+        {"other keys are ignored", {"1", "x", key::F6, "4", key::F1, key::Right}, {1, 0, 319, 199}},
         // The corners cross; Enter takes the rectangle between them.
         {"crossed corners",
          join({times(9, plus),
@@ -168,8 +206,8 @@ TEST_F(CropTest, ModesStepsAndRefusedMoves) {
     }
 }
 
-// Around a snapshot smaller than the area nothing of an old frame stays on the screen,
-// so none of it can end up in the crop.
+// Around a snapshot smaller than the area the screen stays as the snapshot view left
+// it: the crop takes the snapshot and the black beyond it.
 TEST_F(CropTest, MovesLeaveNoOldFrameAroundASmallSnapshot) {
     std::vector<std::string> keys{"+", "+", "+", "+", "1", key::Right, key::Down, "2"};
     keys.insert(keys.end(), 30, key::Left);

@@ -29,9 +29,15 @@ TEST(SearchFiles, PagesAndLastPageFollowTheNumberOfNames) {
         const char* status = "";  // what the status line says after the search
     };
     const Case kCases[] = {
-        {0, 1, 0},     {1, 1, 1},     {17, 1, 17},
-        {79, 1, 79},   {80, 2, 0},    {81, 2, 1},
-        {799, 10, 79}, {800, 10, 80}, {850, 10, 80, "800 of 850 BMP files listed"},
+        {0, 1, 0, "No BMP files here"},
+        {1, 1, 1},
+        {17, 1, 17},
+        {79, 1, 79},
+        {80, 2, 0},
+        {81, 2, 1},
+        {799, 10, 79},
+        {800, 10, 80},
+        {850, 10, 80, "800 of 850 BMP files listed"},
     };
     for (const Case& c : kCases) {
         test::TestSession t;

@@ -63,5 +63,43 @@ TEST(FrameRender, GraphicsPixelsGoThroughTheSixBitPalette) {
     }
 }
 
+TEST(FrameRender, CaptionIsRowsOfGlyphsFirstInWhiteThenGray) {
+    RgbFrame f;
+    RenderCaption({"L", "LL"}, LFont(), f);
+    ASSERT_EQ(f.width, 16);
+    ASSERT_EQ(f.height, 32);
+    EXPECT_EQ(PixelAt(f, 0, 0), StandardColour(15));
+    EXPECT_EQ(PixelAt(f, 1, 0), (Rgb8{0, 0, 0}));
+    EXPECT_EQ(PixelAt(f, 8, 0), (Rgb8{0, 0, 0})) << "beyond the first line";
+    EXPECT_EQ(PixelAt(f, 8, 16), StandardColour(7));
+    EXPECT_EQ(PixelAt(f, 15, 31), StandardColour(7));
+}
+
+// The marked rectangle's outline is white over dark pixels and black over light ones;
+// the rest of the picture is as the palette gives it.
+TEST(FrameRender, MarkedRectangleStandsOutFromWhatItCovers) {
+    Vga v;
+    v.mode = 13;
+    v.width = 320;
+    v.height = 200;
+    v.pixels.assign(320 * 200, 0);
+    v.palette[0] = {2, 2, 2};
+    v.palette[1] = {60, 60, 50};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 100; x < 320; ++x) v.pixels[static_cast<std::size_t>(y * 320 + x)] = 1;
+    v.mark = PixelRect{50, 10, 150, 90};
+    RgbFrame f;
+    RenderGraphics(v, f);
+    const Rgb8 white{255, 255, 255}, black{0, 0, 0}, dark{8, 8, 8}, light{243, 243, 203};
+    EXPECT_EQ(PixelAt(f, 50, 50), white);
+    EXPECT_EQ(PixelAt(f, 60, 10), white);
+    EXPECT_EQ(PixelAt(f, 120, 90), black);
+    EXPECT_EQ(PixelAt(f, 150, 50), black);
+    EXPECT_EQ(PixelAt(f, 51, 50), dark) << "inside";
+    EXPECT_EQ(PixelAt(f, 149, 11), light) << "inside";
+    EXPECT_EQ(PixelAt(f, 151, 50), light) << "outside";
+    EXPECT_EQ(PixelAt(f, 60, 9), dark) << "outside";
+}
+
 }  // namespace
 }  // namespace zv

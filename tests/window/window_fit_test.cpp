@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zv {
 namespace {
 
@@ -23,6 +25,27 @@ TEST(WindowFit, WholeMultiplesOf640By480CentredElseTheLargest4By3) {
     };
     for (const Case& c : kCases)
         EXPECT_EQ(FitPicture(c.width, c.height), c.area) << c.width << " x " << c.height;
+}
+
+TEST(WindowFit, CaptionGoesInTheMarginBelowThePictureWhereItFits) {
+    struct Case {
+        int width, height;  // of the window
+        std::optional<PictureArea> caption;
+    };
+    // A caption of 624 x 32: two rows of 78 glyphs.
+    const Case kCases[] = {
+        {640, 480, std::nullopt},
+        {800, 700, PictureArea{80, 629, 624, 32}},
+        {1920, 1080, PictureArea{320, 1034, 624, 32}},
+        {620, 700, std::nullopt},                  // too narrow
+        {800, 540, std::nullopt},                  // a margin of 30
+        {630, 600, PictureArea{0, 552, 624, 32}},  // below a picture smaller than 640 x 480
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(CaptionArea(FitPicture(c.width, c.height), c.width, c.height, 624, 32), c.caption)
+            << c.width << " x " << c.height;
+    // Wider than the room right of the picture's left edge: centred in the window.
+    EXPECT_EQ(CaptionArea(FitPicture(720, 700), 720, 700, 700, 32), (PictureArea{10, 629, 700, 32}));
 }
 
 TEST(WindowFit, OpensAtTheLargestMultipleThatLeavesRoomForTheFrame) {

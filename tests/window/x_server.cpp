@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -98,13 +99,15 @@ unsigned long FindWindow(::Display* x, const std::string& title, std::chrono::mi
         Window found = 0;
         if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
             for (unsigned int i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
+                // The name's bytes whatever their encoding (the program's are UTF-8).
+                XTextProperty name{};
                 XWindowAttributes a;
-                if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(x, children[i], &a) != 0 &&
+                if (XGetWMName(x, children[i], &name) != 0 && name.value != nullptr) {
+                    const std::string_view text(reinterpret_cast<const char*>(name.value), name.nitems);
+                    if (text.starts_with(title) && XGetWindowAttributes(x, children[i], &a) != 0 &&
                         a.map_state == IsViewable)
                         found = children[i];
-                    XFree(name);
+                    XFree(name.value);
                 }
             }
             if (children != nullptr) XFree(children);

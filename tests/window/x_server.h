@@ -42,7 +42,8 @@ struct Grab {
     }
 };
 
-// The top-level window whose name is `title`, once it is shown, or 0 after `wait`.
+// The top-level window whose name starts with `title` (the program names the folder
+// after it), once it is shown, or 0 after `wait`.
 unsigned long FindWindow(::Display* x, const std::string& title, std::chrono::milliseconds wait);
 // The window's picture as the X server holds it.
 std::optional<Grab> GrabWindow(::Display* x, unsigned long window);

@@ -183,6 +183,46 @@ TEST_F(ZorvaneWindow, ClosingTheWindowInADialogOrPromptWritesNothing) {
         EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"CHECKER.BMP"});
         EXPECT_EQ(ReadFileBytes(folder.path(), "CHECKER.BMP"), picture);
     }
+// The window's title names the folder and the type listed; in the crop editor it is
+// the editor's state and keys, and Esc there leaves with nothing written.
+TEST_F(ZorvaneWindow, TitleNamesTheFolderAndInTheCropEditorItsState) {
+    ZV_NEED_X_SERVER(server);
+    std::vector<std::uint8_t> grab = {0x00, 0x0A, 200, 0};
+    grab.resize(4 + 320 * 200, 5);
+    WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
+    WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
+    Launch(server, ZV_WINDOW_BINARY, {(folder.path() / "SHOT.BSV").string()});
+    const std::string listing = "Zorvane \xE2\x80\x94 " + folder.path().string() + " (BSV)";
+    EXPECT_EQ(FindWindow(server->connection(), listing, 10s), window);
+
+    ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "60", "F6", "Return"}));
+    EXPECT_EQ(
+        FindWindow(server->connection(), "Crop: press 1, 2 or 3 to move, step 1, (0, 0) to (319, 199)", 10s),
+        window);
+    ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "60", "2", "Left"}));
+    EXPECT_EQ(FindWindow(server->connection(),
+                         "Crop: moving corner 2, step 1, (0, 0) to (318, 199), 319 x 200", 10s),
+              window);
+    ASSERT_TRUE(XdoTool(*server, {"key", "Escape"}));
+    EXPECT_EQ(FindWindow(server->connection(), listing, 10s), window);
+    ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "60", "Escape", "y"}));
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "SHOT.bmp"));
+}
+
+// A close in the crop editor ends the program at once, with nothing written.
+TEST_F(ZorvaneWindow, ClosingTheWindowInTheCropEditorWritesNothing) {
+    ZV_NEED_X_SERVER(server);
+    std::vector<std::uint8_t> grab = {0x00, 0x0A, 200, 0};
+    grab.resize(4 + 320 * 200, 5);
+    WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
+    WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
+    Launch(server, ZV_WINDOW_BINARY, {(folder.path() / "SHOT.BSV").string()});
+    ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "60", "F6", "Return"}));
+    ASSERT_EQ(FindWindow(server->connection(), "Crop: press 1, 2 or 3 to move", 10s), window);
+    AskToClose(server->connection(), window);
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"SHOT.BSV", "SHOT.PAL"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/machine.h"
@@ -60,9 +61,13 @@ bool TerminalDisplay::Begin(const TerminalOptions& options, std::string* error) 
     }
     MakeGlyphs(unicode);
     unicode_ = unicode;
+    title_.allowed = TitlesAllowed(term, std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr,
+                                   TerminalHasTitles());
+    title_.utf8 = unicode;
     // The modes are set; from here on the library only writes.
     CaptureLibraryOutput();
     StartMouse();
+    raw_->Queue(title_.Save());
     raw_->Finish();
     if (signals_) TakeResizesOnlyWhileWaiting();
     AskForTheScreenSize();
@@ -242,8 +247,8 @@ void TerminalDisplay::PrepareRestore(int rows) {
     // a signal can come before the screen was entered and its cursor saved.
     r.leave = std::string("\x18\x1b\\") + GraphicsRestore(graphics_) + mouseOff_ + Capability("sgr0") +
               Capability("op") + Capability("cnorm") + Capability("rmkx") + Capability("cup", rows - 1, 0) +
-              ClearOnLeaving() + Capability("rmcup") + Capability("cnorm") + sizeBack_;
-    r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_;
+              ClearOnLeaving() + Capability("rmcup") + Capability("cnorm") + sizeBack_ + title_.Restore();
+    r.enter = Capability("smcup") + Capability("smkx") + Capability("civis") + mouseOn_ + title_.Save();
     PrepareTerminalRestore(r);
 }
 
@@ -255,6 +260,7 @@ std::string TerminalDisplay::ClearOnLeaving() const { return active_ ? Capabilit
 void TerminalDisplay::Shutdown() {
     if (active_) {
         if (shown_ == Shown::Graphics) LeaveGraphics();
+        raw_->Queue(title_.Restore());
         ReleaseLibraryOutput();
         raw_->Queue(mouseOff_ + Capability("sgr0") + Capability("op") + ClearOnLeaving());
         raw_->Finish();
@@ -308,6 +314,7 @@ void TerminalDisplay::Flush(const Machine& machine) {
 // included): the screen is drawn again whole, at the size the window has now.
 void TerminalDisplay::AfterContinue() {
     repaint_ = true;
+    title_.shown.clear();  // the stop gave the user's title back
     FollowWindowSize();
 }
 

@@ -51,6 +51,7 @@
 #include "platform/terminal/terminal_replies.h"
 #include "platform/terminal/terminal_terminfo.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "platform/terminal/terminal_title.h"
 
 struct screen;
 
@@ -195,6 +196,7 @@ class TerminalDisplay : public Display {
     Clock::time_point drainEnd_{};
     TerminalAnswers lateAnswers_;
     std::deque<std::string> keys_;  // read ahead, handed out first
+    TerminalTitle title_;
 };
 
 }  // namespace zv

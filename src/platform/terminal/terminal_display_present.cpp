@@ -175,6 +175,7 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
     doupdate();
     // The frame's text and its picture, in one write where the terminal takes it.
     TakeLibraryOutput();
+    raw += title_.Update(m.title);
     raw_->Queue(raw);
     if (mayWait) {
         raw_->Finish();

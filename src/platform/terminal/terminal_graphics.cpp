@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "platform/picture_marks.h"
+#include "platform/terminal/terminal_caption.h"
 #include "platform/terminal/terminal_graphics_fit.h"
 #include "platform/terminal/terminal_graphics_kitty.h"
 #include "platform/terminal/terminal_graphics_sixel.h"
@@ -48,23 +53,38 @@ void UnderlayWholeCells(const PixelPlacement& p, const GraphicsSupport& g, std::
 
 void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScreen& screen, std::string& raw) {
     if (vga.width <= 0 || vga.height <= 0 || target.width <= 0 || target.height <= 0) return;
-    const CellArea window{target.top, target.left, target.height, target.width};
     const GraphicsSupport& g = screen.support;
     // The border around the picture is black, as on the VGA. ncurses sends only the
     // cells that changed, so after the first picture this costs nothing.
     EraseToBlack(target);
+    // The caption's rows are below the picture, which is made smaller to leave them
+    // (at most half the window: a picture is what the screen is for).
+    const int captionRows =
+        std::min(static_cast<int>(WrapCaption(vga.caption, target.width).size()), target.height / 2);
+    const int captionTop = target.top + target.height - captionRows;
+    CellArea window{target.top, target.left, target.height - captionRows, target.width};
 
     if (g.protocol == GraphicsProtocol::Symbols) {
         // Cells of unknown size are taken as twice as high as wide.
         const int cw = g.cellWidth > 0 ? g.cellWidth : 1, ch = g.cellHeight > 0 ? g.cellHeight : 2;
-        DrawSymbols(vga, FitSymbols(window, cw, ch), target.colours, g.linuxConsole, screen.symbols);
+        const CellArea area = FitSymbols(window, cw, ch);
+        DrawSymbols(vga, area, target.colours, g.linuxConsole, screen.symbols);
+        DrawCaption(vga.caption, captionTop, area.left, target.width, captionRows, target.colours);
         return;
     }
+    // The row a picture leaves free at the window's bottom (terminal_graphics_fit.h)
+    // is the caption's first: the picture then ends above text, not the last row.
+    if (captionRows > 0) ++window.rows;
     const bool sixel = g.protocol == GraphicsProtocol::Sixel;
     const PixelPlacement p = FitPixels(window, g.cellWidth, g.cellHeight, sixel ? g.sixelMaxWidth : 0,
                                        sixel ? g.sixelMaxHeight : 0);
     if (p.width <= 0 || p.height <= 0) return;
-    const IndexedPicture picture{vga.pixels, vga.width, vga.height, &vga.palette};
+    // The marked rectangle is drawn into the picture's pixels, in the entries of its
+    // palette that stand out most from what it covers.
+    const std::vector<std::uint8_t> marked = vga.mark ? PixelsWithMark(vga) : std::vector<std::uint8_t>{};
+    const IndexedPicture picture{
+        vga.mark ? std::span<const std::uint8_t>(marked) : std::span<const std::uint8_t>(vga.pixels),
+        vga.width, vga.height, &vga.palette};
     AppendCursorTo(raw, p.cells.top, p.cells.left);
     if (g.protocol == GraphicsProtocol::Kitty) {
         EncodeKitty(picture, p.width, p.height, screen.kittyId, raw);
@@ -73,6 +93,8 @@ void PresentGraphics(const Vga& vga, const GraphicsTarget& target, GraphicsScree
         UnderlayWholeCells(p, g, raw);
         EncodeSixel(picture, p.width, p.height, raw, g.colourRegisters);
     }
+    // The caption goes past the library too, after the picture (terminal_caption.h).
+    raw += CaptionBytes(vga.caption, captionTop, p.cells.left, target.width, captionRows);
 }
 
 std::string EndGraphics(GraphicsScreen& screen) {

@@ -3,8 +3,11 @@
 #include <chafa.h>
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
+
+#include "platform/picture_marks.h"
 
 namespace zv {
 
@@ -69,6 +72,76 @@ int PairFor(int fg, int bg) {
     return pair < 0 ? 0 : pair;
 }
 
+// The mean colour of the framebuffer's pixels under one cell of the canvas.
+Rgb8 MeanUnder(const Vga& vga, const std::vector<std::uint8_t>& rgb, CellArea area, int column, int row) {
+    const int x0 = column * vga.width / area.columns,
+              x1 = std::max(x0 + 1, (column + 1) * vga.width / area.columns);
+    const int y0 = row * vga.height / area.rows, y1 = std::max(y0 + 1, (row + 1) * vga.height / area.rows);
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = y0; y < y1 && y < vga.height; ++y)
+        for (int x = x0; x < x1 && x < vga.width; ++x, ++count)
+            for (std::size_t k = 0; k < 3; ++k)
+                sum[k] += rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(vga.width) +
+                               static_cast<std::size_t>(x)) *
+                                  3 +
+                              k];
+    if (count == 0) return {};
+    return {static_cast<std::uint8_t>(sum[0] / count), static_cast<std::uint8_t>(sum[1] / count),
+            static_cast<std::uint8_t>(sum[2] / count)};
+}
+
+// The marked rectangle at the symbols' own resolution: a line of box-drawing glyphs
+// through the cells its outline crosses, white over dark cells and black over light
+// ones, on the cell's mean colour. A one-pixel line in the picture would be averaged
+// away by the symbols; this one is as plain as the text's frames. The glyphs come
+// from the terminal library's line set, so they show in every locale.
+void DrawMark(const Vga& vga, CellArea area, const TerminalColours& colours,
+              const std::vector<std::uint8_t>& rgb) {
+    const PixelRect& m = *vga.mark;
+    auto column = [&](int x) { return std::clamp(x * area.columns / vga.width, 0, area.columns - 1); };
+    auto row = [&](int y) { return std::clamp(y * area.rows / vga.height, 0, area.rows - 1); };
+    const int c0 = column(m.left), c1 = column(m.right), r0 = row(m.top), r1 = row(m.bottom);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const bool top = r == r0, bottom = r == r1, left = c == c0, right = c == c1;
+            if (!top && !bottom && !left && !right) continue;
+            const cchar_t* glyph = WACS_HLINE;
+            if (c0 == c1 && r0 == r1)
+                glyph = WACS_PLUS;
+            else if (c0 == c1)
+                glyph = WACS_VLINE;
+            else if (r0 == r1)
+                glyph = WACS_HLINE;
+            else if (top && left)
+                glyph = WACS_ULCORNER;
+            else if (top && right)
+                glyph = WACS_URCORNER;
+            else if (bottom && left)
+                glyph = WACS_LLCORNER;
+            else if (bottom && right)
+                glyph = WACS_LRCORNER;
+            else if (left || right)
+                glyph = WACS_VLINE;
+            const Rgb8 under = MeanUnder(vga, rgb, area, c, r);
+            const bool dark = Luminance(under) < 128;
+            // Without colours, reverse video stands out from the picture.
+            const attr_t attrs = A_BOLD | (colours.depth == ColourDepth::None ? A_REVERSE : A_NORMAL);
+            cchar_t cell;
+            wchar_t text[CCHARW_MAX + 1] = {};
+            attr_t own = A_NORMAL;
+            short unused = 0;
+            getcchar(glyph, text, &own, &unused, nullptr);
+            int pair = colours.depth == ColourDepth::None
+                           ? 0
+                           : PairFor(ColourNumber(colours, dark ? Rgb8{255, 255, 255} : Rgb8{0, 0, 0}),
+                                     ColourNumber(colours, under));
+            setcchar(&cell, text, own | attrs, 0, &pair);
+            mvwadd_wchnstr(stdscr, area.top + r, area.left + c, &cell, 1);
+        }
+    }
+}
+
 }  // namespace
 
 void DrawSymbols(const Vga& vga, CellArea area, const TerminalColours& colours, bool linuxConsole,
@@ -121,6 +194,7 @@ void DrawSymbols(const Vga& vga, CellArea area, const TerminalColours& colours, 
             mvwadd_wchnstr(stdscr, area.top + r, area.left + c, &cell, 1);
         }
     }
+    if (vga.mark) DrawMark(vga, area, colours, canvas->rgb);
 }
 
 }  // namespace zv

@@ -75,4 +75,6 @@ int DirectPaletteLimit() {
 
 bool ScreenHasDirectColour() { return HasRgb() && tigetnum("colors") >= 0x1000000; }
 
+bool TerminalHasTitles() { return tigetflag("XT") > 0 || Present(tigetstr("tsl")); }
+
 }  // namespace zv

@@ -32,4 +32,8 @@ int DirectPaletteLimit();
 // Whether the started screen's description has 24-bit colour.
 bool ScreenHasDirectColour();
 
+// Whether the started screen's description has a title to set: the xterm family's
+// XT flag, or a status line (tsl).
+bool TerminalHasTitles();
+
 }  // namespace zv

@@ -1,9 +1,37 @@
 #include "platform/window/frame_render.h"
 
+#include <algorithm>
+
+#include "platform/picture_marks.h"
 #include "platform/text_screen.h"
 #include "platform/window/font_hex.h"
 
 namespace zv {
+
+namespace {
+
+// The marked rectangle's outline (platform/picture_marks.h), each pixel white over a
+// dark one and black over a light one.
+void DrawMark(const PixelRect& r, RgbFrame& out) {
+    auto paint = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= out.width || y >= out.height) return;
+        std::uint32_t& p = out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                                      static_cast<std::size_t>(x)];
+        const Rgb8 under{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                         static_cast<std::uint8_t>(p)};
+        p = Luminance(under) < 128 ? 0xFFFFFFu : 0u;
+    };
+    for (int x = r.left; x <= r.right; ++x) {
+        paint(x, r.top);
+        if (r.bottom != r.top) paint(x, r.bottom);
+    }
+    for (int y = r.top + 1; y < r.bottom; ++y) {
+        paint(r.left, y);
+        if (r.right != r.left) paint(r.right, y);
+    }
+}
+
+}  // namespace
 
 void RenderText(const TextScreen& text, const Font8x16& font, RgbFrame& out) {
     out.width = kTextColumns * kGlyphWidth;
@@ -39,6 +67,29 @@ void RenderGraphics(const Vga& vga, RgbFrame& out) {
     // A framebuffer shorter than its size (never made by the machine) shows black.
     for (std::size_t i = 0; i < count; ++i)
         out.pixels[i] = i < vga.pixels.size() ? colours[vga.pixels[i]] : 0;
+    if (vga.mark) DrawMark(*vga.mark, out);
+}
+
+void RenderCaption(const std::vector<std::string>& lines, const Font8x16& font, RgbFrame& out) {
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    out.width = static_cast<int>(longest) * kGlyphWidth;
+    out.height = static_cast<int>(lines.size()) * kGlyphHeight;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const std::uint32_t fg = PackRgb(StandardColour(row == 0 ? 15 : 7));
+        for (std::size_t column = 0; column < lines[row].size(); ++column) {
+            const auto& glyph = font.glyphs[static_cast<unsigned char>(lines[row][column])];
+            for (int y = 0; y < kGlyphHeight; ++y) {
+                std::uint32_t* p = &out.pixels[(row * kGlyphHeight + static_cast<std::size_t>(y)) *
+                                                   static_cast<std::size_t>(out.width) +
+                                               column * kGlyphWidth];
+                const unsigned bits = glyph[static_cast<std::size_t>(y)];
+                for (int x = 0; x < kGlyphWidth; ++x)
+                    if (bits & (0x80u >> x)) p[x] = fg;
+            }
+        }
+    }
 }
 
 void RenderScreen(const TextScreen& text, const Vga& vga, const Font8x16& font, RgbFrame& out) {

@@ -8,6 +8,7 @@
 // The text cursor is not drawn: the program keeps it hidden, as it did on the machine
 // it was written for.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/vga.h"
@@ -32,8 +33,12 @@ inline Rgb8 PixelAt(const RgbFrame& f, int x, int y) {
 
 // The text screen's picture: 640 x 400.
 void RenderText(const TextScreen& text, const Font8x16& font, RgbFrame& out);
-// A graphics mode's framebuffer through its palette, at the framebuffer's size.
+// A graphics mode's framebuffer through its palette, at the framebuffer's size, with
+// the marked rectangle's outline over it (platform/picture_marks.h).
 void RenderGraphics(const Vga& vga, RgbFrame& out);
+// A picture's caption (platform/picture_marks.h) as rows of 8 x 16 glyphs, as wide as
+// its longest line: the first line in white, the rest in light gray, on black.
+void RenderCaption(const std::vector<std::string>& lines, const Font8x16& font, RgbFrame& out);
 // Whichever of the two the VGA's mode shows (mode 0: the text screen).
 void RenderScreen(const TextScreen& text, const Vga& vga, const Font8x16& font, RgbFrame& out);
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/picture_marks.h"
 #include "platform/window/window_fit.h"
 
 namespace zv {
@@ -221,7 +223,32 @@ void WindowDisplay::Flush(const Machine& machine) {
     ReadEvents();
 }
 
+namespace {
+
+// The window's titles are UTF-8 (a folder's name, the dash of "Zorvane — ..."). SDL
+// hands them to the window system through the C library's character set, which is
+// made UTF-8 for that call alone: the keyboard's input method stays as it started.
+void SetUtf8Title(SDL_Window* window, const std::string& title) {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string was = current != nullptr ? current : "C";
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    SDL_SetWindowTitle(window, title.c_str());
+    std::setlocale(LC_CTYPE, was.c_str());
+}
+
+}  // namespace
+
 void WindowDisplay::Present(const Machine& m) {
+    // The title names what the program is working on; while a picture has a caption
+    // (the crop editor's state and keys) it is the caption, since the picture takes
+    // the whole window.
+    const std::string title = m.vga.mode != 0 && !m.vga.caption.empty() ? CaptionLine(m.vga)
+                              : m.title.empty()                         ? std::string("Zorvane")
+                                                                        : m.title;
+    if (title != title_) {
+        SetUtf8Title(window_.get(), title);
+        title_ = title;
+    }
     RenderScreen(m.text, m.vga, font_, frame_);
     if (!texture_ || frame_.width != textureWidth_ || frame_.height != textureHeight_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -232,6 +259,22 @@ void WindowDisplay::Present(const Machine& m) {
     if (texture_) {
         SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels.data(),
                           frame_.width * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    const std::vector<std::string> caption = m.vga.mode != 0 ? m.vga.caption : std::vector<std::string>{};
+    if (caption != caption_) {
+        caption_ = caption;
+        captionTexture_.reset();
+        if (!caption_.empty()) {
+            RgbFrame text;
+            RenderCaption(caption_, font_, text);
+            captionTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                                    SDL_TEXTUREACCESS_STATIC, text.width, text.height));
+            if (captionTexture_)
+                SDL_UpdateTexture(captionTexture_.get(), nullptr, text.pixels.data(),
+                                  text.width * static_cast<int>(sizeof(std::uint32_t)));
+            captionWidth_ = text.width;
+            captionHeight_ = text.height;
+        }
     }
     ShowTexture();
     presented_ = m.changes;
@@ -254,6 +297,12 @@ void WindowDisplay::ShowTexture() {
         SDL_SetTextureScaleMode(texture_.get(), smaller ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         const SDL_Rect target{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    }
+    if (captionTexture_) {
+        if (const auto at = CaptionArea(area, width, height, captionWidth_, captionHeight_)) {
+            const SDL_Rect target{at->x, at->y, at->width, at->height};
+            SDL_RenderCopy(renderer_.get(), captionTexture_.get(), nullptr, &target);
+        }
     }
     SDL_RenderPresent(renderer_.get());
     unread_ = true;

@@ -88,6 +88,10 @@ class WindowDisplay : public Display {
     std::unique_ptr<SDL_Window, WindowCloser> window_;
     std::unique_ptr<SDL_Renderer, RendererCloser> renderer_;
     std::unique_ptr<SDL_Texture, TextureCloser> texture_;
+    // A picture's caption, shown below the picture where the window has room for it.
+    std::unique_ptr<SDL_Texture, TextureCloser> captionTexture_;
+    std::vector<std::string> caption_;
+    int captionWidth_ = 0, captionHeight_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
     Font8x16 font_;
     RgbFrame frame_;
@@ -104,6 +108,7 @@ class WindowDisplay : public Display {
     bool dropDigitText_ = false;  // the text of an Alt+digit just taken as an F-key
     bool closeRequested_ = false;
     std::deque<std::string> closeKeys_;
+    std::string title_;  // as the window shows it
 
     bool audioFailed_ = false;
     std::uint32_t audioDevice_ = 0;

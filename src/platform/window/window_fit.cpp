@@ -30,6 +30,15 @@ int OpeningScale(int usableWidth, int usableHeight) {
     return std::max(scale, 1);
 }
 
+std::optional<PictureArea> CaptionArea(const PictureArea& picture, int windowWidth, int windowHeight,
+                                       int width, int height) {
+    const int below = windowHeight - (picture.y + picture.height);
+    if (width <= 0 || height <= 0 || height > below || width > windowWidth) return std::nullopt;
+    const int x = picture.x + width <= windowWidth ? picture.x : (windowWidth - width) / 2;
+    // Halfway down the margin, as the picture is halfway down the window.
+    return PictureArea{x, picture.y + picture.height + (below - height) / 2, width, height};
+}
+
 std::optional<TextPosition> CellUnder(const PictureArea& area, int x, int y) {
     if (area.width <= 0 || area.height <= 0) return std::nullopt;
     if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height)

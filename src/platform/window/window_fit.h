@@ -26,6 +26,12 @@ struct TextPosition {
     bool operator==(const TextPosition&) const = default;
 };
 
+// Where a picture's caption of `width` x `height` pixels goes: in the black below the
+// picture, from its left edge where it fits there, else centred; nothing when the
+// margin is too small (the window's title carries the caption then).
+std::optional<PictureArea> CaptionArea(const PictureArea& picture, int windowWidth, int windowHeight,
+                                       int width, int height);
+
 // The text cell under a window point, the 80 x 25 grid laid over the picture area;
 // nothing for a point on the black around it.
 std::optional<TextPosition> CellUnder(const PictureArea& area, int x, int y);
