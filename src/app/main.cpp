@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
     const std::time_t runStart = std::time(nullptr);
     if (argc > 1 && zv::IsScriptCommand(argv[1]))
         return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
-    const zv::StartArguments start = zv::ReadStartArguments({argv + 1, argv + argc}, std::getenv("ZORVANE_COLOURS"));
+    const zv::StartArguments start =
+        zv::ReadStartArguments({argv + 1, argv + argc}, std::getenv("ZORVANE_COLOURS"));
     if (!start.error.empty()) {
         std::fprintf(stderr, "zorvane: %s\nTry 'zorvane --help'\n", start.error.c_str());
         return 2;

@@ -17,7 +17,7 @@ struct StartArguments {
     bool version = false;  // --version
     std::string display;   // "--window", "--terminal", or "" for the usual choice
     ColourScheme colours = ColourScheme::Standard;
-    std::string path;      // the folder or file as named, "" when none was
+    std::string path;  // the folder or file as named, "" when none was
     std::filesystem::path folder = ".";
     std::string type = "BMP";  // the type listed at the start
     std::string name;          // the file the cursor starts on; "" for the first name
@@ -30,6 +30,7 @@ struct StartArguments {
 // file must exist and be of a type the browser lists. "--" ends the options, so a
 // name after it may start with "-". --help and --version end the reading where they
 // stand. `colourVariable` is the value of ZORVANE_COLOURS (null when unset).
-StartArguments ReadStartArguments(const std::vector<std::string>& arguments, const char* colourVariable = nullptr);
+StartArguments ReadStartArguments(const std::vector<std::string>& arguments,
+                                  const char* colourVariable = nullptr);
 
 }  // namespace zv

@@ -102,9 +102,9 @@ void SearchFiles(Session& s, std::string_view extension) {
     // The names after the 800th cannot be reached: the status line says so, until the
     // next message takes its place.
     const bool cut = listing.matching > kListed;
-    SetStatusMessage(b, cut          ? ListingCutMessage(listing.names.size(), listing.matching, b.fileType)
-                        : total == 0 ? "No " + b.fileType + " files here"
-                                     : "");
+    SetStatusMessage(b, cut ? ListingCutMessage(listing.names.size(), listing.matching, b.fileType)
+                        : total == 0 && b.nameFilter.empty() ? "No " + b.fileType + " files here"
+                                                             : "");
     ShowStatus(s);
     DrawFilePage(s);
     SetTitle(s.machine, ListingTitle(s.machine.folder, b.fileType));

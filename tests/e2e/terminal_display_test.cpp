@@ -441,6 +441,8 @@ TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
     ASSERT_NE(under, std::string::npos);
     EXPECT_LT(under, sent.find("\"1;1;640;480"));
     display->Shutdown();
+}
+
 // A picture's caption stands in the rows below it, with each symbols or sixel picture:
 // a shorter caption leaves nothing of a longer one, and the rows go with the picture.
 TEST_F(DisplayOnPty, CaptionRowsFollowThePictureAndGoWithIt) {

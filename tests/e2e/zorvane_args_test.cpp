@@ -102,7 +102,7 @@ TEST(Arguments, CommandLineCases) {
         {{""}, 2, refused("an empty name is no folder or file: ''")},
         {{dir + "/notes.txt"},
          2,
-         refused("neither a folder nor a BMP, TGA or BSV file: '" + dir + "/notes.txt'")},
+         refused("neither a folder nor a BMP, TGA, BSV, PNG, GIF or PCX file: '" + dir + "/notes.txt'")},
         {{dir, dir + "/sub"}, 2, refused("one folder or file only, not also '" + dir + "/sub'")},
         {{"--window", "--terminal"}, 2, refused("--window and --terminal cannot go together")},
         {{dir}, 1, kNoTerminal},

@@ -103,7 +103,7 @@ TEST_F(ZorvaneCrop, FrameStandsOutFromWhatItCovers) {
     EXPECT_EQ(term->Cell(top, left + 3).fg, (Rgb{255, 255, 255}));
     EXPECT_EQ(term->Cell(12, left).fg, (Rgb{255, 255, 255}));
     term->Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(StatusShows("Zorvane")) << term->Screen();
+    ASSERT_TRUE(StatusShows("Written SHOT.bmp")) << term->Screen();
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "SHOT.bmp"));
     QuitWithEscThenY();
 }

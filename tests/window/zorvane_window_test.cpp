@@ -183,6 +183,8 @@ TEST_F(ZorvaneWindow, ClosingTheWindowInADialogOrPromptWritesNothing) {
         EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"CHECKER.BMP"});
         EXPECT_EQ(ReadFileBytes(folder.path(), "CHECKER.BMP"), picture);
     }
+}
+
 // The window's title names the folder and the type listed; in the crop editor it is
 // the editor's state and keys, and Esc there leaves with nothing written.
 TEST_F(ZorvaneWindow, TitleNamesTheFolderAndInTheCropEditorItsState) {
