@@ -173,6 +173,65 @@ BmpHeader ParseBmpHeader(const std::array<std::uint8_t, bmp::kHeaderCells>& c) {
     return h;
 }
 
+namespace {
+
+// The palette and pixels of a file with an info header (or an OS/2 core header) into
+// img; the refusal of a file that does not hold them soundly, or nothing.
+std::optional<DecodeResult> ReadInfoLayout(const BmpHeader& h, Bytes file, DecodedImage& img) {
+    const int bits = h.fields.bitsPerPixel;
+    const auto w = static_cast<std::uint64_t>(img.width);
+    const auto rows = static_cast<std::uint64_t>(img.height);
+    if (!KnownInfoSize(h.infoSize)) return Refuse(h, Refusal::Layout, kDamagedHeader);
+    const std::uint64_t paletteStart = std::uint64_t{bmp::kInfoStart} + h.infoSize;
+    if (!HasBytes(file, 0, paletteStart)) return Refuse(h, Refusal::Truncated, kCutShort);
+    const bool rle = h.compression == bmp::kCompressionRle8 || h.compression == bmp::kCompressionRle4;
+    if (h.compression != bmp::kCompressionNone && !rle)
+        return Refuse(h, Refusal::Compression, CompressionReason(h.compression));
+    // RLE8 holds 8-bit pixels and RLE4 4-bit ones, and the format has no top-down
+    // compressed bitmaps.
+    if (rle && (bits != (h.compression == bmp::kCompressionRle8 ? 8 : 4) || h.topDown))
+        return Refuse(h, Refusal::Layout, kDamagedHeader);
+    // Pixels cannot start inside the headers.
+    if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout, kDamagedHeader);
+    // Pixels index at most 256 colours: a larger count is a damaged field.
+    if (h.coloursUsed > 256) return Refuse(h, Refusal::Layout, "more than 256 colours");
+
+    const std::uint64_t entrySize = h.core ? 3 : 4;
+    // A colour count of 0 means a full palette for the depth, and the palette
+    // never reaches into the pixels. A count above what the pixels can index is
+    // kept as given: the entries are unused, and nothing of the file is lost.
+    const std::uint64_t fullPalette = std::uint64_t{1} << bits;
+    std::uint64_t entries = (h.core || h.coloursUsed == 0) ? fullPalette : h.coloursUsed;
+    entries = std::min(entries, (h.pixelOffset - paletteStart) / entrySize);
+    if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette) || h.pixelOffset >= file.size())
+        return Refuse(h, Refusal::Truncated, kCutShort);
+    // A 1-bit picture without a palette is black on white, as such files are shown.
+    if (bits == 1 && entries == 0) img.palette[1] = PaletteEntry::FromBytes(255, 255, 255);
+
+    if (rle) {
+        const auto drawn = DecodeRle(file, h.pixelOffset, bits, img);
+        if (!drawn) return Refuse(h, Refusal::Truncated, kCutShort);
+        // A stream that draws nothing (an end code alone) holds no picture: shown,
+        // or converted, it would pass for a black one.
+        if (*drawn == 0) return Refuse(h, Refusal::Layout, kNoPixelData);
+    } else {
+        std::uint64_t stride = BmpStride(RowBytes(w, bits));
+        // Some DOS-era writers put a standard 40-byte header before rows of exactly
+        // `width` bytes, unpadded. Only the file's length tells them apart: one that
+        // ends exactly after such rows is read that way (padded rows would not fit
+        // in it). Any other length keeps the padded rows.
+        if (bits == 8 && h.infoSize == bmp::kInfoSize40 && h.pixelOffset == bmp::kFullPaletteOffset &&
+            w % 4 != 0 && file.size() == bmp::kFullPaletteOffset + w * rows)
+            stride = w;
+        if (!HoldsRows(file, h.pixelOffset, stride, bits, img))
+            return Refuse(h, Refusal::Truncated, kCutShort);
+        DecodeRaw(file, h.pixelOffset, stride, bits, h.topDown, img);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 DecodeResult DecodeBmp(Bytes file) {
     const BmpHeader h = ParseBmpHeader(HeaderCells<bmp::kHeaderCells>(file));
     if (file.size() < 2) return Refuse(h, Refusal::Truncated, kCutShort);
@@ -187,7 +246,6 @@ DecodeResult DecodeBmp(Bytes file) {
     const auto refused =
         h.oldLayout ? SupportRuleRefusal(h.fields, "BMP") : SupportRuleRefusal(h.fields, "BMP", {1, 4, 8});
     if (refused) return *refused;
-    const int bits = h.fields.bitsPerPixel;
 
     DecodedImage img;
     img.width = static_cast<int>(h.fields.width);
@@ -196,7 +254,6 @@ DecodeResult DecodeBmp(Bytes file) {
     img.colourMode = 1;  // a BMP is always shown in the 256-colour mode
     img.storedBottomFirst = !h.topDown;
     const auto w = static_cast<std::uint64_t>(img.width);
-    const auto rows = static_cast<std::uint64_t>(img.height);
 
     if (h.oldLayout) {
         // Earlier versions wrote these files whole, so a short one has lost its end.
@@ -204,53 +261,8 @@ DecodeResult DecodeBmp(Bytes file) {
             !HoldsRows(file, bmp::kOldPixelStart, w, 8, img))
             return Refuse(h, Refusal::Truncated, kCutShort);
         DecodeRaw(file, bmp::kOldPixelStart, w, 8, false, img);
-    } else {
-        if (!KnownInfoSize(h.infoSize)) return Refuse(h, Refusal::Layout, kDamagedHeader);
-        const std::uint64_t paletteStart = std::uint64_t{bmp::kInfoStart} + h.infoSize;
-        if (!HasBytes(file, 0, paletteStart)) return Refuse(h, Refusal::Truncated, kCutShort);
-        const bool rle = h.compression == bmp::kCompressionRle8 || h.compression == bmp::kCompressionRle4;
-        if (h.compression != bmp::kCompressionNone && !rle)
-            return Refuse(h, Refusal::Compression, CompressionReason(h.compression));
-        // RLE8 holds 8-bit pixels and RLE4 4-bit ones, and the format has no top-down
-        // compressed bitmaps.
-        if (rle && (bits != (h.compression == bmp::kCompressionRle8 ? 8 : 4) || h.topDown))
-            return Refuse(h, Refusal::Layout, kDamagedHeader);
-        // Pixels cannot start inside the headers.
-        if (h.pixelOffset < paletteStart) return Refuse(h, Refusal::Layout, kDamagedHeader);
-        // Pixels index at most 256 colours: a larger count is a damaged field.
-        if (h.coloursUsed > 256) return Refuse(h, Refusal::Layout, "more than 256 colours");
-
-        const std::uint64_t entrySize = h.core ? 3 : 4;
-        // A colour count of 0 means a full palette for the depth, and the palette
-        // never reaches into the pixels. A count above what the pixels can index is
-        // kept as given: the entries are unused, and nothing of the file is lost.
-        const std::uint64_t fullPalette = std::uint64_t{1} << bits;
-        std::uint64_t entries = (h.core || h.coloursUsed == 0) ? fullPalette : h.coloursUsed;
-        entries = std::min(entries, (h.pixelOffset - paletteStart) / entrySize);
-        if (!ReadPalette(file, paletteStart, entries, entrySize, img.palette) || h.pixelOffset >= file.size())
-            return Refuse(h, Refusal::Truncated, kCutShort);
-        // A 1-bit picture without a palette is black on white, as such files are shown.
-        if (bits == 1 && entries == 0) img.palette[1] = PaletteEntry::FromBytes(255, 255, 255);
-
-        if (rle) {
-            const auto drawn = DecodeRle(file, h.pixelOffset, bits, img);
-            if (!drawn) return Refuse(h, Refusal::Truncated, kCutShort);
-            // A stream that draws nothing (an end code alone) holds no picture: shown,
-            // or converted, it would pass for a black one.
-            if (*drawn == 0) return Refuse(h, Refusal::Layout, kNoPixelData);
-        } else {
-            std::uint64_t stride = BmpStride(RowBytes(w, bits));
-            // Some DOS-era writers put a standard 40-byte header before rows of exactly
-            // `width` bytes, unpadded. Only the file's length tells them apart: one that
-            // ends exactly after such rows is read that way (padded rows would not fit
-            // in it). Any other length keeps the padded rows.
-            if (bits == 8 && h.infoSize == bmp::kInfoSize40 && h.pixelOffset == bmp::kFullPaletteOffset &&
-                w % 4 != 0 && file.size() == bmp::kFullPaletteOffset + w * rows)
-                stride = w;
-            if (!HoldsRows(file, h.pixelOffset, stride, bits, img))
-                return Refuse(h, Refusal::Truncated, kCutShort);
-            DecodeRaw(file, h.pixelOffset, stride, bits, h.topDown, img);
-        }
+    } else if (auto unsound = ReadInfoLayout(h, file, img)) {
+        return *unsound;
     }
 
     DecodeResult r;

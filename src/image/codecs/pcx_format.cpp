@@ -2,6 +2,7 @@
 #include "image/codecs/pcx_format.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -80,8 +81,11 @@ void UnpackRow(const std::uint8_t* line, const PcxHeader& h, std::size_t y, Deco
 
 }  // namespace
 
-DecodeResult DecodePcx(Bytes file) {
-    const PcxHeader h = ParsePcxHeader(file);
+namespace {
+
+// The refusal of a file whose header the decoder cannot read pictures from, or
+// nothing when the header is sound.
+std::optional<DecodeResult> HeaderRefusal(const PcxHeader& h, Bytes file) {
     if (file.empty()) return Refuse(h, Refusal::Truncated, kCutShort);
     if (file[pcx::kManufacturer] != pcx::kManufacturerMark)
         return Refuse(h, Refusal::Layout, "not a PCX file");
@@ -98,39 +102,35 @@ DecodeResult DecodePcx(Bytes file) {
     // writers that give an odd one are common, and their files read as they meant.
     const auto w = static_cast<std::uint64_t>(h.fields.width);
     if (h.bytesPerLine < (w * h.bitsPerPixel + 7) / 8) return Refuse(h, Refusal::Layout, kDamagedHeader);
+    return std::nullopt;
+}
 
-    DecodedImage img;
-    img.width = static_cast<int>(h.fields.width);
-    img.height = static_cast<int>(h.fields.height);
-    img.pixels.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
-    img.colourMode = 1;
-    img.storedBottomFirst = false;
-
-    // The palette, and where the encoded lines end.
-    std::uint64_t dataEnd = file.size();
-    bool grayForLack = false;
+// The picture's palette into img. An 8-bit file's palette stands at its end, where
+// the encoded lines then end (*dataEnd); true when such a file has none and is gray.
+bool ReadPalette(const PcxHeader& h, Bytes file, DecodedImage& img, std::uint64_t* dataEnd) {
     if (h.bitsPerPixel == 8) {
         const bool trailing = file.size() >= pcx::kHeaderSize + pcx::kTrailingPaletteSize &&
                               file[file.size() - pcx::kTrailingPaletteSize] == pcx::kPaletteMark;
         if (trailing) {
-            dataEnd -= pcx::kTrailingPaletteSize;
+            *dataEnd -= pcx::kTrailingPaletteSize;
             const Bytes p = file.last(768);
             for (std::size_t i = 0; i < 256; ++i)
                 img.palette[i] = Entry(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
-        } else {
-            // Without the palette at its end the picture is gray, as early 8-bit files
-            // (palette type 2) were; unless the palette's mark follows the lines and
-            // the palette was cut short (below).
-            grayForLack = true;
-            for (std::size_t i = 0; i < 256; ++i) {
-                const auto level = static_cast<std::uint8_t>(i);
-                img.palette[i] = Entry(level, level, level);
-            }
+            return false;
         }
-    } else if (h.bitsPerPixel == 1 && h.planes == 1 &&
-               (h.version == pcx::kVersionWithoutPalette ||
-                std::equal(file.begin() + pcx::kHeaderPalette, file.begin() + pcx::kHeaderPalette + 3,
-                           file.begin() + pcx::kHeaderPalette + 3))) {
+        // Without the palette at its end the picture is gray, as early 8-bit files
+        // (palette type 2) were; unless the palette's mark follows the lines and the
+        // palette was cut short (DecodePcx).
+        for (std::size_t i = 0; i < 256; ++i) {
+            const auto level = static_cast<std::uint8_t>(i);
+            img.palette[i] = Entry(level, level, level);
+        }
+        return true;
+    }
+    if (h.bitsPerPixel == 1 && h.planes == 1 &&
+        (h.version == pcx::kVersionWithoutPalette ||
+         std::equal(file.begin() + pcx::kHeaderPalette, file.begin() + pcx::kHeaderPalette + 3,
+                    file.begin() + pcx::kHeaderPalette + 3))) {
         // No palette in the header (the version says so, or its two colours are one):
         // black and white.
         img.palette[1] = Entry(255, 255, 255);
@@ -151,46 +151,71 @@ DecodeResult DecodePcx(Bytes file) {
             img.palette[i] = Entry(file[at], file[at + 1], file[at + 2]);
         }
     }
+    return false;
+}
 
-    // The scan lines, as one stream: a run that crosses the end of a plane's line or
-    // of a whole scan line goes on into the next one, as many writers' runs do and
-    // common readers take; nothing reaches past the last line. One scan line is held
-    // at a time, so a header's long lines cost no more than one of them.
+// The scan lines into img, from the header's end up to dataEnd; *pos is left where
+// they end. False when the file ends before the last line.
+//
+// The lines are read as one stream: a run that crosses the end of a plane's line or
+// of a whole scan line goes on into the next one, as many writers' runs do and common
+// readers take; nothing reaches past the last line. One scan line is held at a time,
+// so a header's long lines cost no more than one of them.
+bool ReadLines(const PcxHeader& h, Bytes file, std::uint64_t dataEnd, DecodedImage& img, std::uint64_t* pos) {
     const auto height = static_cast<std::size_t>(img.height);
     const std::size_t lineBytes = std::size_t{h.bytesPerLine} * h.planes;
+    *pos = pcx::kHeaderSize;
+    if (h.encoding == pcx::kEncodingRaw) {
+        if (!HasBytes(file.first(static_cast<std::size_t>(dataEnd)), *pos, std::uint64_t{lineBytes} * height))
+            return false;
+        for (std::size_t y = 0; y < height; ++y) UnpackRow(file.data() + *pos + y * lineBytes, h, y, img);
+        *pos += std::uint64_t{lineBytes} * height;
+        return true;
+    }
     std::vector<std::uint8_t> line(lineBytes, 0);
     std::size_t y = 0, filled = 0;
-    std::uint64_t pos = pcx::kHeaderSize;
-    if (h.encoding == pcx::kEncodingRaw) {
-        if (!HasBytes(file.first(static_cast<std::size_t>(dataEnd)), pos, std::uint64_t{lineBytes} * height))
-            return Refuse(h, Refusal::Truncated, kCutShort);
-        for (; y < height; ++y) UnpackRow(file.data() + pos + y * lineBytes, h, y, img);
-        pos += std::uint64_t{lineBytes} * height;
-    } else {
-        auto put = [&](std::uint8_t v, std::uint64_t count) {
-            while (count > 0 && y < height) {
-                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, lineBytes - filled));
-                std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), n, v);
-                filled += n;
-                count -= n;
-                if (filled == lineBytes) {
-                    UnpackRow(line.data(), h, y++, img);
-                    filled = 0;
-                }
+    auto put = [&](std::uint8_t v, std::uint64_t count) {
+        while (count > 0 && y < height) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, lineBytes - filled));
+            std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), n, v);
+            filled += n;
+            count -= n;
+            if (filled == lineBytes) {
+                UnpackRow(line.data(), h, y++, img);
+                filled = 0;
             }
-        };
-        while (y < height) {
-            if (pos >= dataEnd) return Refuse(h, Refusal::Truncated, kCutShort);
-            const std::uint8_t b = file[pos++];
-            if ((b & pcx::kRunMark) != pcx::kRunMark) {
-                put(b, 1);
-                continue;
-            }
-            if (pos >= dataEnd) return Refuse(h, Refusal::Truncated, kCutShort);
-            put(file[pos++], b & pcx::kLongestRun);
         }
+    };
+    while (y < height) {
+        if (*pos >= dataEnd) return false;
+        const std::uint8_t b = file[(*pos)++];
+        if ((b & pcx::kRunMark) != pcx::kRunMark) {
+            put(b, 1);
+            continue;
+        }
+        if (*pos >= dataEnd) return false;
+        put(file[(*pos)++], b & pcx::kLongestRun);
     }
+    return true;
+}
 
+}  // namespace
+
+DecodeResult DecodePcx(Bytes file) {
+    const PcxHeader h = ParsePcxHeader(file);
+    if (auto refused = HeaderRefusal(h, file)) return *refused;
+
+    DecodedImage img;
+    img.width = static_cast<int>(h.fields.width);
+    img.height = static_cast<int>(h.fields.height);
+    img.pixels.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
+    img.colourMode = 1;
+    img.storedBottomFirst = false;
+
+    std::uint64_t dataEnd = file.size();
+    const bool grayForLack = ReadPalette(h, file, img, &dataEnd);
+    std::uint64_t pos = 0;
+    if (!ReadLines(h, file, dataEnd, img, &pos)) return Refuse(h, Refusal::Truncated, kCutShort);
     if (grayForLack && pos < file.size() && file[pos] == pcx::kPaletteMark)
         return Refuse(h, Refusal::Truncated, kCutShort);
 
