@@ -3,6 +3,7 @@
 #include "app/browser.h"
 #include "app/command_table.h"
 #include "app/mouse_meaning.h"
+#include "image/formats.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -16,11 +17,23 @@ namespace {
 
 // After a failed file or display service: unfinished writes are discarded, the
 // browser is back on the text screen with its page and cursor, and the status line
-// says what failed and on which file. The user goes on from there.
+// says what failed and on which file. The user goes on from there. A file that was
+// not found has most likely gone from outside since the last listing: the list is
+// read again, so its name is not left to fail a second time.
 void RecoverFrom(Session& s, const ServiceError& error) {
     AbandonAll(s.machine);
     DrawMainScreen(s);
-    DrawFilePage(s);
+    bool listed = false;
+    if (error.message() == kFileNotFound) {
+        try {
+            SearchFiles(s, Listed(s.browser).extension);
+            listed = true;
+        } catch (const ServiceError&) {
+            // The folder cannot be listed either: the page stays as it was.
+        }
+    }
+    if (!listed) DrawFilePage(s);
+    s.browser.previousSlot = s.browser.slot;
     MoveHighlight(s);
     ShowFailure(s, error);
     s.browser.lastKey.clear();

@@ -66,6 +66,7 @@ AfterCommand ChooseType(Session& s) {
     }
     for (auto& page : b.tags) page.fill(0);
     b.taggedCount = 0;
+    b.unlistedTags.clear();
     b.page = 1;
     b.slot = 1;
     SearchFiles(s, Listed(b).extension);

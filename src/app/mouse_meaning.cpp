@@ -13,6 +13,9 @@ namespace {
 // The file grid as DrawFilePage lays it out: 5 columns of 16 rows from row 2, each
 // column 15 cells wide from column 4; slots run down each column.
 constexpr int kGridTop = 2, kGridRows = 16, kGridLeft = 4, kGridWidth = 15, kGridColumns = 5;
+// The legend stands in the lower box only: text elsewhere that reads like an item (a
+// file named "F6 - copy.bmp", a status message naming it) is no key.
+constexpr int kLegendTop = 20, kLegendBottom = 23;
 
 int SlotAt(int row, int column) {
     if (row < kGridTop || row >= kGridTop + kGridRows || column < kGridLeft) return 0;
@@ -39,6 +42,7 @@ std::string LegendItemKey(const std::string& line, int start, int& length) {
 // The key of the legend item under the cell, read from the screen itself: an item
 // runs from its key to the last character before a wider gap.
 std::string LegendKeyAt(const TextScreen& text, int row, int column) {
+    if (row < kLegendTop || row > kLegendBottom) return "";
     const std::string line = RowText(text, row);
     const int at = column - 1;
     for (int start = at; start >= 0 && at - start < 20; --start) {

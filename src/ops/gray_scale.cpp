@@ -44,8 +44,9 @@ void GrayScaleCommand(Session& s) {
     // A file its reader refuses leaves the store without it: writing a copy then would
     // put the previous image on disk under this file's name.
     if (!LoadListed(s)) return;
+    const std::string source = s.browser.currentName;
     GrayScaleImage(s);
-    ListCopy(s);
+    ListCopy(s, source);
 }
 
 }  // namespace zv

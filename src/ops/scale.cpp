@@ -63,8 +63,9 @@ void ScaleCommand(Session& s) {
     b.scaleFactor = 100 / b.scaleFactor;
     // A file its reader refuses is not scaled: the store does not hold it.
     if (LoadListed(s)) {
+        const std::string source = b.currentName;
         ScaleImage(s);
-        ListCopy(s);
+        ListCopy(s, source);
     }
     // The Enter that ended the prompt must not start another command this turn.
     b.lastKey = "";

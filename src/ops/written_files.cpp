@@ -8,6 +8,7 @@
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
+#include "ui/tags.h"
 #include "view/status_text.h"
 
 namespace zv {
@@ -29,12 +30,16 @@ bool RefuseSnapshot(Session& s) {
     return true;
 }
 
-void ListCopy(Session& s) {
+void ListCopy(Session& s, const std::string& source) {
     // The copy is put in place before it is named, so a full disk is said instead.
     CloseAll(s.machine);
     const std::string written = WrittenText(s, Listed(s.browser));
     DrawMainScreen(s);
     SearchFiles(s, Listed(s.browser).extension);
+    // A copy whose name sorts first moves every name on: the cursor stays on the file
+    // the copy was made of, so the next command is about that file again.
+    if (PutCursorOn(s.browser, source)) DrawFilePage(s);
+    s.browser.previousSlot = s.browser.slot;
     MoveHighlight(s);
     ShowStatusText(s, written.c_str());
 }

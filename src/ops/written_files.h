@@ -10,6 +10,7 @@ std::string WrittenText(const Session& s, const ImageFormat& target);
 // F7 and F8 in a snapshot list: they say what they are for and do nothing (true).
 bool RefuseSnapshot(Session& s);
 // After F7 or F8 wrote its copy: the copy put in place, the list read again (the
-// tags stay with their names) and the copy named on the status line.
-void ListCopy(Session& s);
+// tags stay with their names), the cursor on `source`, the file the copy was made of,
+// and the copy named on the status line.
+void ListCopy(Session& s, const std::string& source);
 }  // namespace zv

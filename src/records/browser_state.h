@@ -2,6 +2,7 @@
 // The browser's record: list type, cursor, pages, names, tags, flags, status text.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace zv {
@@ -39,6 +40,10 @@ struct BrowserState {
     // The shell wildcard pattern the listed names must match (any letter case); ""
     // lists every file of the type.
     std::string nameFilter;
+    // Tagged names that the listing leaves out (a name pattern, or beyond the 800th
+    // name) while their files are still there: the tags come back when the names are
+    // listed again. Only listed tags count and convert. F3 forgets these too.
+    std::set<std::string> unlistedTags;
 };
 
 inline std::string& FileNameAt(BrowserState& b, int page, int slot) {

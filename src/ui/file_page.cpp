@@ -73,8 +73,11 @@ void SearchFiles(Session& s, std::string_view extension) {
     BrowserState& b = s.browser;
     SetStatusMessage(b, "Searching for files...");
     ShowStatus(s);
-    // The tags stay with their names, wherever the names now stand.
-    const std::set<std::string> tagged = TaggedNameSet(b);
+    // The tags stay with their names, wherever the names now stand, and those of
+    // names not listed last time come back where they are listed now.
+    std::set<std::string> tagged = TaggedNameSet(b);
+    tagged.merge(b.unlistedTags);
+    b.unlistedTags.clear();
     for (auto& page : b.fileNames) page.fill(std::string());
 
     // The listing comes straight from the folder; nothing is written into it.
@@ -93,6 +96,14 @@ void SearchFiles(Session& s, std::string_view extension) {
         b.lastPageCount = total % kSlots;
     }
     TagNames(b, tagged);
+    // A tagged name left out keeps its tag while its file is there; one whose file has
+    // gone loses it.
+    const std::set<std::string> listed(listing.names.begin(), listing.names.end());
+    for (const std::string& name : tagged) {
+        std::error_code error;
+        if (!listed.contains(name) && std::filesystem::exists(s.machine.folder / name, error))
+            b.unlistedTags.insert(name);
+    }
     // Files may have gone from outside since the last search: the page and the cursor
     // stay within the list as it is now.
     b.page = std::clamp(b.page, 1, b.pageCount);

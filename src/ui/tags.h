@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Tags belong to names: a ► stays with the file it was put on when the list is read
-// again (after a deletion, a conversion, a change made outside), a tagged name that
-// is no longer listed loses its tag, and no ► stands on an empty position.
+// again (after a deletion, a conversion, a change made outside, a name pattern), a
+// tagged name whose file has gone loses its tag, one the listing leaves out keeps it
+// until it is listed again (BrowserState::unlistedTags), and no ► stands on an empty
+// position.
 #include <set>
 #include <string>
 #include <vector>

@@ -5,6 +5,8 @@
 
 #include "app/browser_fixture.h"
 #include "platform/keys.h"
+#include "records/session.h"
+#include "ui/main_screen.h"
 
 namespace zv {
 namespace {
@@ -48,6 +50,23 @@ TEST(MouseMeaning, LegendItemsAreTheirKeysNamesMoveTheCursorOrShowTheName) {
     f.Start();
     EXPECT_EQ(BrowserKeyOf(f.t.s, key::F2), key::F2);
     EXPECT_EQ(BrowserKeyOf(f.t.s, "t"), "t");
+}
+
+// Only the legend's own rows hold keys: a name or a message that reads like an item
+// is clicked as what it is.
+TEST(MouseMeaning, TextThatReadsLikeALegendItemIsNoKey) {
+    test::BrowserFixture f;
+    f.t.WriteFile("A.BMP", "");
+    f.t.WriteFile("F6 - copy.bmp", "");
+    f.Start();
+    ASSERT_EQ(test::RowUtf8(f.text, 3, 5, 13), "F6 - copy.bmp");
+    EXPECT_EQ(BrowserKeyOf(f.t.s, MouseKey(kMouseClick, 3, 6)), "");
+    EXPECT_EQ(f.b.slot, 2);
+    EXPECT_TRUE(f.Highlighted(2));
+
+    SetStatusMessage(f.b, "Written F2 - x.tga");
+    ShowStatus(f.t.s);
+    EXPECT_EQ(BrowserKeyOf(f.t.s, MouseKey(kMouseClick, 25, 11)), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/browser_fixture.h"
@@ -91,6 +92,35 @@ TEST_F(NameFilter, TheCursorAndTheTagsStayWithTheirNames) {
     EXPECT_EQ(f.b.taggedCount, 1);
     EXPECT_EQ(TagAt(f.b, 3, 40), 1);  // F1199 is the 200th name
     EXPECT_EQ(FileNameAt(f.b, 3, 40), Name(1199));
+}
+
+// A tag on a name the pattern leaves out waits for the name to be listed again, so
+// files tagged under two patterns are all tagged once every name is listed; a file
+// that goes meanwhile loses its tag.
+TEST_F(NameFilter, ATagLeftOutByThePatternComesBackWithItsName) {
+    f.Turn({"T"});  // F0000, the cursor on F0001
+    f.Turn({"T"});  // F0001
+    Filter("*1?99*");
+    EXPECT_EQ(f.b.taggedCount, 0);
+    f.Turn({"T"});  // F1099
+    std::filesystem::remove(f.t.Path(Name(1)));
+    Filter("f1*");  // F0001 found gone here
+    f.t.WriteFile(Name(1), "");
+    Filter("", key::Esc);
+    EXPECT_EQ(TagAt(f.b, 1, 1), 1);  // F0000
+    EXPECT_EQ(TagAt(f.b, 1, 2), 0) << "F0001 went while it was left out";
+    EXPECT_EQ(f.b.taggedCount, 1);
+
+    Filter("f10*");
+    EXPECT_EQ(FileNameAt(f.b, 2, 20), Name(1099));
+    EXPECT_EQ(TagAt(f.b, 2, 20), 1);
+    EXPECT_EQ(f.b.taggedCount, 1);
+
+    // F3 forgets them all.
+    f.Turn({key::F3, key::Enter});
+    Filter("", key::Esc);
+    EXPECT_EQ(f.b.taggedCount, 0);
+    EXPECT_TRUE(f.b.unlistedTags.empty());
 }
 
 }  // namespace

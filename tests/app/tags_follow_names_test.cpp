@@ -52,6 +52,25 @@ TEST(TagsFollowNames, AGrayCopySortingFirstMovesTheTagWithItsName) {
     EXPECT_EQ(TagAt(f.b, 1, 11), 1) << "the batch keeps the tags";
 }
 
+// The cursor stays with the file a copy was made of, wherever its name now stands, so
+// F7 then F8 make both copies of one file.
+TEST(TagsFollowNames, TheCursorStaysOnTheFileACopyWasMadeOf) {
+    test::BrowserFixture f;
+    WritePictures(f);
+    f.Start();
+    f.Turn({key::F7});  // on H01: g_H01.bmp sorts first
+    EXPECT_EQ(FileNameAt(f.b, f.b.page, f.b.slot), "H01.BMP");
+    EXPECT_EQ(f.b.slot, 2);
+    EXPECT_TRUE(f.Highlighted(2));
+    EXPECT_FALSE(f.Highlighted(1));
+
+    f.Turn({key::F8, key::Enter});
+    EXPECT_TRUE(f.t.Exists("s_H01.bmp"));
+    EXPECT_FALSE(f.t.Exists("s_g_H01.bmp"));
+    EXPECT_EQ(FileNameAt(f.b, f.b.page, f.b.slot), "H01.BMP");
+    EXPECT_TRUE(f.Highlighted(f.b.slot));
+}
+
 // A tagged file removed from outside loses its tag at the next listing (here after
 // D on another file), and no marker is left on the position it emptied.
 TEST(TagsFollowNames, ATaggedFileRemovedOutsideLosesItsTag) {

@@ -2,12 +2,14 @@
 // browser back on the text screen with the failure on the status line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/browser_fixture.h"
 #include "platform/keys.h"
 #include "platform/service_error.h"
 #include "support/picture_files.h"
+#include "ui/file_page.h"
 
 namespace zv {
 namespace {
@@ -55,6 +57,28 @@ TEST(ViewFailure, ASnapshotWithoutItsPaletteFileGetsTheMessageAndTheBrowser) {
     EXPECT_EQ(f.t.machine.vga.mode, 0);
     EXPECT_EQ(f.StatusLine().substr(0, 25), " File not found: SHOT.pal");
     EXPECT_EQ(f.display.beeps, 0u);
+}
+
+// A file removed from outside after it was listed: the command that opens it says so,
+// and the list no longer holds its name, so no other command trips over it.
+TEST(ViewFailure, AFileGoneSinceTheListingIsNotFoundAndLeavesTheList) {
+    for (const std::string& command : {key::Enter, key::F2, key::F7}) {
+        SCOPED_TRACE(command);
+        test::BrowserFixture f;
+        for (const char* name : {"A.BMP", "B.BMP", "C.BMP"})
+            f.t.WriteFile(name, test::BmpBytes(test::MakePicture(4, 4, [](int, int) { return 1; })));
+        f.Start();
+        f.b.slot = 3;
+        MoveHighlight(f.t.s);
+        std::filesystem::remove(f.t.Path("C.BMP"));
+        f.display.AddKey(command);
+        RunTurn(f.t.s);
+        EXPECT_EQ(f.StatusLine(), test::StatusRow("File not found: C.BMP"));
+        EXPECT_EQ(f.b.lastPageCount, 2);
+        EXPECT_EQ(test::RowUtf8(f.text, 4, 5, 5), "     ");
+        EXPECT_EQ(f.b.slot, 2);
+        EXPECT_TRUE(f.Highlighted(2));
+    }
 }
 
 }  // namespace

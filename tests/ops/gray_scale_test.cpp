@@ -59,7 +59,7 @@ TEST_F(GrayScaleTest, TgaSourceGivesATgaCopy) {
 }
 
 // The copy keeps the whole base name, so two long names never share one copy.
-TEST_F(GrayScaleTest, CopyKeepsTheWholeNameAndTheListComesBackWithTheCursorInPlace) {
+TEST_F(GrayScaleTest, CopyKeepsTheWholeNameAndTheListComesBackWithTheCursorOnItsFile) {
     const Picture p = MakePicture(8, 8, [](int x, int y) { return x ^ y; });
     WriteBmp("LANDSCAPE.BMP", p);
     WriteBmp("LANDSCAPES.BMP", p);
@@ -74,13 +74,14 @@ TEST_F(GrayScaleTest, CopyKeepsTheWholeNameAndTheListComesBackWithTheCursorInPla
     EXPECT_EQ(s.browser.lastPageCount, 4);
     EXPECT_EQ(FileNameAt(s.browser, 1, 1), "g_LANDSCAPES.bmp");
     EXPECT_EQ(s.browser.page, 1);
-    EXPECT_EQ(s.browser.slot, 2);
-    // The highlight bar stands on slot 2 (row 3, from column 4), now LANDSCAPE.BMP.
-    EXPECT_EQ(CellAt(s.machine.text, 3, 4).bg, 7);
-    EXPECT_EQ(CellAt(s.machine.text, 2, 4).bg, 1);
-    EXPECT_EQ(Row(3).substr(4, 13), "LANDSCAPE.BMP");
+    // The copy sorts first and moves the names on: the highlight bar follows the
+    // source to slot 3 (row 4, from column 4).
+    EXPECT_EQ(s.browser.slot, 3);
+    EXPECT_EQ(CellAt(s.machine.text, 4, 4).bg, 7);
+    EXPECT_EQ(CellAt(s.machine.text, 3, 4).bg, 1);
+    EXPECT_EQ(Row(4).substr(4, 14), "LANDSCAPES.BMP");
 
-    PointAt(1, 3);  // LANDSCAPES.BMP again, after the relisting
+    PointAt(1, 3);  // LANDSCAPES.BMP again
     GrayScaleCommand(s);
     EXPECT_EQ(Names(),
               (std::set<std::string>{"LANDSCAPE.BMP", "LANDSCAPES.BMP", "ZEBRA.BMP", "g_LANDSCAPES.bmp"}))
