@@ -87,6 +87,7 @@ int RunInfo(const InfoArguments& a) {
 }
 
 int RunConvert(ConvertArguments a) {
+    const std::optional<std::string> outArgument = a.outFolder;
     if (a.outFolder) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*a.outFolder, ec))
@@ -101,6 +102,7 @@ int RunConvert(ConvertArguments a) {
     const std::vector<NamedFile> files = NameFiles(a.files);
     const std::vector<std::string> outputs = OutputNames(files, a);
     const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, outputs, a);
+    const std::vector<std::string> writtenTwice = OutputsWrittenTwice(files, outputs, a, outArgument);
     const auto fail = [&](const std::string& name, const std::string& reason) {
         failed.store(true);
         progress.Failure(name, reason);
@@ -124,19 +126,18 @@ int RunConvert(ConvertArguments a) {
                       GroupedReplaces grouped(s.machine);
                       WaitingOutputs waiting;
                       while (const std::optional<std::size_t> g = next()) {
-                          // What a worker's machine remembers of the names it made concerns its group alone.
-                          s.machine.createdNames.clear();
                           for (std::size_t i : groups[*g]) {
                               if (HoldsOutput(waiting, outputs[i])) settle(s, waiting);
-                              // An output name this conversion added to the names the
-                              // machine made was new: in place at once, never waiting.
-                              const bool madeBefore = s.machine.createdNames.contains(outputs[i]);
-                              std::string failure;
-                              Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
+                              // An output that did not wait for its group (a new file) is
+                              // in place at once.
+                              const std::uint64_t waitedBefore = WaitedReplaces(s.machine);
+                              std::string failure = writtenTwice[i];
+                              if (failure.empty())
+                                  Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
                               if (!failure.empty()) {
                                   fail(a.files[i], failure);
                                   progress.Done();
-                              } else if (!madeBefore && s.machine.createdNames.contains(outputs[i])) {
+                              } else if (WaitedReplaces(s.machine) == waitedBefore) {
                                   progress.Done();
                               } else {
                                   waiting.files.push_back({i, outputs[i]});

@@ -78,6 +78,18 @@ std::string DescriptorPath(int fd) {
     return text;
 }
 
+// A replacement belongs to whoever the replaced file belonged to, with its mode: a
+// user's 0640 file replaced by root stays the user's and unreadable to others. Where
+// the caller may not give the file away (anyone but root, to another user), it stays
+// the caller's; the mode is set after the owner, since a change of owner may clear
+// mode bits.
+void KeepOwnerAndMode(int fd, const FileWriter::Keeping& keep) {
+    if (keep.owner != ::geteuid() || keep.group != ::getegid()) {
+        if (::fchown(fd, keep.owner, keep.group) != 0) ::fchown(fd, static_cast<uid_t>(-1), keep.group);
+    }
+    ::fchmod(fd, keep.mode);
+}
+
 }  // namespace
 
 bool IsWriteProtected(const std::filesystem::path& path, const struct stat& st) {
@@ -188,7 +200,7 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
     const bool namesGiven = namer != nullptr;
     if (namer == nullptr) namer = RandomTemporaryName;
     struct stat existing {};
-    mode_t keepMode = 0;
+    std::optional<Keeping> keep;
     if (!targetAbsent && ::lstat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) throw ServiceError(kPathFileAccessError, name_);
         replaces_ = true;
@@ -196,13 +208,13 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
             // A file its owner made read-only is not replaced behind their back, just as
             // opening it for writing would have been refused.
             if (IsWriteProtected(target, existing)) throw ServiceError(kPermissionDenied, name_);
-            keepMode = existing.st_mode & 0777;
+            keep = Keeping{existing.st_mode & 0777, existing.st_uid, existing.st_gid};
         }
         // A link of the target's name is replaced by the new file; whatever it
         // points at is never written.
     }
     if (!replaces_ && !namesGiven && OpenUnnamed()) return;
-    OpenTemporary(namer, keepMode);
+    OpenTemporary(namer, keep);
 }
 
 bool FileWriter::OpenUnnamed() {
@@ -219,7 +231,7 @@ bool FileWriter::OpenUnnamed() {
     return true;
 }
 
-void FileWriter::OpenTemporary(TemporaryNamer namer, mode_t keepMode) {
+void FileWriter::OpenTemporary(TemporaryNamer namer, const std::optional<Keeping>& keep) {
     const std::filesystem::path folder = FolderOf(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = folder / namer(attempt);
@@ -232,7 +244,7 @@ void FileWriter::OpenTemporary(TemporaryNamer namer, mode_t keepMode) {
             fd_ = UniqueFd(fd);
             unfinishedEntry_ = RegisterUnfinishedFile(candidate);
             temporary_ = std::move(candidate);
-            if (keepMode != 0) ::fchmod(fd, keepMode);
+            if (keep) KeepOwnerAndMode(fd, *keep);
             return;
         }
         if (errno != EEXIST) throw ServiceError(OpenFailure(errno), name_);
@@ -259,7 +271,7 @@ void FileWriter::NameUnnamed() {
     // temporary file of the usual kind.
     UniqueFd unnamed = std::move(fd_);
     unnamed_ = false;
-    OpenTemporary(RandomTemporaryName, 0);
+    OpenTemporary(RandomTemporaryName, std::nullopt);
     std::vector<std::uint8_t> buffer(kBufferBytes);
     for (std::int64_t at = 0; at < size_;) {
         const ssize_t got = ::pread(unnamed.get(), buffer.data(), buffer.size(), at);

@@ -96,6 +96,12 @@ class FileWriter {
     // the writer need not look again.
     FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer = nullptr,
                bool targetAbsent = false);
+    // What a replacement takes over from the file it replaces.
+    struct Keeping {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
     ~FileWriter();
     FileWriter(FileWriter&&) noexcept;
     FileWriter& operator=(FileWriter&&) noexcept;
@@ -127,7 +133,7 @@ class FileWriter {
 
    private:
     bool OpenUnnamed();  // the folder's unnamed file, for a new output; false if none
-    void OpenTemporary(TemporaryNamer namer, mode_t keepMode);
+    void OpenTemporary(TemporaryNamer namer, const std::optional<Keeping>& keep);
     void NameUnnamed();  // gives the unnamed file a registered temporary name
     // Links the complete unnamed file under the target's name; false (with the error)
     // when the name is taken or the link cannot be made.

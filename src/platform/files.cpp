@@ -52,6 +52,7 @@ void CommitIfOpen(OpenFilesImpl& f, std::optional<FileWriter>& writer) {
     }
     done.StartWriteback();
     f.waiting.push_back(std::move(done));
+    ++f.waited;
     if (f.waiting.size() >= static_cast<std::size_t>(kReplaceGroup)) Settle(f);
 }
 
@@ -288,6 +289,8 @@ std::vector<ServiceError> SettleReplaces(Machine& m) {
     Settle(f);
     return std::exchange(f.settleFailures, {});
 }
+
+std::uint64_t WaitedReplaces(Machine& m) { return Files(m).waited; }
 
 void SettleIfWaiting(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);

@@ -1,8 +1,9 @@
 #pragma once
 // File services over the real files of the machine's folder.
 //
-// Names: trailing blanks are no part of a name. A name resolves to the exact file if
-// it exists, else to the one file whose name differs only in letter case.
+// Names: trailing blanks are no part of a name. A name read resolves to the exact file
+// if it exists, else to the one file whose name differs only in letter case; a name
+// written is always the exact name.
 // Reading never creates a file ("File not found"). Writing goes to a new temporary
 // file beside the target (exclusive create, never through a link); CloseAll puts it
 // in place by rename, after flushing it to disk when it replaces an existing file.
@@ -40,11 +41,10 @@ struct OpenFiles {
 // The path a name stands for in the machine's folder: trailing blanks removed, letter
 // case resolved against existing files. Does not check that the file exists.
 std::filesystem::path ResolveName(const Machine& m, std::string_view name);
-// The path a name to be written stands for: the exact name when it exists; else the
-// one file whose name differs only in letter case, unless this run made that file;
-// else the exact name, which is then remembered as made by this run. Several case
-// variants never stand for the name: the exact name is written.
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name);
+// The path a name to be written stands for: always the exact name (trailing blanks
+// removed), never a file whose name differs from it only in letter case. Where the
+// file system itself folds case, it decides which file that is.
+std::filesystem::path ResolveOutputName(const Machine& m, std::string_view name);
 
 // Binary input: positions are numbered from 1.
 // Opening a binary file (either way) closes the binary file open before, as CloseAll
@@ -125,5 +125,8 @@ class GroupedReplaces {
 // every file that failed since the last call, in the order settled, including those
 // of groups settled on their own (full, or a name opened again).
 std::vector<ServiceError> SettleReplaces(Machine& m);
+// How many completed writes have been put to wait for their group so far: a write
+// that leaves it unchanged was put in place at once (a new file, or a pair).
+std::uint64_t WaitedReplaces(Machine& m);
 
 }  // namespace zv

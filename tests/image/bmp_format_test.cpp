@@ -121,8 +121,8 @@ TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
         {"1 bit", recipe([](BmpRecipe& s) { s.bitCount = 1; }), Refusal::SupportRule, "1-bit BMP", 1},
         {"4 bits", recipe([](BmpRecipe& s) { s.bitCount = 4; }), Refusal::SupportRule, "4-bit BMP", 4},
         {"24 bits", recipe([](BmpRecipe& s) { s.bitCount = 24; }), Refusal::SupportRule, "24-bit BMP", 24},
-        {"a depth above 255", recipe([](BmpRecipe& s) { s.bitCount = 264; }), Refusal::SupportRule, "264-bit BMP",
-         264},
+        {"a depth above 255", recipe([](BmpRecipe& s) { s.bitCount = 264; }), Refusal::SupportRule,
+         "264-bit BMP", 264},
         {"321 wide", recipe([](BmpRecipe& s) { s.width = 321; }), Refusal::SupportRule,
          "321 x 2 is larger than 320 x 200", 8},
         {"640 x 480", recipe([](BmpRecipe& s) {
@@ -137,11 +137,13 @@ TEST(BmpDecode, RefusesWhatItCannotShowAndSaysWhy) {
              s.height = 2147483647;
          }),
          Refusal::SupportRule, "larger than 320 x 200", 8},
-        {"negative width", recipe([](BmpRecipe& s) { s.width = -4; }), Refusal::SupportRule, "damaged header", 8},
+        {"negative width", recipe([](BmpRecipe& s) { s.width = -4; }), Refusal::SupportRule, "damaged header",
+         8},
         {"0 wide", recipe([](BmpRecipe& s) { s.width = 0; }), Refusal::Empty, "0 x 2 has no pixels", 8},
         {"0 high", recipe([](BmpRecipe& s) { s.height = 0; }), Refusal::Empty, "4 x 0 has no pixels", 8},
         {"RLE4", recipe([](BmpRecipe& s) { s.compression = 2; }), Refusal::Compression, "RLE4 BMP", 8},
-        {"bit fields", recipe([](BmpRecipe& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP", 8},
+        {"bit fields", recipe([](BmpRecipe& s) { s.compression = 3; }), Refusal::Compression, "bit-field BMP",
+         8},
         {"RLE8 top-down", recipe([](BmpRecipe& s) {
              s.compression = 1;
              s.height = -2;

@@ -104,40 +104,27 @@ TEST(FileNames, CaseResolutionFollowsChangesMadeBetweenLookUps) {
     }
 }
 
-TEST(FileNames, WritingOverAFileOfAnotherCaseReplacesThatFile) {
+// On a folder that tells names apart by case, a file whose name differs only in case
+// is another file: a write never replaces it.
+TEST(FileNames, WritingNeverReplacesAFileOfAnotherCase) {
     test::TestSession t;
     t.WriteFile("Photo.tga", "old");
     OpenBinaryOut(t.machine, "PHOTO.TGA");
     WriteAt(t.machine, 1, Bytes{'n', 'e', 'w'});
+    OpenTextOut(t.machine, "photo.PAL");
     CloseAll(t.machine);
-    EXPECT_EQ(t.Entries(), (Names{"Photo.tga"}));
-    EXPECT_EQ(t.ReadText("Photo.tga"), "new");
+    EXPECT_EQ(t.Entries(), (Names{"PHOTO.TGA", "Photo.tga", "photo.PAL"}));
+    EXPECT_EQ(t.ReadText("Photo.tga"), "old");
+    EXPECT_EQ(t.ReadText("PHOTO.TGA"), "new");
 }
 
-// A write takes a case variant for its name only where exactly one exists and this
-// run did not make it; in a folder that tells names apart by case, each output keeps
-// its own name.
-TEST(FileNames, AnOutputNameTakesOnlyAnOldSingleCaseVariant) {
+TEST(FileNames, AnOutputNameIsAlwaysTheExactName) {
     test::TestSession t;
     t.WriteFile("Old.tga", "");
     t.WriteFile("twin.TGA", "");
     t.WriteFile("TWIN.tga", "");
-    struct Case {
-        const char* asked;
-        const char* resolved;
-    };
-    const Case kCases[] = {
-        {"OLD.TGA", "Old.tga"},    // one variant that was there before: written over
-        {"Twin.tga", "Twin.tga"},  // several variants: the exact name, never one of them
-        {"twin.TGA", "twin.TGA"},  // the exact name exists
-        {"a.tga", "a.tga"},        // new, and now made by this run
-        {"A.tga", "A.tga"},        // its only variant was made by this run
-    };
-    for (const Case& c : kCases) {
-        const auto path = ResolveOutputName(t.machine, c.asked);
-        EXPECT_EQ(path, t.Path(c.resolved)) << c.asked;
-        test::WriteFileText(t.folder(), path.filename().string(), "");
-    }
+    for (const char* asked : {"OLD.TGA", "Twin.tga", "twin.TGA", "a.tga"})
+        EXPECT_EQ(ResolveOutputName(t.machine, asked), t.Path(asked)) << asked;
 }
 
 TEST(Files, ReadingAMissingFileFailsAndNeverCreatesIt) {
