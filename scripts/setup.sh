@@ -10,7 +10,7 @@ packages=("$@")
   libncurses-dev ncurses-term libchafa-dev zlib1g-dev libsdl2-dev libx11-dev unifont
   googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev nlohmann-json3-dev
   tmux xvfb xdotool x11-utils imagemagick python3 python3-pil
-  man-db desktop-file-utils libglib2.0-bin file
+  man-db desktop-file-utils libglib2.0-bin file strace
 )
 
 missing=()

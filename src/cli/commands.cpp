@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -56,8 +57,19 @@ void Guarded(Session& s, std::string& failure, Task task) {
     }
 }
 
+// Before a run reads or writes a folder, what an earlier run killed outright left
+// there is put right: a pair half replaced is finished, temporary files nobody holds
+// are removed (platform/unfinished_files.h). Each folder once.
+void SweepFolders(const std::vector<NamedFile>& files, const std::optional<std::string>& outFolder) {
+    std::set<std::filesystem::path> folders;
+    if (outFolder) folders.insert(*outFolder);
+    for (const NamedFile& f : files) folders.insert(f.folder);
+    for (const std::filesystem::path& folder : folders) SweepLeftovers(folder);
+}
+
 int RunInfo(const InfoArguments& a) {
     const std::vector<NamedFile> files = NameFiles(a.files);
+    SweepFolders(files, std::nullopt);
     const std::size_t count = files.size();
     std::vector<FileDescription> found(count);
     const std::atomic<bool> never{false};
@@ -100,6 +112,7 @@ int RunConvert(ConvertArguments a) {
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
     const std::vector<NamedFile> files = NameFiles(a.files);
+    SweepFolders(files, a.outFolder);
     const std::vector<std::string> outputs = OutputNames(files, a);
     const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, outputs, a);
     const std::vector<std::string> writtenTwice = OutputsWrittenTwice(files, outputs, a, outArgument);

@@ -128,7 +128,10 @@ class FileWriter {
     // Puts two files in place as one, `first` then `last`: both are completed before
     // either target changes, and when one fails both targets are left as they were
     // (the old file of `first` is kept aside until `last` is in place). The ending
-    // signals are held back meanwhile, so a signal finds both old files or both new.
+    // signals are held back meanwhile, so a signal finds both old files or both new;
+    // a process killed outright between the renames leaves the pair's journal, from
+    // which the next run finishes it (pair_journal.h). Two processes replacing one
+    // pair take turns by the journal's lock.
     friend void CommitTogether(FileWriter& first, FileWriter& last);
 
    private:
@@ -139,8 +142,10 @@ class FileWriter {
     // when the name is taken or the link cannot be made.
     bool LinkUnnamed(int& error);
     void Flush();
-    void Complete();  // everything written, on the disk when it replaces a file, closed
-    void Place();     // renames the completed file over the target
+    void Complete();      // everything written, on the disk when it replaces a file
+    void Rename();        // renames the completed file over the target
+    void CloseInPlace();  // closes it (and gives up its lock) once it is in place
+    void Place();         // both
     [[noreturn]] void Fail(const char* message);
 
     UniqueFd fd_;

@@ -32,6 +32,9 @@ inline constexpr const char* kPathNotFound = "Path not found";
 inline constexpr const char* kDeviceIoError = "Device I/O error";
 inline constexpr const char* kTypeMismatch = "Type mismatch";
 inline constexpr const char* kOverflow = "Overflow";
+// Where the home platform had no word of its own for what the system said.
+inline constexpr const char* kReadOnlyFileSystem = "Read-only file system";
+inline constexpr const char* kNameTooLong = "Name too long";
 // A memory-image file whose data length cannot be a grab: more than the buffer holds,
 // or less than the grab's two size words.
 inline constexpr const char* kMemoryImageTooLarge = "Snapshot too large";

@@ -2,8 +2,8 @@
 // Where `zorvane convert` writes and what a written file keeps: the exact output name
 // and never a file of another letter case, --out, one output written once a run, and
 // a replaced file's owner, group and mode.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>

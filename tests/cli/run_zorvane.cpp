@@ -9,8 +9,10 @@
 
 namespace zv::test {
 
-pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
-                   int err) {
+namespace {
+
+// Starts `program` (then `arguments`) in `folder` with its outputs as given.
+pid_t Spawn(const std::filesystem::path& folder, std::vector<std::string> argv, int out, int err) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -19,8 +21,6 @@ pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::s
         dup2(out < 0 ? none : out, 1);
         dup2(err < 0 ? none : err, 2);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        std::vector<std::string> argv{ZV_BINARY};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -32,10 +32,18 @@ pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::s
     return pid;
 }
 
-ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+std::vector<std::string> WithBinary(const std::vector<std::string>& before,
+                                    const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = before;
+    argv.push_back(ZV_BINARY);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+ProgramRun RunToTheEnd(const std::filesystem::path& folder, const std::vector<std::string>& argv) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = SpawnZorvane(folder, arguments, out[1], err[1]);
+    const pid_t pid = Spawn(folder, argv, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     ProgramRun run;
@@ -61,6 +69,27 @@ ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std
     waited.out = std::move(run.out);
     waited.err = std::move(run.err);
     return waited;
+}
+
+}  // namespace
+
+pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
+                   int err) {
+    return Spawn(folder, WithBinary({}, arguments), out, err);
+}
+
+ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+    return RunToTheEnd(folder, WithBinary({}, arguments));
+}
+
+bool HaveStrace() { return ::access(kStrace, X_OK) == 0; }
+
+ProgramRun RunZorvaneTraced(const std::filesystem::path& folder,
+                            const std::vector<std::string>& straceOptions,
+                            const std::vector<std::string>& arguments) {
+    std::vector<std::string> before{kStrace, "-f", "-qq"};
+    before.insert(before.end(), straceOptions.begin(), straceOptions.end());
+    return RunToTheEnd(folder, WithBinary(before, arguments));
 }
 
 pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {

@@ -18,6 +18,15 @@ struct ProgramRun {
 // Runs zorvane in `folder` with `arguments` and waits for it.
 ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
+// zorvane run under strace (following its threads, quiet) with the options given,
+// for fault injection and counting system calls: `-o FILE`, `-e inject=...`. The run
+// ends as zorvane ends, by a signal too. strace is installed by scripts/setup.sh.
+inline constexpr const char* kStrace = "/usr/bin/strace";
+bool HaveStrace();
+ProgramRun RunZorvaneTraced(const std::filesystem::path& folder,
+                            const std::vector<std::string>& straceOptions,
+                            const std::vector<std::string>& arguments);
+
 // Starts zorvane in `folder` with `out` and `err` as its standard output and error
 // (-1: /dev/null) and /dev/null as its input; returns its process id.
 pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,

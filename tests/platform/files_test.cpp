@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -236,25 +238,39 @@ TEST(UnfinishedFiles, TheSignalPathRemovesEveryUnfinishedTemporaryFile) {
     EXPECT_EQ(t.ReadText("KEEP.BMP"), "original");
 }
 
-TEST(UnfinishedFiles, StartUpRemovesOnlyOurOwnTemporaryFilesOlderThanTheRun) {
+// The sweep at start-up goes by ownership, not by age: what nobody holds goes,
+// however new; what a live writer holds (a write in progress, of this process or
+// another) and another user's files stay, however old.
+TEST(UnfinishedFiles, TheStartUpSweepRemovesOnlyOurTemporaryFilesThatNobodyHolds) {
     test::TestSession t;
-    const std::time_t runStart = std::time(nullptr);
-    auto age = [&](const char* name) {
-        const timespec times[2] = {{runStart - 3600, 0}, {runStart - 3600, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, t.Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
-    };
-    for (const char* old : {".zv0123456789abcdef.tmp", ".zvABCDEF0123456789.tmp", ".zv0123.tmp", "photo.tmp",
-                            ".zv0123456789abcde.tmp.old"}) {
-        t.WriteFile(old, "left by a crash");
-        age(old);
-    }
+    StartReplacingAndNewWrites(t);  // a write of this process under way
+    Names expected = t.Entries();   // the original and the write's temporary file
+    for (const char* name :
+         {".zv0123456789abcdef.tmp", ".zv0123456789abcdef.tmp.old", ".zvABCDEF0123456789.tmp", ".zv0123.tmp",
+          "photo.tmp", ".zvbbbbbbbbbbbbbbbb.tmp"})
+        t.WriteFile(name, "left by a run killed outright");
     std::filesystem::create_directory(t.Path(".zvffffffffffffffff.tmp"));
-    age(".zvffffffffffffffff.tmp");
-    t.WriteFile(".zvaaaaaaaaaaaaaaaa.tmp", "another run writing now");
+    // Held by another's lock, as a writer in another process holds its file.
+    const int held = ::open(t.Path(".zvbbbbbbbbbbbbbbbb.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (const char* name : {".zvABCDEF0123456789.tmp", ".zv0123.tmp", "photo.tmp", ".zvbbbbbbbbbbbbbbbb.tmp",
+                             ".zvffffffffffffffff.tmp"})
+        expected.push_back(name);
+    // Another user's, where a second user can be had (giving a file away needs root).
+    if (::geteuid() == 0) {
+        t.WriteFile(".zvcccccccccccccccc.tmp", "another user's");
+        ASSERT_EQ(::chown(t.Path(".zvcccccccccccccccc.tmp").c_str(), 65534, 65534), 0);
+        expected.push_back(".zvcccccccccccccccc.tmp");
+    }
+    std::sort(expected.begin(), expected.end());
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(t.folder(), runStart), 1);
-    EXPECT_EQ(t.Entries(), (Names{".zv0123.tmp", ".zv0123456789abcde.tmp.old", ".zvABCDEF0123456789.tmp",
-                                  ".zvaaaaaaaaaaaaaaaa.tmp", ".zvffffffffffffffff.tmp", "photo.tmp"}));
+    SweepLeftovers(t.folder());
+    EXPECT_EQ(t.Entries(), expected);
+    ::close(held);
+    SweepLeftovers(t.folder());
+    EXPECT_FALSE(std::filesystem::exists(t.Path(".zvbbbbbbbbbbbbbbbb.tmp"))) << "nobody holds it now";
+    CloseAll(t.machine);
+    EXPECT_EQ(t.ReadFile("KEEP.BMP"), Sequence(100'000)) << "the write under way was not disturbed";
 }
 
 // The folder is a small file system of its own that a large write fills.
