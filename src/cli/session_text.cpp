@@ -9,6 +9,9 @@ namespace zv {
 std::string StatusText(const Session& s) {
     std::string text = s.browser.statusMessage;
     text.erase(text.find_last_not_of(' ') + 1);
+    // A refusal longer than the status line is shown cut; a script gets it whole.
+    const std::string& refusal = s.browser.refusalText;
+    if (!text.empty() && Utf8ToCp437(refusal).starts_with(text)) return refusal;
     return Cp437ToUtf8(text);
 }
 

@@ -8,7 +8,7 @@ struct Session;
 class ServiceError;
 
 // The status line's message as UTF-8, without its trailing blanks: after a refusal,
-// the reason the browser shows.
+// the reason the browser shows, whole where the status line had to cut it.
 std::string StatusText(const Session& s);
 
 // A file service failure as one line's reason: the message, and the file it concerns

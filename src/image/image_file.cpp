@@ -79,7 +79,8 @@ std::string UnsupportedText(std::string_view reason) {
 }
 
 void ShowUnsupported(Session& s, std::string_view reason) {
-    SetStatusMessage(s.browser, UnsupportedText(reason));
+    s.browser.refusalText = UnsupportedText(reason);  // UTF-8, as names are
+    SetStatusMessage(s.browser, Utf8ToCp437(s.browser.refusalText));
     ShowStatus(s);
     do {
         s.browser.messageKey = PollKey(s.machine);

@@ -55,6 +55,8 @@ ImageFile ReadForLoad(Session& s);
 bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size_t headerCells);
 
 inline constexpr const char* kUnsupportedMessage = "Unsupported File Format";
+// The reason a snapshot whose file holds fewer bytes than its grab is not converted.
+inline constexpr const char* kSnapshotCutShort = "snapshot is cut short";
 
 // "Unsupported File Format", then ": " and the reason when one is known.
 std::string UnsupportedText(std::string_view reason);

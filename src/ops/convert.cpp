@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/formats.h"
+#include "image/image_file.h"
 #include "ops/crop.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -29,6 +30,12 @@ namespace {
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
     if (!source.load(s)) return false;
+    // A snapshot whose rows are not all in its file is viewed, never converted: what
+    // it lacks would be written as if it were the picture.
+    if (source.snapshot && s.image.grabCutShort) {
+        ShowUnsupported(s, kSnapshotCutShort);
+        return false;
+    }
     if (source.snapshot) {
         ShowBsvView(s);
         EditCrop(s);

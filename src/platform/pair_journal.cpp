@@ -51,7 +51,9 @@ bool Exists(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Whether the open journal is still the one of its name: a writer that removed it
 // while another waited for its lock leaves the waiter holding a file of no name.
@@ -155,14 +157,15 @@ PairJournal::~PairJournal() {
 
 void PairJournal::Record(const PairNames& names) {
     std::string record(kMark);
-    for (const fs::path* p : {&names.firstTarget, &names.firstTemporary, &names.lastTarget, &names.lastTemporary}) {
+    for (const fs::path* p :
+         {&names.firstTarget, &names.firstTemporary, &names.lastTarget, &names.lastTemporary}) {
         record += p->filename().string();
         record += '\0';
     }
     record += kEnd;
     for (std::size_t done = 0; done < record.size();) {
-        const ssize_t put = ::pwrite(fd_.get(), record.data() + done, record.size() - done,
-                                     static_cast<off_t>(done));
+        const ssize_t put =
+            ::pwrite(fd_.get(), record.data() + done, record.size() - done, static_cast<off_t>(done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throw ServiceError(WriteFailure(put < 0 ? errno : ENOSPC), name_);
         done += static_cast<std::size_t>(put);
@@ -175,7 +178,8 @@ bool FinishAbandonedPair(const fs::path& path) {
     if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
     struct stat held {};
     // Another user's pair is theirs to finish.
-    if (!StillNamed(fd.get(), path, held) || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) return false;
+    if (!StillNamed(fd.get(), path, held) || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+        return false;
     fs::path kept = path;
     kept += kKeptSuffix;
     FinishFrom(fd.get(), path, kept);

@@ -82,7 +82,8 @@ void EnterCommand(Session& s) {
     if (format.snapshot) {
         if (format.load(s) && ShowBsvView(s)) {
             FinishView(s);
-            ShowStatusText(s, "");
+            // What the file lacks was shown black: said once the browser is back.
+            ShowStatusText(s, s.image.grabCutShort ? "Snapshot is cut short: the rest is black" : "");
         }
     }
 }

@@ -79,9 +79,9 @@ TEST(ConvertKills, AKillAtAnyStepOfAPairReplaceLeavesThePairOldOrNewAfterTheNext
                     WriteFileBytes(folder.path(), "x.bsv", old.bsv);
                     WriteFileBytes(folder.path(), "x.pal", old.pal);
                 }
-                const ProgramRun killed =
-                    RunZorvaneTraced(folder.path(), {"-o", "/dev/null", "-e", "inject=" + step + ":signal=KILL"},
-                                     {"convert", "--to", "bsv", "x.bmp"});
+                const ProgramRun killed = RunZorvaneTraced(
+                    folder.path(), {"-o", "/dev/null", "-e", "inject=" + step + ":signal=KILL"},
+                    {"convert", "--to", "bsv", "x.bmp"});
                 if (killed.signal == SIGKILL) ++kills;
                 // The next start in the folder puts right what the killed run left.
                 const ProgramRun next = RunZorvane(folder.path(), {"info", "x.bmp"});
@@ -105,14 +105,15 @@ TEST(ConvertKills, AReplaceIsSyncedBeforeItsRenameANewFileIsNot) {
     WriteFileBytes(folder.path(), "x.bmp", BmpBytes(Pattern(16, 10, 7)));
     const fs::path trace = folder.path() / "trace";
     auto syncsBeforeRename = [&] {
-        const ProgramRun run =
-            RunZorvaneTraced(folder.path(), {"-o", trace.string(), "-e", "trace=fsync,fdatasync,rename,renameat2"},
-                             {"convert", "--to", "tga", "x.bmp"});
+        const ProgramRun run = RunZorvaneTraced(
+            folder.path(), {"-o", trace.string(), "-e", "trace=fsync,fdatasync,rename,renameat2"},
+            {"convert", "--to", "tga", "x.bmp"});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         std::ifstream in(trace);
         int syncs = 0;
         for (std::string line; std::getline(in, line);) {
-            if (line.find("rename") != std::string::npos && line.find("x.tga") != std::string::npos) return syncs;
+            if (line.find("rename") != std::string::npos && line.find("x.tga") != std::string::npos)
+                return syncs;
             if (line.find("sync(") != std::string::npos) ++syncs;
         }
         return syncs;
@@ -137,8 +138,9 @@ TEST(ConvertKills, TwoProcessesReplacingOnePairNeverMixIt) {
     const pid_t slow = fork();
     ASSERT_GE(slow, 0);
     if (slow == 0) {
-        const ProgramRun run = RunZorvaneTraced(folder.path(), {"-o", "/dev/null", "-e", "inject=rename:delay_exit=300000"},
-                                                {"convert", "--to", "bsv", "--out", "o", "a/x.bmp"});
+        const ProgramRun run =
+            RunZorvaneTraced(folder.path(), {"-o", "/dev/null", "-e", "inject=rename:delay_exit=300000"},
+                             {"convert", "--to", "bsv", "--out", "o", "a/x.bmp"});
         _exit(run.exitStatus);
     }
     auto replacing = [&] {

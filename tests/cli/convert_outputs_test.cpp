@@ -83,6 +83,22 @@ TEST(ConvertOutputs, TwoSourcesOfOneOutputTheSecondFailsNamingTheFirst) {
     EXPECT_EQ(beside.err, "zorvane: a.tga: a.bsv is written by a.bmp in this run\n");
 }
 
+// A snapshot whose file holds fewer rows than it claims is not converted: the rows it
+// lacks would be written as if they were the picture.
+TEST(ConvertOutputs, ASnapshotCutShortIsRefusedAndNothingIsWritten) {
+    TempFolder folder;
+    ByteVec grab;
+    Put16(grab, 8 * 10);
+    Put16(grab, 10);
+    grab.resize(4 + 30, 7);  // 30 of its 100 pixels
+    WriteFileBytes(folder.path(), "CUT.bsv", MakeBsv(grab));
+    WriteFileText(folder.path(), "CUT.pal", MakePal(1));
+    const ProgramRun run = RunZorvane(folder.path(), {"convert", "--to", "bmp", "CUT.bsv"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "zorvane: CUT.bsv: Unsupported File Format: snapshot is cut short\n");
+    EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"CUT.bsv", "CUT.pal"}));
+}
+
 // A replaced file keeps its mode, and its owner and group: root replacing a user's
 // 0640 file leaves it the user's. Giving a file to another user needs root, so that
 // row is tried only as root; the mode is every user's.

@@ -1,6 +1,7 @@
 // `zorvane info`: one line per file in the order named, the browser's reasons for the
 // files it refuses, failures on standard error; and the JSON form, parsed back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -86,6 +87,29 @@ TEST_F(InfoCommand, JsonGivesOneObjectALineWithEveryNameEscaped) {
     EXPECT_EQ(objects[1]["supported"], false);
     EXPECT_EQ(objects[1]["reason"], "Unsupported File Format: 640 x 480 is larger than 320 x 200");
     EXPECT_EQ(objects[1]["width"], 640);
+}
+
+// A refused snapshot is described with its reason, as a refused BMP or TGA is; a
+// palette file of 4 GiB (sparse: no disk is needed) costs no more than a real one.
+TEST_F(InfoCommand, ARefusedSnapshotIsDescribedWithItsReasonAndAHugePaletteCostsLittle) {
+    WriteSixteenColourSnapshot(folder.path(), "HUGE", 8, 2);
+    ASSERT_EQ(::truncate((folder.path() / "HUGE.pal").c_str(), std::int64_t{4} << 30), 0);
+    WriteSixteenColourSnapshot(folder.path(), "LINE", 8, 2);
+    std::string pal = MakePal(0);
+    pal.insert(pal.find('\n') + 1, "1,x,3\r\n");
+    WriteFileText(folder.path(), "LINE.pal", pal);
+    WriteSixteenColourSnapshot(folder.path(), "CUT", 16, 20);
+    std::filesystem::resize_file(folder.path() / "CUT.bsv", 7 + 4 + 30);
+
+    const ProgramRun run = RunZorvane(folder.path(), {"info", "HUGE.bsv", "LINE.bsv", "CUT.bsv"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "HUGE.bsv: BSV, " + Bytes("HUGE.bsv") +
+                           "; Unsupported File Format: damaged palette file HUGE.pal\n" + "LINE.bsv: BSV, " +
+                           Bytes("LINE.bsv") +
+                           "; Unsupported File Format: damaged palette file LINE.pal, line 2\n" +
+                           "CUT.bsv: BSV, 16 x 20, 4 bits, 16 colours, " + Bytes("CUT.bsv") +
+                           "; Unsupported File Format: snapshot is cut short\n");
+    EXPECT_LT(run.peakMemoryKiB, 64 * 1024);
 }
 
 TEST_F(InfoCommand, AFileShorterThanItsHeaderShowsOnlyItsSizeAndWhyItIsRefused) {

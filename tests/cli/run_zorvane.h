@@ -10,8 +10,9 @@
 namespace zv::test {
 
 struct ProgramRun {
-    int exitStatus = -1;  // -1 when it ended by a signal
-    int signal = 0;       // the signal that ended it, 0 for none
+    int exitStatus = -1;     // -1 when it ended by a signal
+    int signal = 0;          // the signal that ended it, 0 for none
+    long peakMemoryKiB = 0;  // its largest resident size
     std::string out, err;
 };
 

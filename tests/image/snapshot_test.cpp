@@ -202,16 +202,27 @@ std::string PalText(const std::string& mode, const std::string& entry0 = "1,2,3"
     return text;
 }
 
-TEST(LoadBsv, AGrabShorterThanItsSizeChangesOnlyItsOwnBytes) {
-    test::TestSession t;
-    t.WriteFile("S.bsv", BsvFile(Grab(8 * 10, 10, 20)));  // a 10 x 10 grab with 20 of its 100 bytes
-    t.WriteFile("S.pal", PalText("1"));
-    t.s.image.grabBuffer.fill(0xCC);
-    t.s.browser.currentName = "S.bsv";
-    ASSERT_TRUE(LoadBsv(t.s));
-    EXPECT_EQ(t.s.image.grabBuffer[23], 9);
-    EXPECT_EQ(t.s.image.grabBuffer[24], 0xCC);
-    EXPECT_EQ(t.s.image.paletteDac[0], 1 * 65536 + 2 * 256 + 3);
+// A file that holds fewer bytes than its grab's size words claim (a data length that
+// says so, or a file cut short before its length) keeps what it holds; the rest of the
+// grab is entry 0, never what the buffer held from the snapshot before, and the store
+// says it is cut short.
+TEST(LoadBsv, AGrabShorterThanItsSizeIsKeptWithTheRestBlackAndMarkedCutShort) {
+    ByteVec cut = BsvFile(Grab(8 * 10, 10, 100));
+    cut.resize(7 + 4 + 20);
+    for (const ByteVec& file : {BsvFile(Grab(8 * 10, 10, 20)), cut}) {
+        test::TestSession t;
+        t.WriteFile("S.bsv", file);  // a 10 x 10 grab with 20 of its 100 bytes
+        t.WriteFile("S.pal", PalText("1"));
+        t.s.image.grabBuffer.fill(0xCC);
+        t.s.browser.currentName = "S.bsv";
+        ASSERT_TRUE(LoadBsv(t.s));
+        EXPECT_EQ(t.s.image.grabBuffer[23], 9);
+        EXPECT_EQ(t.s.image.grabBuffer[24], 0);
+        EXPECT_EQ(t.s.image.grabBuffer[103], 0);
+        EXPECT_EQ(t.s.image.grabBuffer[104], 0xCC) << "past the grab";
+        EXPECT_TRUE(t.s.image.grabCutShort);
+        EXPECT_EQ(t.s.image.paletteDac[0], 1 * 65536 + 2 * 256 + 3);
+    }
 }
 
 TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
@@ -223,9 +234,11 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
         const char* reason;   // the refusal's, after "Unsupported File Format: "
     };
     const Case kCases[] = {
-        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge,
-         nullptr},
-        {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort, nullptr},
+        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), nullptr,
+         "snapshot does not fit the screen"},
+        {"a length below the size words", BsvFile({1, 0}), PalText("1"), nullptr,
+         "snapshot holds no picture"},
+        {"a file shorter than its head", ByteVec{253, 0, 0}, PalText("1"), nullptr, "snapshot is cut short"},
         {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr,
          "snapshot does not fit the screen"},
         {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr,
@@ -236,24 +249,35 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
          "snapshot does not fit the screen"},
         {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr,
          "snapshot does not fit the screen"},
-        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr, "damaged palette file"},
-        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr, "damaged palette file"},
+        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr,
+         "damaged palette file B.pal, line 1"},
+        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr,
+         "damaged palette file B.pal, line 1"},
         {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr,
-         "damaged palette file"},
+         "damaged palette file B.pal, line 2"},
         {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr,
-         "damaged palette file"},
-        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd, nullptr},
+         "damaged palette file B.pal, line 2"},
+        {"a component that is no number", BsvFile(Grab(8, 1, 1)), PalText("1", "1,x,3"), nullptr,
+         "damaged palette file B.pal, line 2"},
+        {"a component beyond any integer", BsvFile(Grab(8, 1, 1)), PalText("1", "1,99999,3"), nullptr,
+         "damaged palette file B.pal, line 2"},
+        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", nullptr,
+         "damaged palette file B.pal, line 3"},
+        {"a line too long", BsvFile(Grab(8, 1, 1)), PalText("1", "1," + std::string(100, ' ') + "2,3"),
+         nullptr, "damaged palette file B.pal, line 2"},
+        {"a file longer than a palette can be", BsvFile(Grab(8, 1, 1)),
+         PalText("1") + std::string(20000, '\n'), nullptr, "damaged palette file B.pal"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         test::TestSession t;
-        t.WriteFile("BAD.bsv", c.bsv);
-        t.WriteFile("BAD.pal", c.pal);
+        t.WriteFile("B.bsv", c.bsv);
+        t.WriteFile("B.pal", c.pal);
         test::FillStore(t.s.image, test::Pattern(8, 8));
         t.s.image.grabBuffer.fill(0xCC);
         t.s.image.colourMode = 1;
         const ImageStore before = t.s.image;
-        t.s.browser.currentName = "BAD.bsv";
+        t.s.browser.currentName = "B.bsv";
         t.display.AddKey(" ");
         if (c.failure) {
             try {
