@@ -33,8 +33,6 @@ struct Entry {
 static_assert(std::atomic<int>::is_always_lock_free);
 Entry registry[kEntries];
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 constexpr std::string_view kPrefix = ".zv";
 constexpr std::string_view kSuffix = ".tmp";
 constexpr std::size_t kHexDigits = 16;

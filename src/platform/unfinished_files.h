@@ -28,6 +28,10 @@ namespace zv {
 // being written.
 inline constexpr int kReplaceGroup = 64;
 
+// The signals that end the program: each display's handler, the commands' signal
+// thread and EndingSignalsHeld take these.
+inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // Holds back the signals that end the program for as long as it lives; they are
 // delivered when it ends.
 class EndingSignalsHeld {

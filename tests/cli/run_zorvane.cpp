@@ -97,6 +97,11 @@ pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::s
     return SpawnZorvane(folder, arguments, -1, -1);
 }
 
+pid_t StartZorvaneUnder(const std::vector<std::string>& before, const std::filesystem::path& folder,
+                        const std::vector<std::string>& arguments) {
+    return Spawn(folder, WithBinary(before, arguments), -1, -1);
+}
+
 ProgramRun WaitForZorvane(pid_t pid) {
     ProgramRun run;
     int status = 0;

@@ -34,6 +34,9 @@ pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::s
                    int err);
 // Starts zorvane in `folder`, its outputs going to /dev/null; returns its process id.
 pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+// As StartZorvane, run by a program that then runs it in its own process (nohup, say).
+pid_t StartZorvaneUnder(const std::vector<std::string>& before, const std::filesystem::path& folder,
+                        const std::vector<std::string>& arguments);
 // Waits for a program StartZorvane started.
 ProgramRun WaitForZorvane(pid_t pid);
 

@@ -91,6 +91,7 @@ TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
         GTEST_SKIP() << "the batch never held a temporary file when looked at";
     }
     EXPECT_EQ(term->WaitExit(), 128 + SIGTERM);
+    EXPECT_TRUE(term->EndedBySignal()) << "ended by the signal, as the commands for scripts end";
     EXPECT_EQ(TemporaryFiles(folder.path()), std::vector<std::string>{});
     std::size_t pictures = 0;
     for (const auto& e : fs::directory_iterator(folder.path())) pictures += e.is_regular_file();
