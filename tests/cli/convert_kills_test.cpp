@@ -98,6 +98,127 @@ TEST(ConvertKills, AKillAtAnyStepOfAPairReplaceLeavesThePairOldOrNewAfterTheNext
     EXPECT_GT(kills, 20) << "the kills must land inside the replace";
 }
 
+// Every call of the write path failing in turn, with each of the errors a disk gives,
+// over new outputs, existing outputs and snapshot pairs: the sources stay as they were,
+// each output is wholly old or wholly new (a pair both old or both new), a run that
+// says it succeeded wrote every output, and the next start leaves no file of ours.
+TEST(ConvertKills, EveryFailingCallLeavesOutputsOldOrNewAndIsNeverASuccess) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+    struct Scenario {
+        const char* what;
+        const char* target;
+        std::vector<std::string> outputs;  // in the order of their sources, pairs by their .bsv
+        bool existing;
+    };
+    const Scenario kScenarios[] = {
+        {"new outputs", "tga", {"A.tga", "B.tga"}, false},
+        {"existing outputs", "tga", {"A.tga", "B.tga"}, true},
+        {"snapshot pairs", "bsv", {"A.bsv", "B.bsv"}, true},
+    };
+    const char* const kCalls[] = {"pwrite64", "fsync", "rename",    "link",
+                                  "linkat",   "flock", "ftruncate", "unlink"};
+    const char* const kErrors[] = {"ENOSPC", "EIO", "EINTR"};
+    const ByteVec sources[] = {BmpBytes(Pattern(16, 10, 7)), BmpBytes(Pattern(11, 6, 3))};
+    auto companion = [](const std::string& name) { return name.substr(0, name.size() - 4) + ".pal"; };
+    int failures = 0;
+    for (const Scenario& sc : kScenarios) {
+        const bool pairs = std::string(sc.target) == "bsv";
+        // What a run without faults writes.
+        std::vector<ByteVec> fresh, freshPal;
+        {
+            TempFolder reference;
+            WriteFileBytes(reference.path(), "A.BMP", sources[0]);
+            WriteFileBytes(reference.path(), "B.BMP", sources[1]);
+            ASSERT_EQ(
+                RunZorvane(reference.path(), {"convert", "--to", sc.target, "A.BMP", "B.BMP"}).exitStatus, 0);
+            for (const std::string& out : sc.outputs) {
+                fresh.push_back(ReadFileBytes(reference.path(), out));
+                if (pairs) freshPal.push_back(ReadFileBytes(reference.path(), companion(out)));
+            }
+        }
+        for (const char* call : kCalls) {
+            for (const char* error : kErrors) {
+                for (int when = 1; when <= 3; ++when) {
+                    const std::string step =
+                        std::string(call) + ":error=" + error + ":when=" + std::to_string(when);
+                    SCOPED_TRACE(std::string(sc.what) + ", " + step);
+                    TempFolder folder;
+                    WriteFileBytes(folder.path(), "A.BMP", sources[0]);
+                    WriteFileBytes(folder.path(), "B.BMP", sources[1]);
+                    for (const std::string& out : sc.outputs) {
+                        if (!sc.existing) continue;
+                        WriteFileText(folder.path(), out, "old " + out);
+                        if (pairs) WriteFileText(folder.path(), companion(out), "old " + out);
+                    }
+                    const ProgramRun run =
+                        RunZorvaneTraced(folder.path(), {"-o", "/dev/null", "-e", "inject=" + step},
+                                         {"convert", "--to", sc.target, "A.BMP", "B.BMP"});
+                    RunZorvane(folder.path(), {"info", "A.BMP"});  // the next start
+                    EXPECT_EQ(ReadFileBytes(folder.path(), "A.BMP"), sources[0]);
+                    EXPECT_EQ(ReadFileBytes(folder.path(), "B.BMP"), sources[1]);
+                    bool allNew = true;
+                    for (std::size_t i = 0; i < sc.outputs.size(); ++i) {
+                        const std::string& out = sc.outputs[i];
+                        const bool present = fs::exists(folder.path() / out);
+                        const ByteVec now = present ? ReadFileBytes(folder.path(), out) : ByteVec{};
+                        const std::string oldText = "old " + out;
+                        const ByteVec old = sc.existing ? ByteVec(oldText.begin(), oldText.end()) : ByteVec{};
+                        const bool isNew = present && now == fresh[i];
+                        EXPECT_TRUE(isNew || now == old) << out << " is neither old nor new";
+                        if (pairs) {
+                            const ByteVec pal = ReadFileBytes(folder.path(), companion(out));
+                            EXPECT_EQ(pal, isNew ? freshPal[i] : old) << out << "'s pair is mixed";
+                        }
+                        allNew = allNew && isNew;
+                    }
+                    if (run.exitStatus == 0) {
+                        EXPECT_TRUE(allNew) << "reported a success";
+                    } else {
+                        ++failures;
+                    }
+                    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+                }
+            }
+        }
+    }
+    EXPECT_GT(failures, 30) << "the faults must reach the write path";
+}
+
+// Each error the system gives is told in its own words: an I/O error on a sync is not
+// a full disk, a read-only file system says so, and so does a name made too long by
+// the gray copy's prefix.
+TEST(ConvertKills, EachErrorIsToldInItsOwnWords) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+    struct Case {
+        const char* inject;
+        const char* words;
+    };
+    const Case kCases[] = {
+        {"fsync:error=EIO", "Device I/O error"},      {"fsync:error=ENOSPC", "Disk full"},
+        {"pwrite64:error=EDQUOT", "Disk full"},       {"rename:error=EROFS", "Read-only file system"},
+        {"rename:error=EACCES", "Permission denied"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.inject);
+        TempFolder folder;
+        WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(16, 10, 7)));
+        WriteFileText(folder.path(), "A.tga", "old");  // a replace: synced, then renamed
+        const ProgramRun run =
+            RunZorvaneTraced(folder.path(), {"-o", "/dev/null", "-e", std::string("inject=") + c.inject},
+                             {"convert", "--to", "tga", "A.BMP"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, std::string("zorvane: A.BMP: ") + c.words + ": A.tga\n");
+        EXPECT_EQ(ReadFileText(folder.path(), "A.tga"), "old");
+    }
+    TempFolder folder;
+    const std::string base(251, 'n');  // base + ".bmp" is the longest name; "g_" makes it too long
+    WriteFileBytes(folder.path(), base + ".bmp", BmpBytes(Pattern(16, 10, 7)));
+    const ProgramRun run = RunZorvane(folder.path(), {"convert", "--to", "bmp", "--gray", base + ".bmp"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "zorvane: " + base + ".bmp: Name too long: g_" + base + ".bmp\n");
+    EXPECT_EQ(Leftovers(folder.path()), std::vector<std::string>{});
+}
+
 // A replace is synced before its rename makes it the only copy; a new file is not.
 TEST(ConvertKills, AReplaceIsSyncedBeforeItsRenameANewFileIsNot) {
     if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
