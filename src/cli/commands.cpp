@@ -84,7 +84,8 @@ int RunInfo(const InfoArguments& a) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
             std::fflush(stdout);
-            std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(d.name).c_str(), d.failure.c_str());
+            std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(d.name).c_str(),
+                         PrintableName(d.failure).c_str());
             failed = true;
             continue;
         }

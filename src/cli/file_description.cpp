@@ -89,7 +89,7 @@ std::string DescriptionText(const FileDescription& d) {
         if (d.colours) line += ", " + std::to_string(*d.colours) + " colours";
     }
     line += ", " + std::to_string(d.size) + " bytes";
-    if (!d.refusal.empty()) line += "; " + d.refusal;
+    if (!d.refusal.empty()) line += "; " + PrintableName(d.refusal);
     return line;
 }
 

@@ -30,8 +30,10 @@ struct ImageFile {
 };
 
 // Reads the named file (up to `limit` bytes) and closes it. A missing file is the
-// file service's failure; no file is ever created.
-ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit = kImageReadLimit);
+// file service's failure; no file is ever created. A listed name is read by exactly
+// that name (`listed`), a name made from it (a snapshot's palette) as names resolve.
+ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit = kImageReadLimit,
+                        bool listed = false);
 
 // Header cells 1 to `count` from the file's first bytes; 32 where the file is shorter.
 void StoreHeaderCells(ImageStore& s, Bytes file, std::size_t count);

@@ -80,7 +80,7 @@ bool LoadBsv(Session& s) {
     ShowStatus(s);
 
     MakeOutputName(s, "", ".bsv");
-    const ImageFile snapshot = ReadImageFile(m, s.browser.currentName, kSnapshotReadLimit);
+    const ImageFile snapshot = ReadImageFile(m, s.browser.currentName, kSnapshotReadLimit, true);
     MakeOutputName(s, "", ".pal");
     const std::string paletteName = s.browser.currentName;
     const ImageFile paletteFile = ReadImageFile(m, paletteName, kPaletteFileLimit);

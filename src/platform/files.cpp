@@ -99,6 +99,14 @@ void OpenBinary(Machine& m, std::string_view name) {
     f.binaryIn.emplace(OpenExisting(m, name));
 }
 
+void OpenBinaryExact(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    CloseBinary(f);
+    const std::string bare = StripName(name);
+    SettleIfWaiting(m, bare);
+    f.binaryIn.emplace(m.folder / bare, bare);
+}
+
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
     OpenFilesImpl& f = Files(m);
     if (!f.binaryIn) throw ServiceError(kBadFileMode, f.binaryOut ? f.binaryOut->name() : std::string{});

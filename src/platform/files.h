@@ -49,7 +49,11 @@ std::filesystem::path ResolveOutputName(const Machine& m, std::string_view name)
 // Binary input: positions are numbered from 1.
 // Opening a binary file (either way) closes the binary file open before, as CloseAll
 // would. Seek before position 1 or WriteAt there is "Illegal function call".
-void OpenBinary(Machine& m, std::string_view name);              // existing file, read only
+void OpenBinary(Machine& m, std::string_view name);  // existing file, read only
+// As OpenBinary, but exactly the name given, never a file of another letter case: for a
+// name the listing gave, which, when it has gone since, is "File not found" rather
+// than its case twin.
+void OpenBinaryExact(Machine& m, std::string_view name);
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n);  // next n bytes, or what remains
 void Seek(Machine& m, std::int64_t position);                    // next byte read or written
 std::int64_t LastPosition(Machine& m);                           // last byte read or written

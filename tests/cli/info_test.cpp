@@ -112,6 +112,19 @@ TEST_F(InfoCommand, ARefusedSnapshotIsDescribedWithItsReasonAndAHugePaletteCosts
     EXPECT_LT(run.peakMemoryKiB, 64 * 1024);
 }
 
+// What a terminal would act on rather than show never reaches it from a name: C0 and
+// C1 controls, a right-to-left override, a byte that is no UTF-8; letters of any
+// script pass as they are.
+TEST_F(InfoCommand, NamesAreShownWithControlsAndDirectionOverridesEscaped) {
+    const std::string odd =
+        "a\x1b[2J\xc2\x9b"
+        "31m\xe2\x80\xaegnp\x9b\xc3\xa9.bmp";
+    WriteFileBytes(folder.path(), odd, BmpBytes(Pattern(3, 2)));
+    const ProgramRun run = RunZorvane(folder.path(), {"info", odd, "gone\xc2\x85.bmp"});
+    EXPECT_EQ(run.out, "a?[2J?31m?gnp?\xc3\xa9.bmp: BMP, 3 x 2, 8 bits, 256 colours, " + Bytes(odd) + "\n");
+    EXPECT_EQ(run.err, "zorvane: gone?.bmp: File not found\n");
+}
+
 TEST_F(InfoCommand, AFileShorterThanItsHeaderShowsOnlyItsSizeAndWhyItIsRefused) {
     WriteFileBytes(folder.path(), "EMPTY.BMP", ByteVec{});
     WriteFileBytes(folder.path(), "SHORT.BMP", ByteVec{'B', 'M', 0x36, 0});
@@ -139,6 +152,8 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
         {"convert", "--to"},
         {"convert", "--to", "tga", "--gray=yes", "A.BMP"},
         {"convert", "--to", "tga", "--out", "nowhere", "A.BMP"},
+        {"convert", "--to", "tga", "--to", "bmp", "A.BMP"},
+        {"convert", "--to", "tga", "--out", ".", "--out", ".", "A.BMP"},
         {"info"},
         {"info", "--colour", "A.BMP"},
     };
