@@ -73,10 +73,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::string Describe(const zv::ServiceError& e) {
-    return e.fileName().empty() ? e.message() : e.message() + ": " + e.fileName();
-}
-
 zv::StartingPoint Here() {
     zv::StartingPoint at;
 #ifdef ZV_WINDOW_PROGRAM
@@ -196,7 +192,7 @@ int main(int argc, char** argv) {
         zv::ExitBrowser(s);
     } catch (const zv::ServiceError& e) {
         display->Shutdown();
-        return Fail(Describe(e));
+        return Fail(e.Text());
     } catch (const std::exception& e) {
         display->Shutdown();
         return Fail(std::string("internal failure: ") + e.what());

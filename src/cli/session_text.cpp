@@ -16,8 +16,7 @@ std::string StatusText(const Session& s) {
 }
 
 std::string FailureText(const ServiceError& e, const std::string& name) {
-    if (e.fileName().empty() || e.fileName() == name) return e.message();
-    return e.message() + ": " + e.fileName();
+    return e.fileName() == name ? e.message() : e.Text();
 }
 
 namespace {

@@ -77,17 +77,12 @@ void OpenTextOut(Machine& m, std::string_view name);  // a new content, put in p
 void WriteItems(Machine& m,
                 std::span<const double> values);  // "1,2,3" + CR LF, numbers as PrintNumber's digits
 
-// Memory-image files: the 7-byte head (mark 253, segment, offset, length L) then L bytes.
+// Memory-image files: the 7-byte head (mark 253, segment, offset, length L) then L bytes
+// (read back as a snapshot by LoadBsv, bounded).
 // Saving builds the file as the binary output, which CloseAll puts in place, together
 // with a text output written beside it: a snapshot and its palette are replaced as a
 // pair (more than 65,535 bytes is "Illegal function call").
 void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uint8_t> data);
-// Reads L bytes into the start of buffer and returns L; the mark and the segment and
-// offset words are not looked at, nor anything after the L bytes. A file shorter than
-// its head and data is "Bad file mode"; an L larger than the buffer is "Snapshot too
-// large" and one below 4 (the grab's size words) "Snapshot too short". A refused file
-// leaves the buffer as it was.
-std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer);
 
 // Removes the file or link (never what a link points at) of exactly this name, never
 // one of another letter case: "File not found" when it is gone. A folder is refused,

@@ -83,6 +83,40 @@ TEST(ConvertOutputs, TwoSourcesOfOneOutputTheSecondFailsNamingTheFirst) {
     EXPECT_EQ(beside.err, "zorvane: a.tga: a.bsv is written by a.bmp in this run\n");
 }
 
+// A file that one source of the run writes and another reads is read after it is
+// written, as one run in the order named gives, though the run works on many threads:
+// the two are kept on one worker. Here each g_N.bmp is old, replaced by the gray copy
+// of N.bmp, and read to make g_g_N.bmp.
+TEST(ConvertOutputs, AFileWrittenAndReadInOneRunIsReadAfterItIsWritten) {
+    constexpr int kChains = 32;
+    TempFolder folder, reference;
+    std::vector<std::string> arguments{"convert", "--gray", "--to", "bmp"};
+    for (int i = 0; i < kChains; ++i) {
+        const std::string name = std::to_string(i) + ".bmp";
+        Picture p = Pattern(20 + i, 9, i);
+        p.palette = PicturePalette();
+        for (const fs::path& f : {folder.path(), reference.path()}) {
+            WriteFileBytes(f, name, BmpBytes(p));
+            WriteFileBytes(f, "g_" + name, BmpBytes(Pattern(5, 5, 99)));  // an old copy
+        }
+        arguments.push_back(name);
+        arguments.push_back("g_" + name);
+    }
+    const ProgramRun run = RunZorvane(folder.path(), arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    // The same, one step after the other.
+    for (int i = 0; i < kChains; ++i) {
+        const std::string name = std::to_string(i) + ".bmp";
+        ASSERT_EQ(RunZorvane(reference.path(), {"convert", "--gray", "--to", "bmp", name}).exitStatus, 0);
+        ASSERT_EQ(RunZorvane(reference.path(), {"convert", "--gray", "--to", "bmp", "g_" + name}).exitStatus,
+                  0);
+    }
+    for (int i = 0; i < kChains; ++i) {
+        const std::string last = "g_g_" + std::to_string(i) + ".bmp";
+        EXPECT_EQ(ReadFileBytes(folder.path(), last), ReadFileBytes(reference.path(), last)) << last;
+    }
+}
+
 // A snapshot whose file holds fewer rows than it claims is not converted: the rows it
 // lacks would be written as if they were the picture.
 TEST(ConvertOutputs, ASnapshotCutShortIsRefusedAndNothingIsWritten) {

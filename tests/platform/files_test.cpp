@@ -131,11 +131,8 @@ TEST(FileNames, AnOutputNameIsAlwaysTheExactName) {
 
 TEST(Files, ReadingAMissingFileFailsAndNeverCreatesIt) {
     test::TestSession t;
-    std::array<std::uint8_t, 16> buffer{};
     EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "NONE.BMP   "); }, kFileNotFound, "NONE.BMP"));
     EXPECT_TRUE(FailsWith([&] { OpenTextIn(t.machine, "none.pal"); }, kFileNotFound, "none.pal"));
-    EXPECT_TRUE(
-        FailsWith([&] { LoadMemoryImage(t.machine, "none.bsv", buffer); }, kFileNotFound, "none.bsv"));
     EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "none.bmp"); }, kFileNotFound, "none.bmp"));
     std::filesystem::create_directory(t.Path("dir.bmp"));
     EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "dir.bmp"); }, kFileNotFound, "dir.bmp"));
@@ -475,7 +472,7 @@ TEST(TextFiles, WriteItemsWritesDecimalTextLinesEndedByCrLf) {
     EXPECT_EQ(t.ReadText("P.PAL"), "1\r\n63,0,32\r\n-3,0.5,6.25\r\n");
 }
 
-TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
+TEST(MemoryImages, SaveWritesTheHeadThenTheData) {
     test::TestSession t;
     const Bytes grab = {0x00, 0x0A, 0x02, 0x00, 5, 6, 7, 8};
     SaveMemoryImage(t.machine, "PHOTO.bsv", grab);
@@ -485,47 +482,6 @@ TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
     EXPECT_EQ(file[0], 253);                 // mark
     EXPECT_EQ(file[5] | (file[6] << 8), 8);  // L, little-endian
     EXPECT_EQ(Bytes(file.begin() + 7, file.end()), grab);
-
-    std::array<std::uint8_t, 12> buffer;
-    buffer.fill(0xEE);
-    EXPECT_EQ(LoadMemoryImage(t.machine, "photo.BSV", buffer), 8u);
-    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), grab);
-    EXPECT_EQ(buffer[8], 0xEE);  // the rest of the buffer keeps what it held
-}
-
-TEST(MemoryImages, BadFilesAreRefusedAndTheBufferIsLeftAsItWas) {
-    // mark, segment, offset, L (words little-endian), data
-    struct Case {
-        const char* what;
-        Bytes file;
-        std::size_t loaded;  // 0: refused
-        const char* message;
-    };
-    const Case kCases[] = {
-        {"short head", {253, 0, 0, 0, 0, 4}, 0, kBadFileMode},
-        {"short data", {253, 0, 0, 0, 0, 6, 0, 1, 2, 3, 4, 5}, 0, kBadFileMode},
-        {"L above the buffer",
-         {253, 0, 0, 0, 0, 17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
-         0,
-         kMemoryImageTooLarge},
-        {"L below the size words", {253, 0, 0, 0, 0, 3, 0, 1, 2, 3}, 0, kMemoryImageTooShort},
-        {"another mark", {0, 1, 2, 3, 4, 4, 0, 1, 2, 3, 4}, 4, nullptr},
-        {"bytes after the data", {253, 0, 0, 0, 0, 4, 0, 1, 2, 3, 4, 99, 99}, 4, nullptr},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        test::TestSession t;
-        t.WriteFile("S.BSV", c.file);
-        std::array<std::uint8_t, 16> buffer;
-        buffer.fill(0xEE);
-        if (c.message != nullptr) {
-            EXPECT_TRUE(FailsWith([&] { LoadMemoryImage(t.machine, "S.BSV", buffer); }, c.message, "S.BSV"));
-            for (std::uint8_t b : buffer) ASSERT_EQ(b, 0xEE);
-        } else {
-            EXPECT_EQ(LoadMemoryImage(t.machine, "S.BSV", buffer), c.loaded);
-            EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{1, 2, 3, 4, 0xEE}));
-        }
-    }
 }
 
 TEST(DeleteFile, RemovesExactlyTheNamedFileOrLinkAndRefusesFoldersAndReadOnlyFiles) {
