@@ -137,7 +137,8 @@ PairJournal::PairJournal(const fs::path& lastTarget, const std::string& name)
         }
         struct stat held {};
         if (!StillNamed(fd.get(), path_, held)) continue;
-        if (held.st_size > 0) {
+        // A record of another user's is not followed: its names are theirs to say.
+        if (held.st_size > 0 && held.st_uid == ::geteuid()) {
             FinishFrom(fd.get(), path_, kept_);
             if (::ftruncate(fd.get(), 0) != 0) throw ServiceError(WriteFailure(errno), name_);
         }

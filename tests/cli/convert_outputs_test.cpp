@@ -54,6 +54,8 @@ TEST(ConvertOutputs, OutWritesIntoTheFolderAndLeavesTheSourcesFolderAlone) {
     fs::create_directories(folder.path() / "o");
     const ByteVec source = BmpBytes(Pattern(12, 9, 2));
     WriteFileBytes(folder.path() / "src", "x.bmp", source);
+    // Left in --out by a run killed outright: swept before this run writes there.
+    WriteFileText(folder.path() / "o", ".zv0123456789abcdef.tmp", "left by a kill");
     const ProgramRun run = RunZorvane(folder.path(), {"convert", "--to", "bmp", "--out", "o", "src/x.bmp"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(FolderEntries(folder.path() / "src"), std::vector<std::string>{"x.bmp"});
