@@ -466,7 +466,8 @@ void CommitTogether(FileWriter& first, FileWriter& last) {
     std::optional<PairJournal> journal;
     try {
         journal.emplace(last.target_, last.name_);
-        journal->Record({first.target_, first.temporary_, last.target_, last.temporary_});
+        journal->Record({first.target_, first.temporary_, last.target_, last.temporary_},
+                        first.replaces_ || last.replaces_);
     } catch (const ServiceError&) {
         first.Abandon();
         last.Abandon();

@@ -156,7 +156,7 @@ PairJournal::~PairJournal() {
     ::unlink(path_.c_str());
 }
 
-void PairJournal::Record(const PairNames& names) {
+void PairJournal::Record(const PairNames& names, bool sync) {
     std::string record(kMark);
     for (const fs::path* p :
          {&names.firstTarget, &names.firstTemporary, &names.lastTarget, &names.lastTemporary}) {
@@ -171,7 +171,7 @@ void PairJournal::Record(const PairNames& names) {
         if (put <= 0) throw ServiceError(WriteFailure(put < 0 ? errno : ENOSPC), name_);
         done += static_cast<std::size_t>(put);
     }
-    if (::fsync(fd_.get()) != 0) throw ServiceError(WriteFailure(errno), name_);
+    if (sync && ::fsync(fd_.get()) != 0) throw ServiceError(WriteFailure(errno), name_);
 }
 
 bool FinishAbandonedPair(const fs::path& path) {

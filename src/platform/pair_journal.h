@@ -37,9 +37,11 @@ class PairJournal {
     PairJournal(const PairJournal&) = delete;
     PairJournal& operator=(const PairJournal&) = delete;
 
-    // Makes the record durable: from here on, the replace is finished by whoever
-    // takes the lock next if this process dies.
-    void Record(const PairNames& names);
+    // Writes the record: from here on, the replace is finished by whoever takes the
+    // lock next if this process dies. `sync` makes it durable against a power loss
+    // too, as a pair that replaces files is (their new content is synced as well); a
+    // new pair's files are not synced, and neither is its record.
+    void Record(const PairNames& names, bool sync);
     // Where the first target's old file is kept while the pair is replaced, so that a
     // failed second rename can put it back.
     const std::filesystem::path& keptPath() const { return kept_; }
