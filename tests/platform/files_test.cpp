@@ -18,6 +18,7 @@
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/pair_journal.h"
 #include "platform/unfinished_files.h"
 #include "support/service_errors.h"
 #include "support/test_session.h"
@@ -268,6 +269,24 @@ TEST(UnfinishedFiles, TheStartUpSweepRemovesOnlyOurTemporaryFilesThatNobodyHolds
     EXPECT_FALSE(std::filesystem::exists(t.Path(".zvbbbbbbbbbbbbbbbb.tmp"))) << "nobody holds it now";
     CloseAll(t.machine);
     EXPECT_EQ(t.ReadFile("KEEP.BMP"), Sequence(100'000)) << "the write under way was not disturbed";
+}
+
+// A pair left half replaced by a writer that died is finished by the next write of
+// that pair, before it replaces the pair itself: nothing of the dead writer's stays.
+TEST(UnfinishedFiles, TheNextWriteOfAPairFinishesOneLeftHalfReplaced) {
+    test::TestSession t;
+    t.WriteFile("x.pal", "new palette");
+    t.WriteFile("x.bsv", "old snapshot");
+    t.WriteFile(".zvbbbbbbbbbbbbbbbb.tmp", "new snapshot");
+    t.WriteFile(
+        PairJournalName("x.bsv"),
+        std::string("ZVPAIR1\0x.pal\0.zvaaaaaaaaaaaaaaaa.tmp\0x.bsv\0.zvbbbbbbbbbbbbbbbb.tmp\0END\0", 72));
+    SaveMemoryImage(t.machine, "x.bsv", Bytes{16, 0, 1, 0, 9, 9});
+    OpenTextOut(t.machine, "x.pal");
+    WriteItems(t.machine, std::array{1.0});
+    CloseAll(t.machine);
+    EXPECT_EQ(t.Entries(), (Names{"x.bsv", "x.pal"}));
+    EXPECT_EQ(t.ReadText("x.pal"), "1\r\n");
 }
 
 // The folder is a small file system of its own that a large write fills.
