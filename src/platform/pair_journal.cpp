@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error_words.h"
+#include "platform/file_names.h"
 #include "platform/service_error.h"
 
 namespace zv {
@@ -114,8 +115,12 @@ std::uint64_t NameHash(std::string_view name) {
 }  // namespace
 
 std::string PairJournalName(std::string_view lastName) {
+    // Letter case folded: where the file system ignores case, x.bsv and X.BSV are one
+    // pair and must share one lock. Elsewhere two such pairs only take turns, and each
+    // record names its own files.
     char text[40];
-    std::snprintf(text, sizeof text, ".zv%016llx.pair", static_cast<unsigned long long>(NameHash(lastName)));
+    std::snprintf(text, sizeof text, ".zv%016llx.pair",
+                  static_cast<unsigned long long>(NameHash(FoldCase(lastName))));
     return text;
 }
 
