@@ -499,6 +499,7 @@ void CommitTogether(FileWriter& first, FileWriter& last) {
     }
     first.CloseInPlace();
     last.CloseInPlace();
+    journal.reset();  // removed before the held signals are let through
 }
 
 }  // namespace zv
