@@ -200,6 +200,9 @@ TEST(ConvertFailures, UnderNohupAHangUpDoesNotStopTheRun) {
 // cannot be written (every write failing) must not leave the run waiting for ever.
 TEST(ConvertFailures, ARunEndsWhenTheWakeOfItsSignalThreadCannotBeWritten) {
     if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own runtime writes too, and stops when every write fails";
+#endif
     TempFolder folder;
     WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(30, 20, 1)));
     const ProgramRun run =

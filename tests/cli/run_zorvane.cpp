@@ -26,7 +26,11 @@ pid_t Spawn(const std::filesystem::path& folder, std::vector<std::string> argv, 
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         char path[] = "PATH=/usr/bin:/bin";
-        char* env[] = {path, nullptr};
+        // A sanitizer build's leak check cannot run under strace (ptrace); it is the
+        // only part of the sanitizers that a traced run goes without.
+        char noLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0";
+        const bool traced = argv.front() == kStrace;
+        char* env[] = {path, traced ? noLeakCheck : nullptr, nullptr};
         execve(args[0], args.data(), env);
         _exit(127);
     }
