@@ -16,7 +16,7 @@ for set in "$@"; do
     run) packages+=(build-essential cmake ninja-build pkg-config libncurses-dev ncurses-term libchafa-dev
       zlib1g-dev libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev unifont) ;;
     test) packages+=(googletest libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool python3
-      python3-pil imagemagick graphicsmagick netpbm man-db desktop-file-utils libglib2.0-bin) ;;
+      python3-pil imagemagick graphicsmagick netpbm strace man-db desktop-file-utils libglib2.0-bin) ;;
     bench) packages+=(libbenchmark-dev graphicsmagick imagemagick python3 python3-pil) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     format) packages+=(clang-format-14) ;;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/browser.h"
@@ -93,10 +94,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::string Describe(const zv::ServiceError& e) {
-    return e.fileName().empty() ? e.message() : e.message() + ": " + e.fileName();
-}
-
 zv::StartingPoint Here() {
     zv::StartingPoint at;
 #ifdef ZV_WINDOW_PROGRAM
@@ -169,7 +166,6 @@ void PrintUsage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::time_t runStart = std::time(nullptr);
     if (argc > 1 && zv::IsScriptCommand(argv[1]))
         return zv::RunScriptCommand(argv[1], {argv + 2, argv + argc});
     const zv::StartArguments start =
@@ -206,17 +202,23 @@ int main(int argc, char** argv) {
 
     try {
         zv::StartBrowser(s, start.type, start.name);
-        // What an earlier run that crashed left half-written; never a file of this run.
-        // Swept once the first screen is shown: the sweep reads the whole folder, as
-        // the listing just did, and the listing never shows such hidden names.
+        // What an earlier run killed outright left: a pair replace to finish, temporary
+        // files nobody holds. Swept on a thread of its own once the first screen is
+        // shown, so that no key waits for a second reading of a large folder; the
+        // writers of this run lock their files as every writer does, and a pair it
+        // writes first takes the journal's lock, so the two never meet. The ending
+        // signals stay with the main thread.
         display->Flush(s.machine);
-        zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
+        {
+            zv::EndingSignalsHeld held;
+            std::thread([folder = s.machine.folder] { zv::SweepLeftovers(folder); }).detach();
+        }
         while (zv::RunTurn(s)) {
         }
         zv::ExitBrowser(s);
     } catch (const zv::ServiceError& e) {
         display->Shutdown();
-        return Fail(Describe(e));
+        return Fail(e.Text());
     } catch (const std::exception& e) {
         display->Shutdown();
         return Fail(std::string("internal failure: ") + e.what());

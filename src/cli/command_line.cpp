@@ -124,11 +124,13 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
         } else if (walk.Name() == "--gray") {
             a.gray = walk.TakeFlag(p.error);
         } else if (walk.Name() == "--to") {
-            if (!walk.TakeValue(value, p.error)) break;
+            if (!a.target.empty()) p.error = "--to given twice";
+            if (!p.error.empty() || !walk.TakeValue(value, p.error)) break;
             a.target = TargetType(value);
             if (a.target.empty()) p.error = "--to takes " + TargetNames() + ", not " + value;
         } else if (walk.Name() == "--scale") {
-            if (!walk.TakeValue(value, p.error)) break;
+            if (a.step != 0) p.error = "--scale given twice";
+            if (!p.error.empty() || !walk.TakeValue(value, p.error)) break;
             a.step = ScaleStep(value);
             if (a.step == 0) p.error = "--scale takes 1, 2, 4, 8 or 16, not " + value;
         } else if (walk.Name() == "--enlarge") {
@@ -138,7 +140,8 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
         } else if (walk.Name() == "--aspect") {
             a.aspect = walk.TakeFlag(p.error);
         } else if (walk.Name() == "--out") {
-            if (!walk.TakeValue(value, p.error)) break;
+            if (a.outFolder) p.error = "--out given twice";
+            if (!p.error.empty() || !walk.TakeValue(value, p.error)) break;
             if (value.empty()) p.error = "--out needs a folder";
             a.outFolder = value;
         } else {

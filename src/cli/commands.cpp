@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -63,8 +64,19 @@ void Guarded(Session& s, std::string& failure, Task task) {
     }
 }
 
+// Before a run reads or writes a folder, what an earlier run killed outright left
+// there is put right: a pair half replaced is finished, temporary files nobody holds
+// are removed (platform/unfinished_files.h). Each folder once.
+void SweepFolders(const std::vector<NamedFile>& files, const std::optional<std::string>& outFolder) {
+    std::set<std::filesystem::path> folders;
+    if (outFolder) folders.insert(*outFolder);
+    for (const NamedFile& f : files) folders.insert(f.folder);
+    for (const std::filesystem::path& folder : folders) SweepLeftovers(folder);
+}
+
 int RunInfo(const InfoArguments& a) {
     const std::vector<NamedFile> files = NameFiles(a.files);
+    SweepFolders(files, std::nullopt);
     const std::size_t count = files.size();
     std::vector<FileDescription> found(count);
     const std::atomic<bool> never{false};
@@ -79,7 +91,8 @@ int RunInfo(const InfoArguments& a) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
             std::fflush(stdout);
-            std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(d.name).c_str(), d.failure.c_str());
+            std::fprintf(stderr, "zorvane: %s: %s\n", PrintableName(d.name).c_str(),
+                         PrintableName(d.failure).c_str());
             failed = true;
             continue;
         }
@@ -94,6 +107,7 @@ int RunInfo(const InfoArguments& a) {
 }
 
 int RunConvert(ConvertArguments a) {
+    const std::optional<std::string> outArgument = a.outFolder;
     if (a.outFolder) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*a.outFolder, ec))
@@ -106,8 +120,10 @@ int RunConvert(ConvertArguments a) {
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
     const std::vector<NamedFile> files = NameFiles(a.files);
+    SweepFolders(files, a.outFolder);
     const std::vector<std::string> outputs = OutputNames(files, a);
     const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, outputs, a);
+    const std::vector<std::string> writtenTwice = OutputsWrittenTwice(files, outputs, a, outArgument);
     const auto fail = [&](const std::string& name, const std::string& reason) {
         failed.store(true);
         progress.Failure(name, reason);
@@ -131,19 +147,18 @@ int RunConvert(ConvertArguments a) {
                       GroupedReplaces grouped(s.machine);
                       WaitingOutputs waiting;
                       while (const std::optional<std::size_t> g = next()) {
-                          // What a worker's machine remembers of the names it made concerns its group alone.
-                          s.machine.createdNames.clear();
                           for (std::size_t i : groups[*g]) {
                               if (HoldsOutput(waiting, outputs[i])) settle(s, waiting);
-                              // An output name this conversion added to the names the
-                              // machine made was new: in place at once, never waiting.
-                              const bool madeBefore = s.machine.createdNames.contains(outputs[i]);
-                              std::string failure;
-                              Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
+                              // An output that did not wait for its group (a new file) is
+                              // in place at once.
+                              const std::uint64_t waitedBefore = WaitedReplaces(s.machine);
+                              std::string failure = writtenTwice[i];
+                              if (failure.empty())
+                                  Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
                               if (!failure.empty()) {
                                   fail(a.files[i], failure);
                                   progress.Done();
-                              } else if (!madeBefore && s.machine.createdNames.contains(outputs[i])) {
+                              } else if (WaitedReplaces(s.machine) == waitedBefore) {
                                   progress.Done();
                               } else {
                                   waiting.files.push_back({i, outputs[i]});

@@ -26,6 +26,10 @@ namespace {
 // 16-colour grab can be wider) is refused as the readers refuse such a picture, rather
 // than cut.
 bool LoadWholeSnapshot(Session& s) {
+    if (s.image.grabCutShort) {
+        SetStatusMessage(s.browser, UnsupportedText(kSnapshotCutShort));
+        return false;
+    }
     if (!ShowBsvView(s)) return false;
     const SnapshotSize size = SizeOfSnapshot(s.image);
     // In the store, as from any reader, each pixel is one palette index.

@@ -9,6 +9,7 @@
 #include "cli/snapshot_size.h"
 #include "image/file_info.h"
 #include "image/formats.h"
+#include "image/image_file.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
 #include "records/session.h"
@@ -43,6 +44,7 @@ void DescribeSnapshot(Session& s, FileDescription& d) {
     d.bits = full ? 8 : 4;
     d.colours = full ? 256 : 16;
     if (!ShowBsvView(s)) d.refusal = StatusText(s);
+    if (s.image.grabCutShort) d.refusal = UnsupportedText(kSnapshotCutShort);
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ std::string DescriptionText(const FileDescription& d) {
         if (d.colours) line += ", " + std::to_string(*d.colours) + " colours";
     }
     line += ", " + std::to_string(d.size) + " bytes";
-    if (!d.refusal.empty()) line += "; " + d.refusal;
+    if (!d.refusal.empty()) line += "; " + PrintableName(d.refusal);
     return line;
 }
 

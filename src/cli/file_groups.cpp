@@ -47,6 +47,26 @@ std::vector<std::string> OutputNames(const std::vector<NamedFile>& files, const 
     return names;
 }
 
+std::vector<std::string> OutputsWrittenTwice(const std::vector<NamedFile>& files,
+                                             const std::vector<std::string>& outputs,
+                                             const ConvertArguments& request,
+                                             const std::optional<std::string>& outArgument) {
+    std::vector<std::string> refusals(files.size());
+    std::unordered_map<std::string, std::size_t> writer;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path folder =
+            request.outFolder ? std::filesystem::path(*request.outFolder) : files[i].folder;
+        const auto [first, added] = writer.emplace((folder / outputs[i]).lexically_normal().string(), i);
+        if (added) continue;
+        // The output as the user would name it: in --out as given, else beside the source.
+        const std::filesystem::path shown =
+            outArgument ? std::filesystem::path(*outArgument) / outputs[i]
+                        : std::filesystem::path(files[i].argument).parent_path() / outputs[i];
+        refusals[i] = shown.string() + " is written by " + files[first->second].argument + " in this run";
+    }
+    return refusals;
+}
+
 std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
                                                              const std::vector<std::string>& outputs,
                                                              const ConvertArguments& request) {

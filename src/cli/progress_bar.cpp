@@ -33,7 +33,7 @@ void ProgressBar::Done() {
 void ProgressBar::Failure(const std::string& name, const std::string& reason) {
     std::lock_guard<std::mutex> hold(lock_);
     Erase();
-    std::fprintf(out_, "zorvane: %s: %s\n", PrintableName(name).c_str(), reason.c_str());
+    std::fprintf(out_, "zorvane: %s: %s\n", PrintableName(name).c_str(), PrintableName(reason).c_str());
     if (terminal_) Draw();
     std::fflush(out_);
 }

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
-// The size of the snapshot in the store's grab buffer, from the grab's two words.
+// The size of the snapshot in the store's grab buffer, from the grab's two words in
+// the mode of its colour mode.
+#include "platform/vga_modes.h"
 #include "records/image_store.h"
 
 namespace zv {
@@ -9,13 +12,9 @@ struct SnapshotSize {
     int height = 0;
 };
 
-// The first word is the bit width of a row in one plane: 8 per pixel in the
-// 256-colour mode (colour mode 1), 1 per pixel in each of the four planes of the
-// 16-colour mode.
 inline SnapshotSize SizeOfSnapshot(const ImageStore& im) {
-    const int bits = im.grabBuffer[0] | im.grabBuffer[1] << 8;
-    const int rows = im.grabBuffer[2] | im.grabBuffer[3] << 8;
-    return {im.colourMode == 1 ? bits / 8 : bits, rows};
+    const GrabSize size = GrabSizeOf(im.grabBuffer, ModeForColourMode(im.colourMode == 1 ? 1 : 0));
+    return {static_cast<int>(size.width), static_cast<int>(size.height)};
 }
 
 }  // namespace zv

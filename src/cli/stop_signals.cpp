@@ -6,12 +6,18 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/unfinished_files.h"
 
 namespace zv {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// How long the waiting thread sleeps at most before it looks whether the run has
+// ended: the end is told by a flag, and the eventfd only wakes it sooner, so a wake
+// that cannot be written (or is lost) costs this much and never a hang.
+constexpr int kLookMs = 100;
 
 }  // namespace
 
@@ -29,12 +35,14 @@ StopSignals::StopSignals(std::atomic<bool>& stop) : stop_(stop) {
     if (signalFd_ < 0 || wakeFd_ < 0) return;  // the signals stay held: they end the run afterwards
     waiter_ = std::thread([this] {
         pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        while (poll(fds, 2, -1) < 0) {
-        }
-        signalfd_siginfo info{};
-        if ((fds[0].revents & POLLIN) && read(signalFd_, &info, sizeof info) == sizeof info) {
-            received_.store(static_cast<int>(info.ssi_signo));
-            stop_.store(true);
+        while (!ending_.load()) {
+            if (poll(fds, 2, kLookMs) <= 0 || !(fds[0].revents & POLLIN)) continue;
+            signalfd_siginfo info{};
+            if (read(signalFd_, &info, sizeof info) == sizeof info) {
+                received_.store(static_cast<int>(info.ssi_signo));
+                stop_.store(true);
+                return;
+            }
         }
     });
 }
@@ -47,8 +55,10 @@ void StopSignals::EndRun() {
     if (ended_) return;
     ended_ = true;
     if (waiter_.joinable()) {
+        ending_.store(true);
         const std::uint64_t one = 1;
-        if (write(wakeFd_, &one, sizeof one) < 0) {
+        // Only a hurry: a failed write leaves the thread to see `ending_` itself.
+        while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
         }
         waiter_.join();
     }

@@ -31,6 +31,7 @@ class StopSignals {
    private:
     std::atomic<bool>& stop_;
     std::atomic<int> received_{0};
+    std::atomic<bool> ending_{false};  // EndRun has begun: the waiting thread is to go
     sigset_t held_{};
     sigset_t previous_{};
     int signalFd_ = -1;

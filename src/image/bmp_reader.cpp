@@ -16,7 +16,7 @@ void ProbeHeader(Session& s) {
     s.browser.unsupportedReason.clear();
     const ImageFormat& format = Listed(s.browser);
     if (format.decode == nullptr) return;  // a snapshot has no header to probe
-    const ImageFile f = ReadImageFile(s.machine, s.browser.currentName);
+    const ImageFile f = ReadImageFile(s.machine, s.browser.currentName, kImageReadLimit, true);
     const DecodeResult r = DecodeAs(format, f.bytes);
     StoreHeaderCells(s.image, f.bytes, format.headerCells);
     StoreHeaderFields(s.image, r.fields);

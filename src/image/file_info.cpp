@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,25 @@ std::string DimensionsField(std::int64_t width, std::int64_t height) {
     return Trim(w) + "*" + Trim(h);
 }
 
+// A size in its two fields: the byte count ("######", then the box's "bytes") and the
+// size in kilobytes ("###.#", then " Kb"). Each figure stays inside its field: a count
+// of more digits than the field has shows as asterisks, and a size of 1,000 Kb or
+// more is given in the unit that keeps it to the field, the unit written over "Kb".
+void PrintSize(Machine& m, int row, std::int64_t bytes) {
+    constexpr std::string_view kCount = "######", kKb = "###.#";
+    std::string count = FormatUsing(kCount, static_cast<double>(bytes));
+    if (count.size() > kCount.size()) count.assign(kCount.size(), '*');
+    PrintField(m, row, kValueColumn, count, kKbColumn - 1);
+    constexpr const char* kUnits[] = {"Kb", "Mb", "Gb", "Tb", "Pb", "Eb"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    std::size_t unit = 0;
+    while (FormatUsing(kKb, value).size() > kKb.size() && unit + 1 < std::size(kUnits)) {
+        value /= 1024.0;
+        ++unit;
+    }
+    PrintField(m, row, kKbColumn, FormatUsing(kKb, value) + " " + kUnits[unit]);
+}
+
 }  // namespace
 
 void ShowFileInfo(Session& s) {
@@ -113,7 +133,7 @@ void ShowFileInfo(Session& s) {
     // The header alone, and the file's real size for "Packed". A file too short to
     // hold the header has no fields to show: they stay blank, its sizes are its own.
     const ImageFormat& format = Listed(s.browser);
-    const ImageFile f = ReadImageFile(m, s.browser.currentName, format.headerCells);
+    const ImageFile f = ReadImageFile(m, s.browser.currentName, format.headerCells, true);
     const bool whole = format.headerFields != nullptr && f.bytes.size() >= format.headerCells;
     const HeaderFields fields = whole ? format.headerFields(f.bytes) : HeaderFields{};
     StoreHeaderCells(s.image, f.bytes, format.headerCells);
@@ -132,11 +152,8 @@ void ShowFileInfo(Session& s) {
         double colours = 0;
         if (ColoursShown(s.image, colours)) PrintField(m, 11, kValueColumn, FormatNumber(colours));
     }
-    // A byte count too wide for its field runs into its label, never into the Kb figure.
-    PrintField(m, 12, kValueColumn, FormatUsing("######", static_cast<double>(packed)), kKbColumn - 1);
-    PrintField(m, 13, kValueColumn, FormatUsing("######", static_cast<double>(unpacked)), kKbColumn - 1);
-    PrintField(m, 12, kKbColumn, FormatUsing("###.#", static_cast<double>(packed) / 1024.0));
-    PrintField(m, 13, kKbColumn, FormatUsing("###.#", static_cast<double>(unpacked) / 1024.0));
+    PrintSize(m, 12, packed);
+    PrintSize(m, 13, unpacked);
 
     WaitForKey(m);
 }

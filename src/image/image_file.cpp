@@ -11,9 +11,12 @@
 
 namespace zv {
 
-ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit) {
+ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit, bool listed) {
     ImageFile f;
-    OpenBinary(m, name);
+    if (listed)
+        OpenBinaryExact(m, name);
+    else
+        OpenBinary(m, name);
     f.size = BinarySize(m);
     const auto want =
         static_cast<std::size_t>(std::clamp<std::int64_t>(f.size, 0, static_cast<std::int64_t>(limit)));
@@ -58,7 +61,7 @@ void StorePicture(Session& s, const DecodedImage& img) {
 ImageFile ReadForLoad(Session& s) {
     SetStatusMessage(s.browser, "Loading " + Utf8ToCp437(s.browser.currentName));
     ShowStatus(s);
-    return ReadImageFile(s.machine, s.browser.currentName);
+    return ReadImageFile(s.machine, s.browser.currentName, kImageReadLimit, true);
 }
 
 bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size_t headerCells) {
@@ -79,7 +82,8 @@ std::string UnsupportedText(std::string_view reason) {
 }
 
 void ShowUnsupported(Session& s, std::string_view reason) {
-    SetStatusMessage(s.browser, UnsupportedText(reason));
+    s.browser.refusalText = UnsupportedText(reason);  // UTF-8, as names are
+    SetStatusMessage(s.browser, Utf8ToCp437(s.browser.refusalText));
     ShowStatus(s);
     s.browser.messageKey = WaitForKey(s.machine);
 }

@@ -31,8 +31,10 @@ struct ImageFile {
 };
 
 // Reads the named file (up to `limit` bytes) and closes it. A missing file is the
-// file service's failure; no file is ever created.
-ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit = kImageReadLimit);
+// file service's failure; no file is ever created. A listed name is read by exactly
+// that name (`listed`), a name made from it (a snapshot's palette) as names resolve.
+ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit = kImageReadLimit,
+                        bool listed = false);
 
 // Header cells 1 to `count` from the file's first bytes; 32 where the file is shorter.
 void StoreHeaderCells(ImageStore& s, Bytes file, std::size_t count);
@@ -56,6 +58,8 @@ ImageFile ReadForLoad(Session& s);
 bool KeepDecode(Session& s, const ImageFile& f, const DecodeResult& r, std::size_t headerCells);
 
 inline constexpr const char* kUnsupportedMessage = "Unsupported File Format";
+// The reason a snapshot whose file holds fewer bytes than its grab is not converted.
+inline constexpr const char* kSnapshotCutShort = "snapshot is cut short";
 
 // "Unsupported File Format", then ": " and the reason when one is known.
 std::string UnsupportedText(std::string_view reason);

@@ -2,16 +2,20 @@
 // text file (.pal) of 257 lines: the colour mode, then blue,green,red per entry.
 #include "image/snapshot.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "colour/palette.h"
+#include "image/codecs/palette_text.h"
 #include "image/codecs/snapshot_format.h"
 #include "image/image_file.h"
 #include "image/output_name.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/vga_modes.h"
 #include "records/session.h"
 #include "ui/main_screen.h"
 
@@ -37,55 +41,85 @@ void SaveBsv(Session& s) {
     CloseAll(m);
 }
 
+namespace {
+
+// A memory-image file: a 7-byte head (mark 253, segment and offset words, data
+// length L) and L bytes of memory, here a grab.
+constexpr std::size_t kMemoryImageHead = 7;
+constexpr std::size_t kMemoryImageLength = 5;
+constexpr std::size_t kSnapshotReadLimit = kMemoryImageHead + 0xFFFF;
+
+// The reason a palette file is refused: its name, and the line where it goes wrong.
+std::string DamagedPalette(const std::string& name, int line) {
+    std::string reason = "damaged palette file " + name;
+    if (line > 0) reason += ", line " + std::to_string(line);
+    return reason;
+}
+
+// The grab a snapshot file holds, as much of it as the file holds; its length as the
+// head gives it in `claimed`. Empty when the file is shorter than its head.
+Bytes HeldGrab(const ImageFile& f, std::size_t& claimed) {
+    if (f.bytes.size() < kMemoryImageHead) return {};
+    claimed = f.bytes[kMemoryImageLength] | static_cast<std::size_t>(f.bytes[kMemoryImageLength + 1]) << 8;
+    return Bytes(f.bytes)
+        .subspan(kMemoryImageHead)
+        .first(std::min(claimed, f.bytes.size() - kMemoryImageHead));
+}
+
+}  // namespace
+
 // The pair is read whole before the store changes: a refused pair (a grab that does
-// not fit the screen of its colour mode, a colour mode other than 0 or 1, a
-// component outside 0-63) or one the file services cannot read leaves the grab
-// buffer, the palette and the colour mode as they were.
+// not fit the screen of its colour mode, a damaged palette file) or one the file
+// services cannot read leaves the grab buffer, the palette and the colour mode as
+// they were. Both files are read bounded by what such a file can hold, whatever
+// their size. A grab whose file holds fewer bytes than its size words claim is
+// kept, the missing rows entry 0, and marked cut short.
 bool LoadBsv(Session& s) {
     Machine& m = s.machine;
     SetStatusMessage(s.browser, "Loading " + Utf8ToCp437(s.browser.currentName));
     ShowStatus(s);
 
     MakeOutputName(s, "", ".bsv");
-    // Read aside first; the file service refuses a length the grab buffer cannot hold
-    // ("Snapshot too large") or one too short for the size words ("Snapshot too short").
-    std::vector<std::uint8_t> data(kGrabBufferBytes);
-    const std::size_t length = LoadMemoryImage(m, s.browser.currentName, data);
-
+    const ImageFile snapshot = ReadImageFile(m, s.browser.currentName, kSnapshotReadLimit, true);
     MakeOutputName(s, "", ".pal");
-    OpenTextIn(m, s.browser.currentName);
-    const double mode = ReadItemReal(m);
-    std::array<std::array<int, 3>, 256> components{};
+    const std::string paletteName = s.browser.currentName;
+    const ImageFile paletteFile = ReadImageFile(m, paletteName, kPaletteFileLimit);
     for (int i = 0; i < 256; ++i) {
-        for (int& c : components[static_cast<std::size_t>(i)]) c = ReadItemInteger(m);
         s.browser.progressPercent = static_cast<std::int16_t>(20 * i / 51);
         ShowProgress(s);
     }
-    CloseAll(m);
 
-    Palette6 palette{};
-    const char* reason = nullptr;
-    if (mode != 0 && mode != 1) reason = "damaged palette file";
-    for (std::size_t i = 0; i < 256 && reason == nullptr; ++i) {
-        const auto& c = components[i];
-        const auto entry = PaletteEntry6::FromComponents(c[0], c[1], c[2]);
-        if (entry)
-            palette[i] = *entry;
-        else
-            reason = "damaged palette file";
-    }
-    const int colourMode = mode == 1 ? 1 : 0;
-    if (reason == nullptr &&
-        (length < kGrabHeadBytes || length > kGrabBufferBytes ||
-         !GrabFitsScreen(Bytes(data).first(length), ModeForColourMode(colourMode), kGrabBufferBytes)))
+    std::size_t claimed = 0;
+    const Bytes grab = HeldGrab(snapshot, claimed);
+    const PaletteTextResult palette = paletteFile.size > static_cast<std::int64_t>(kPaletteFileLimit)
+                                          ? PaletteTextResult{std::nullopt, 0}
+                                          : ParsePaletteText(paletteFile.bytes);
+    std::string reason;
+    const int colourMode = palette.text ? palette.text->colourMode : 0;
+    const int mode = ModeForColourMode(colourMode);
+    if (!palette.text)
+        reason = DamagedPalette(paletteName, palette.line);
+    else if (snapshot.bytes.size() < kMemoryImageHead ||
+             (claimed >= kGrabHeadBytes && grab.size() < kGrabHeadBytes))
+        reason = kSnapshotCutShort;
+    else if (claimed < kGrabHeadBytes)
+        reason = "snapshot holds no picture";
+    else if (claimed > kGrabBufferBytes || !GrabFitsScreen(grab, mode, kGrabBufferBytes))
         reason = "snapshot does not fit the screen";
-    if (reason != nullptr) {
+    if (!reason.empty()) {
         ShowUnsupported(s, reason);
         return false;
     }
 
-    std::copy_n(data.begin(), length, s.image.grabBuffer.begin());
-    for (int i = 0; i < 256; ++i) SetPaletteEntry(s.image, i, palette[static_cast<std::size_t>(i)]);
+    const GrabSize size = GrabSizeOf(grab, mode);
+    const std::size_t needed = GrabBytes(mode, size.width, size.height);
+    std::copy(grab.begin(), grab.end(), s.image.grabBuffer.begin());
+    if (grab.size() < needed)
+        std::fill(s.image.grabBuffer.begin() + static_cast<std::ptrdiff_t>(grab.size()),
+                  s.image.grabBuffer.begin() + static_cast<std::ptrdiff_t>(needed), std::uint8_t{0});
+    s.image.grabCutShort = grab.size() < needed;
+    for (int i = 0; i < 256; ++i)
+        SetPaletteEntry(s.image, i, palette.text->palette[static_cast<std::size_t>(i)]);
     s.image.colourMode = colourMode;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/formats.h"
+#include "image/image_file.h"
 #include "ops/crop.h"
 #include "ops/written_files.h"
 #include "platform/console.h"
@@ -33,6 +34,12 @@ namespace {
 bool LoadSource(Session& s) {
     const ImageFormat& source = Listed(s.browser);
     if (!LoadAs(s, source)) return false;
+    // A snapshot whose rows are not all in its file is viewed, never converted: what
+    // it lacks would be written as if it were the picture.
+    if (source.snapshot && s.image.grabCutShort) {
+        ShowUnsupported(s, kSnapshotCutShort);
+        return false;
+    }
     if (source.snapshot) {
         ShowBsvView(s);
         return EditCrop(s);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/auxv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/error_words.h"
+#include "platform/pair_journal.h"
 #include "platform/service_error.h"
 #include "platform/unfinished_files.h"
 
@@ -19,26 +22,6 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr std::size_t kDirectReadBytes = 16 * 1024;
-
-// The message a failed open or rename gives the user.
-const char* OpenFailure(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP:
-            return kFileNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ETXTBSY:
-            return kPermissionDenied;
-        case ENOSPC:
-        case EDQUOT:
-            return kDiskFull;
-        default:
-            return kPathFileAccessError;
-    }
-}
 
 // A fresh, hard-to-guess name for a temporary file. It starts with a dot and ends
 // in ".tmp", so a listing of picture files never shows it. The name mixes the 16
@@ -78,6 +61,18 @@ std::string DescriptorPath(int fd) {
     return text;
 }
 
+// A replacement belongs to whoever the replaced file belonged to, with its mode: a
+// user's 0640 file replaced by root stays the user's and unreadable to others. Where
+// the caller may not give the file away (anyone but root, to another user), it stays
+// the caller's; the mode is set after the owner, since a change of owner may clear
+// mode bits.
+void KeepOwnerAndMode(int fd, const FileWriter::Keeping& keep) {
+    if (keep.owner != ::geteuid() || keep.group != ::getegid()) {
+        if (::fchown(fd, keep.owner, keep.group) != 0) ::fchown(fd, static_cast<uid_t>(-1), keep.group);
+    }
+    ::fchmod(fd, keep.mode);
+}
+
 }  // namespace
 
 bool IsWriteProtected(const std::filesystem::path& path, const struct stat& st) {
@@ -93,6 +88,19 @@ bool UniqueFd::Close() {
     if (fd_ < 0) return true;
     const int result = ::close(Release());
     return result == 0 || errno == EINTR;
+}
+
+// A temporary file is locked by its writer for as long as it is written and waits
+// to be put in place, so that the sweep at the start of another run (which removes
+// only what nobody holds) never takes it. True when the lock is had on a file that
+// still has its name: a sweep that took the file in the moment between its making
+// and its locking has unlinked it, and the writer makes another.
+bool LockAsWriter(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return true;  // no locks here: nothing sweeps by them either
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || st.st_nlink > 0;
 }
 
 // ---- FileReader
@@ -188,7 +196,7 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
     const bool namesGiven = namer != nullptr;
     if (namer == nullptr) namer = RandomTemporaryName;
     struct stat existing {};
-    mode_t keepMode = 0;
+    std::optional<Keeping> keep;
     if (!targetAbsent && ::lstat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) throw ServiceError(kPathFileAccessError, name_);
         replaces_ = true;
@@ -196,13 +204,13 @@ FileWriter::FileWriter(const std::filesystem::path& target, std::string name, Te
             // A file its owner made read-only is not replaced behind their back, just as
             // opening it for writing would have been refused.
             if (IsWriteProtected(target, existing)) throw ServiceError(kPermissionDenied, name_);
-            keepMode = existing.st_mode & 0777;
+            keep = Keeping{existing.st_mode & 0777, existing.st_uid, existing.st_gid};
         }
         // A link of the target's name is replaced by the new file; whatever it
         // points at is never written.
     }
     if (!replaces_ && !namesGiven && OpenUnnamed()) return;
-    OpenTemporary(namer, keepMode);
+    OpenTemporary(namer, keep);
 }
 
 bool FileWriter::OpenUnnamed() {
@@ -219,7 +227,7 @@ bool FileWriter::OpenUnnamed() {
     return true;
 }
 
-void FileWriter::OpenTemporary(TemporaryNamer namer, mode_t keepMode) {
+void FileWriter::OpenTemporary(TemporaryNamer namer, const std::optional<Keeping>& keep) {
     const std::filesystem::path folder = FolderOf(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = folder / namer(attempt);
@@ -228,11 +236,15 @@ void FileWriter::OpenTemporary(TemporaryNamer namer, mode_t keepMode) {
         // registered for the signal handlers in the same breath as it is made.
         EndingSignalsHeld held;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 && !LockAsWriter(fd)) {
+            ::close(fd);
+            continue;
+        }
         if (fd >= 0) {
             fd_ = UniqueFd(fd);
             unfinishedEntry_ = RegisterUnfinishedFile(candidate);
             temporary_ = std::move(candidate);
-            if (keepMode != 0) ::fchmod(fd, keepMode);
+            if (keep) KeepOwnerAndMode(fd, *keep);
             return;
         }
         if (errno != EEXIST) throw ServiceError(OpenFailure(errno), name_);
@@ -242,6 +254,8 @@ void FileWriter::OpenTemporary(TemporaryNamer namer, mode_t keepMode) {
 
 void FileWriter::NameUnnamed() {
     Flush();
+    // Locked before it has a name, so no sweep ever finds it unlocked.
+    LockAsWriter(fd_.get());
     const std::string self = DescriptorPath(fd_.get());
     const std::filesystem::path folder = FolderOf(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -259,7 +273,7 @@ void FileWriter::NameUnnamed() {
     // temporary file of the usual kind.
     UniqueFd unnamed = std::move(fd_);
     unnamed_ = false;
-    OpenTemporary(RandomTemporaryName, 0);
+    OpenTemporary(RandomTemporaryName, std::nullopt);
     std::vector<std::uint8_t> buffer(kBufferBytes);
     for (std::int64_t at = 0; at < size_;) {
         const ssize_t got = ::pread(unnamed.get(), buffer.data(), buffer.size(), at);
@@ -281,8 +295,9 @@ bool FileWriter::LinkUnnamed(int& error) {
     unnamed_ = false;
     if (!fd_.Close()) {
         // A late write error: the file under the name is not the whole file.
+        const int closeError = errno;
         ::unlink(target_.c_str());
-        Fail(kDiskFull);
+        Fail(WriteFailure(closeError));
     }
     return true;
 }
@@ -353,7 +368,7 @@ void FileWriter::Flush() {
             continue;
         } else {
             pending_.clear();
-            Fail(kDiskFull);
+            Fail(WriteFailure(put < 0 ? errno : ENOSPC));
         }
     }
     pending_.clear();
@@ -363,12 +378,11 @@ void FileWriter::Complete() {
     if (fd_.get() < 0) throw ServiceError(kBadFileMode, name_);
     Flush();
     // Replacing an existing file: its new content must be on the disk before the
-    // rename makes it the only copy.
-    if (replaces_ && ::fsync(fd_.get()) != 0) Fail(kDiskFull);
-    if (!fd_.Close()) Fail(kDiskFull);
+    // rename makes it the only copy. The file stays open, and so locked, until then.
+    if (replaces_ && ::fsync(fd_.get()) != 0) Fail(WriteFailure(errno));
 }
 
-void FileWriter::Place() {
+void FileWriter::Rename() {
     EndingSignalsHeld held;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
@@ -378,6 +392,17 @@ void FileWriter::Place() {
     ForgetUnfinishedFile(unfinishedEntry_);
     unfinishedEntry_ = -1;
     temporary_.clear();
+}
+
+void FileWriter::CloseInPlace() {
+    // A late write error, where the file system reports one only now: the file in
+    // place is not known to be whole, and that is said.
+    if (!fd_.Close()) throw ServiceError(WriteFailure(errno), name_);
+}
+
+void FileWriter::Place() {
+    Rename();
+    CloseInPlace();
 }
 
 void FileWriter::StartWriteback() {
@@ -434,37 +459,47 @@ void CommitTogether(FileWriter& first, FileWriter& last) {
         last.Abandon();
         throw;
     }
-    EndingSignalsHeld held;
-    // The old file of `first` stays reachable under a temporary name of its own until
-    // `last` is in place, so that a failure of the second rename can undo the first.
-    // (Where the file system has no links there is nothing to keep it by; the second
-    // rename of a completed file in the same folder practically never fails.)
-    std::filesystem::path kept;
-    if (first.replaces_) {
-        std::filesystem::path candidate = first.temporary_;
-        candidate += ".old";
-        if (::link(first.target_.c_str(), candidate.c_str()) == 0) kept = candidate;
-    }
-    auto dropKept = [&] {
-        if (!kept.empty()) ::unlink(kept.c_str());
-    };
+    // Under the pair's journal (its lock, and the record that lets the next run finish
+    // the pair if this one dies between the renames). The old file of `first` stays
+    // reachable under the journal's kept name until `last` is in place, so that a
+    // failure of the second rename can undo the first.
+    std::optional<PairJournal> journal;
     try {
-        first.Place();
+        journal.emplace(last.target_, last.name_);
+        journal->Record({first.target_, first.temporary_, last.target_, last.temporary_},
+                        first.replaces_ || last.replaces_);
     } catch (const ServiceError&) {
-        dropKept();
+        first.Abandon();
+        last.Abandon();
+        throw;
+    }
+    EndingSignalsHeld held;
+    const std::filesystem::path& kept = journal->keptPath();
+    bool haveKept = false;
+    if (first.replaces_) {
+        haveKept = ::link(first.target_.c_str(), kept.c_str()) == 0;
+        // One left by a run that died before its journal had a record.
+        if (!haveKept && errno == EEXIST && ::unlink(kept.c_str()) == 0)
+            haveKept = ::link(first.target_.c_str(), kept.c_str()) == 0;
+    }
+    try {
+        first.Rename();
+    } catch (const ServiceError&) {
         last.Abandon();
         throw;
     }
     try {
-        last.Place();
+        last.Rename();
     } catch (const ServiceError&) {
-        if (!kept.empty())
+        if (haveKept)
             ::rename(kept.c_str(), first.target_.c_str());
         else if (!first.replaces_)
             ::unlink(first.target_.c_str());
         throw;
     }
-    dropKept();
+    first.CloseInPlace();
+    last.CloseInPlace();
+    journal.reset();  // removed before the held signals are let through
 }
 
 }  // namespace zv

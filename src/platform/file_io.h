@@ -96,6 +96,12 @@ class FileWriter {
     // the writer need not look again.
     FileWriter(const std::filesystem::path& target, std::string name, TemporaryNamer namer = nullptr,
                bool targetAbsent = false);
+    // What a replacement takes over from the file it replaces.
+    struct Keeping {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
     ~FileWriter();
     FileWriter(FileWriter&&) noexcept;
     FileWriter& operator=(FileWriter&&) noexcept;
@@ -122,19 +128,24 @@ class FileWriter {
     // Puts two files in place as one, `first` then `last`: both are completed before
     // either target changes, and when one fails both targets are left as they were
     // (the old file of `first` is kept aside until `last` is in place). The ending
-    // signals are held back meanwhile, so a signal finds both old files or both new.
+    // signals are held back meanwhile, so a signal finds both old files or both new;
+    // a process killed outright between the renames leaves the pair's journal, from
+    // which the next run finishes it (pair_journal.h). Two processes replacing one
+    // pair take turns by the journal's lock.
     friend void CommitTogether(FileWriter& first, FileWriter& last);
 
    private:
     bool OpenUnnamed();  // the folder's unnamed file, for a new output; false if none
-    void OpenTemporary(TemporaryNamer namer, mode_t keepMode);
+    void OpenTemporary(TemporaryNamer namer, const std::optional<Keeping>& keep);
     void NameUnnamed();  // gives the unnamed file a registered temporary name
     // Links the complete unnamed file under the target's name; false (with the error)
     // when the name is taken or the link cannot be made.
     bool LinkUnnamed(int& error);
     void Flush();
-    void Complete();  // everything written, on the disk when it replaces a file, closed
-    void Place();     // renames the completed file over the target
+    void Complete();      // everything written, on the disk when it replaces a file
+    void Rename();        // renames the completed file over the target
+    void CloseInPlace();  // closes it (and gives up its lock) once it is in place
+    void Place();         // both
     [[noreturn]] void Fail(const char* message);
 
     UniqueFd fd_;

@@ -70,38 +70,17 @@ FileReader OpenExisting(Machine& m, std::string_view name) {
     return FileReader(*variant, std::move(bare));
 }
 
-namespace {
-
-struct OutputTarget {
-    std::filesystem::path path;
-    bool absent = false;  // nothing had the path when it was looked up
-};
-
-OutputTarget ResolveOutput(Machine& m, std::string_view name) {
-    const std::string bare = StripName(name);
-    const std::filesystem::path exact = m.folder / bare;
-    struct stat st {};
-    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return {exact, false};
-    // A file this run made is never another output's case variant: in a folder that
-    // holds a.BMP and A.bmp, their outputs a.tga and A.tga are two files.
-    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
-    if (matches.size() == 1 && !m.createdNames.contains(matches.front()))
-        return {m.folder / matches.front(), false};
-    m.createdNames.insert(bare);
-    return {exact, true};
-}
-
-}  // namespace
-
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) {
-    return ResolveOutput(m, name).path;
+std::filesystem::path ResolveOutputName(const Machine& m, std::string_view name) {
+    // Exactly the name asked for: on a folder that tells letter case apart, a file whose
+    // name differs only in case is another file, and writing is never a reason to
+    // replace it. (A same-type conversion names its source as it is: MakeOutputName.)
+    return m.folder / StripName(name);
 }
 
 FileWriter StartWriting(Machine& m, std::string_view name) {
-    SettleIfWaiting(m, StripName(name));
-    const OutputTarget target = ResolveOutput(m, name);
-    // A name found absent is not looked up again by the writer.
-    return FileWriter(target.path, StripName(name), nullptr, target.absent);
+    const std::string bare = StripName(name);
+    SettleIfWaiting(m, bare);
+    return FileWriter(m.folder / bare, bare);
 }
 
 }  // namespace zv

@@ -52,6 +52,7 @@ void CommitIfOpen(OpenFilesImpl& f, std::optional<FileWriter>& writer) {
     }
     done.StartWriteback();
     f.waiting.push_back(std::move(done));
+    ++f.waited;
     if (f.waiting.size() >= static_cast<std::size_t>(kReplaceGroup)) Settle(f);
 }
 
@@ -96,6 +97,14 @@ void OpenBinary(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);
     CloseBinary(f);
     f.binaryIn.emplace(OpenExisting(m, name));
+}
+
+void OpenBinaryExact(Machine& m, std::string_view name) {
+    OpenFilesImpl& f = Files(m);
+    CloseBinary(f);
+    const std::string bare = StripName(name);
+    SettleIfWaiting(m, bare);
+    f.binaryIn.emplace(m.folder / bare, bare);
 }
 
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n) {
@@ -288,6 +297,8 @@ std::vector<ServiceError> SettleReplaces(Machine& m) {
     Settle(f);
     return std::exchange(f.settleFailures, {});
 }
+
+std::uint64_t WaitedReplaces(Machine& m) { return Files(m).waited; }
 
 void SettleIfWaiting(Machine& m, std::string_view name) {
     OpenFilesImpl& f = Files(m);

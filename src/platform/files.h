@@ -1,8 +1,9 @@
 #pragma once
 // File services over the real files of the machine's folder.
 //
-// Names: trailing blanks are no part of a name. A name resolves to the exact file if
-// it exists, else to the one file whose name differs only in letter case.
+// Names: trailing blanks are no part of a name. A name read resolves to the exact file
+// if it exists, else to the one file whose name differs only in letter case; a name
+// written is always the exact name.
 // Reading never creates a file ("File not found"). Writing goes to a new temporary
 // file beside the target (exclusive create, never through a link); CloseAll puts it
 // in place by rename, after flushing it to disk when it replaces an existing file.
@@ -40,16 +41,19 @@ struct OpenFiles {
 // The path a name stands for in the machine's folder: trailing blanks removed, letter
 // case resolved against existing files. Does not check that the file exists.
 std::filesystem::path ResolveName(const Machine& m, std::string_view name);
-// The path a name to be written stands for: the exact name when it exists; else the
-// one file whose name differs only in letter case, unless this run made that file;
-// else the exact name, which is then remembered as made by this run. Several case
-// variants never stand for the name: the exact name is written.
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name);
+// The path a name to be written stands for: always the exact name (trailing blanks
+// removed), never a file whose name differs from it only in letter case. Where the
+// file system itself folds case, it decides which file that is.
+std::filesystem::path ResolveOutputName(const Machine& m, std::string_view name);
 
 // Binary input: positions are numbered from 1.
 // Opening a binary file (either way) closes the binary file open before, as CloseAll
 // would. Seek before position 1 or WriteAt there is "Illegal function call".
-void OpenBinary(Machine& m, std::string_view name);              // existing file, read only
+void OpenBinary(Machine& m, std::string_view name);  // existing file, read only
+// As OpenBinary, but exactly the name given, never a file of another letter case: for a
+// name the listing gave, which, when it has gone since, is "File not found" rather
+// than its case twin.
+void OpenBinaryExact(Machine& m, std::string_view name);
 std::vector<std::uint8_t> ReadBytes(Machine& m, std::size_t n);  // next n bytes, or what remains
 void Seek(Machine& m, std::int64_t position);                    // next byte read or written
 std::int64_t LastPosition(Machine& m);                           // last byte read or written
@@ -73,17 +77,12 @@ void OpenTextOut(Machine& m, std::string_view name);  // a new content, put in p
 void WriteItems(Machine& m,
                 std::span<const double> values);  // "1,2,3" + CR LF, numbers as PrintNumber's digits
 
-// Memory-image files: the 7-byte head (mark 253, segment, offset, length L) then L bytes.
+// Memory-image files: the 7-byte head (mark 253, segment, offset, length L) then L bytes
+// (read back as a snapshot by LoadBsv, bounded).
 // Saving builds the file as the binary output, which CloseAll puts in place, together
 // with a text output written beside it: a snapshot and its palette are replaced as a
 // pair (more than 65,535 bytes is "Illegal function call").
 void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uint8_t> data);
-// Reads L bytes into the start of buffer and returns L; the mark and the segment and
-// offset words are not looked at, nor anything after the L bytes. A file shorter than
-// its head and data is "Bad file mode"; an L larger than the buffer is "Snapshot too
-// large" and one below 4 (the grab's size words) "Snapshot too short". A refused file
-// leaves the buffer as it was.
-std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer);
 
 // Removes the file or link (never what a link points at) of exactly this name, never
 // one of another letter case: "File not found" when it is gone. A folder is refused,
@@ -125,5 +124,8 @@ class GroupedReplaces {
 // every file that failed since the last call, in the order settled, including those
 // of groups settled on their own (full, or a name opened again).
 std::vector<ServiceError> SettleReplaces(Machine& m);
+// How many completed writes have been put to wait for their group so far: a write
+// that leaves it unchanged was put in place at once (a new file, or a pair).
+std::uint64_t WaitedReplaces(Machine& m);
 
 }  // namespace zv

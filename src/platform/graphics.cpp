@@ -53,7 +53,6 @@ void PutWord(std::uint8_t* at, std::size_t v) {
     at[0] = static_cast<std::uint8_t>(v & 0xFF);
     at[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
-std::size_t GetWord(const std::uint8_t* at) { return at[0] | (static_cast<std::size_t>(at[1]) << 8); }
 
 std::size_t StripBytes(std::size_t w) { return (w + 7) / 8; }
 
@@ -172,8 +171,8 @@ void PutGrab(Machine& m, double x, double y, std::span<const std::uint8_t> buffe
     RequireGraphics(m);
     if (buffer.size() < kGrabHeadBytes) throw ServiceError(kIllegalFunctionCall);
     const std::uint8_t* in = buffer.data();
-    const std::size_t w = m.vga.mode == 13 ? GetWord(in) / 8 : GetWord(in);
-    const std::size_t h = GetWord(in + 2);
+    const GrabSize size = GrabSizeOf(buffer, m.vga.mode);
+    const std::size_t w = size.width, h = size.height;
     if (GrabBytes(m.vga.mode, w, h) > buffer.size()) {
         throw ServiceError(kIllegalFunctionCall);
     }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "platform/colour_scheme.h"
 #include "platform/files.h"
@@ -26,9 +25,6 @@ struct Machine {
     // The folder's names by letter case, for names that do not exist as given. A
     // cache that looking a name up keeps current, hence mutable.
     mutable FolderNames names;
-    // Names of the files this run created: never taken for another output's case
-    // variant (see ResolveOutputName).
-    std::unordered_set<std::string> createdNames;
     Display* display = nullptr;       // not owned; must be set before PollKey
     std::uint64_t changes = 0;        // raised when a cell, pixel, palette entry or mode takes another value
     std::uint64_t polledChanges = 0;  // `changes` as the previous PollKey saw it

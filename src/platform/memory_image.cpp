@@ -19,8 +19,6 @@ constexpr std::size_t kMarkOffset = 0, kSegmentOffset = 1, kOffsetOffset = 3, kL
 // Where the saved memory lay is recorded but never used when loading; these are the
 // values this program writes.
 constexpr std::uint16_t kSegment = 0, kOffset = 0;
-// The grab's own two size words: no grab is shorter.
-constexpr std::size_t kShortestData = 4;
 
 void PutWord(std::uint8_t* at, std::uint16_t v) {
     at[0] = static_cast<std::uint8_t>(v & 0xFF);
@@ -42,21 +40,6 @@ void SaveMemoryImage(Machine& m, std::string_view name, std::span<const std::uin
     OpenBinaryOut(m, name);
     WriteAt(m, 1, head);
     WriteAt(m, LastPosition(m) + 1, data);
-}
-
-std::size_t LoadMemoryImage(Machine& m, std::string_view name, std::span<std::uint8_t> buffer) {
-    const std::string bare = StripName(name);
-    FileReader in = OpenExisting(m, name);
-    std::array<std::uint8_t, kHeadBytes> head{};
-    if (in.Read(head) < kHeadBytes) throw ServiceError(kBadFileMode, bare);
-    const std::size_t length = head[kLengthOffset] | (static_cast<std::size_t>(head[kLengthOffset + 1]) << 8);
-    if (length > buffer.size()) throw ServiceError(kMemoryImageTooLarge, bare);
-    if (length < kShortestData) throw ServiceError(kMemoryImageTooShort, bare);
-    // Read completely before the buffer is touched, so a short file leaves it as it was.
-    std::vector<std::uint8_t> data(length);
-    if (in.Read(data) < length) throw ServiceError(kBadFileMode, bare);
-    std::memcpy(buffer.data(), data.data(), length);
-    return length;
 }
 
 }  // namespace zv

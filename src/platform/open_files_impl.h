@@ -28,6 +28,7 @@ struct OpenFilesImpl {
     // Replaces completed and waiting for their sync and rename (see GroupedReplaces).
     bool groupReplaces = false;
     std::vector<FileWriter> waiting;
+    std::uint64_t waited = 0;  // writes ever put to wait (WaitedReplaces)
     // The failures of settled replaces not yet taken by SettleReplaces, each file's
     // own: a group settled because it was full, or because a name was opened again,
     // must not lose what went wrong with the files in it.

@@ -14,6 +14,8 @@ class ServiceError : public std::runtime_error {
         : std::runtime_error(message), message_(std::move(message)), fileName_(std::move(fileName)) {}
     const std::string& message() const { return message_; }
     const std::string& fileName() const { return fileName_; }
+    // As the user reads it: the message, then ": " and the file name when there is one.
+    std::string Text() const { return fileName_.empty() ? message_ : message_ + ": " + fileName_; }
 
    private:
     std::string message_;
@@ -32,9 +34,8 @@ inline constexpr const char* kPathNotFound = "Path not found";
 inline constexpr const char* kDeviceIoError = "Device I/O error";
 inline constexpr const char* kTypeMismatch = "Type mismatch";
 inline constexpr const char* kOverflow = "Overflow";
-// A memory-image file whose data length cannot be a grab: more than the buffer holds,
-// or less than the grab's two size words.
-inline constexpr const char* kMemoryImageTooLarge = "Snapshot too large";
-inline constexpr const char* kMemoryImageTooShort = "Snapshot too short";
+// Where the home platform had no word of its own for what the system said.
+inline constexpr const char* kReadOnlyFileSystem = "Read-only file system";
+inline constexpr const char* kNameTooLong = "Name too long";
 
 }  // namespace zv

@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <string>
+
+#include "platform/pair_journal.h"
 
 namespace zv {
 namespace {
@@ -29,8 +32,6 @@ struct Entry {
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 Entry registry[kEntries];
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 constexpr std::string_view kPrefix = ".zv";
 constexpr std::string_view kSuffix = ".tmp";
@@ -85,19 +86,68 @@ bool IsTemporaryName(std::string_view name) {
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::time_t runStart) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return 0;
+bool IsLeftoverName(std::string_view name) {
+    // An old file kept aside by an earlier version's pair replace ended in ".tmp.old".
+    const bool keptByOldPair = name.ends_with(".old") && IsTemporaryName(name.substr(0, name.size() - 4));
+    return IsTemporaryName(name) || keptByOldPair || IsPairJournalName(name) || IsPairKeptName(name);
+}
+
+namespace {
+
+// Removes one temporary file of ours that nobody holds: a writer locks its file for as
+// long as it is written or waits to be put in place, so one that can be locked here
+// belongs to a run that ended. Another user's files are left to them.
+bool RemoveIfNobodyHolds(int folderFd, const char* name) {
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat held {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev && S_ISREG(held.st_mode) && held.st_uid == ::geteuid())
+        removed = ::unlinkat(folderFd, name, 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+}  // namespace
+
+int SweepLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return 0;
     int removed = 0;
+    // Pairs first: finishing one needs its completed temporary files.
+    for (const std::string& name : names) {
+        if (IsPairJournalName(name) && FinishAbandonedPair(folder / name)) ++removed;
+    }
+    for (const std::string& name : names) {
+        if (IsPairJournalName(name)) continue;
+        if (IsPairKeptName(name)) {
+            // Kept by a pair replace: its journal's business while the journal is there.
+            struct stat st {};
+            const std::string journal = name.substr(0, name.size() - 4);
+            if (::fstatat(folderFd, journal.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        }
+        if (RemoveIfNobodyHolds(folderFd, name.c_str())) ++removed;
+    }
+    ::close(folderFd);
+    return removed;
+}
+
+std::vector<std::string> FindLeftovers(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return found;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_mtime >= runStart) continue;
-        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+        if (IsLeftoverName(entry->d_name)) found.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    return removed;
+    return found;
+}
+
+int SweepLeftovers(const std::filesystem::path& folder) {
+    return SweepLeftovers(folder, FindLeftovers(folder));
 }
 
 }  // namespace zv

@@ -10,13 +10,16 @@
 // The handled signals are held back while an entry changes (and while a pair of
 // files is put in place), so a handler never sees half an entry.
 //
-// A run that crashed could still leave temporary files; RemoveStaleTemporaryFiles,
-// called at start-up, removes those of our own naming that are older than the run.
+// A run killed outright still leaves its temporary files, and perhaps a pair replace
+// half made (pair_journal.h). Every writer locks its temporary file while it lives,
+// so SweepLeftovers, at the start of a run, finishes the pairs nobody holds and
+// removes the temporary files nobody holds, whatever their age.
 #include <signal.h>
 
-#include <ctime>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -24,6 +27,10 @@ namespace zv {
 // GroupedReplaces in files.h). The registry has room for all of them beside the files
 // being written.
 inline constexpr int kReplaceGroup = 64;
+
+// The signals that end the program: each display's handler, the commands' signal
+// thread and EndingSignalsHeld take these.
+inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Holds back the signals that end the program for as long as it lives; they are
 // delivered when it ends.
@@ -49,9 +56,15 @@ void RemoveUnfinishedFiles() noexcept;
 
 // True for a name this program gives its temporary files: ".zv", 16 hex digits, ".tmp".
 bool IsTemporaryName(std::string_view name);
-// Removes from `folder` the regular files with a temporary name of ours, owned by
-// this user and last changed before `runStart`; returns how many went. Anything else,
-// a newer file (another run's write in progress) included, is left alone.
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::time_t runStart);
+// True for any name the sweep looks at: temporary files, pair journals and the old
+// files kept beside them.
+bool IsLeftoverName(std::string_view name);
+// The names in `folder` that IsLeftoverName takes.
+std::vector<std::string> FindLeftovers(const std::filesystem::path& folder);
+// Finishes every pair replace of ours in `folder` that nobody holds, then removes every
+// temporary file of ours that nobody holds; another user's files, and what a live
+// process holds, stay. `names` as FindLeftovers gives them. Returns how many went.
+int SweepLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names);
+int SweepLeftovers(const std::filesystem::path& folder);
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 // and the layout size of a rectangle grab.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace zv {
 
@@ -40,6 +41,21 @@ inline constexpr std::size_t kGrabHeadBytes = 4;
 constexpr std::uint64_t GrabBytes(int mode, std::uint64_t w, std::uint64_t h) {
     if (mode == 13) return kGrabHeadBytes + h * w;
     return kGrabHeadBytes + h * 4 * ((w + 7) / 8);
+}
+
+// The size a grab's two words give, in pixels of `mode`: the bit width counts 8 bits a
+// pixel in mode 13 and one in each plane of mode 12. Nothing when `grab` is shorter
+// than its words.
+struct GrabSize {
+    std::uint64_t bitWidth = 0;  // the first word as it stands
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+constexpr GrabSize GrabSizeOf(std::span<const std::uint8_t> grab, int mode) {
+    if (grab.size() < kGrabHeadBytes) return {};
+    const std::uint64_t bits = grab[0] | static_cast<std::uint64_t>(grab[1]) << 8;
+    const std::uint64_t rows = grab[2] | static_cast<std::uint64_t>(grab[3]) << 8;
+    return {bits, mode == 13 ? bits / 8 : bits, rows};
 }
 
 }  // namespace zv

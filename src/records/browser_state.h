@@ -29,6 +29,8 @@ struct BrowserState {
     int aborted = 0;
     int unsupported = 0;
     std::string unsupportedReason;  // why the probe refused the file, when it knows
+    // The last refusal's whole text, of which the status line may show only the start.
+    std::string refusalText;
     int menuRow = 0;
     float scaleFactor = 0;
     std::int16_t progressPercent = 0;

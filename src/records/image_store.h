@@ -34,6 +34,9 @@ struct ImageStore {
     std::array<std::array<std::uint8_t, kMaxWidth>, kMaxHeight> pixelRows{};
     int colourMode = 0;  // 1: 320 x 200 x 256 mode; 0: 640 x 480 x 16 mode
     std::array<std::uint8_t, kGrabBufferBytes> grabBuffer{};
+    // The snapshot in grabBuffer held fewer bytes than its size words claim: the rest
+    // of its rows are entry 0. Viewed as it is; never converted.
+    bool grabCutShort = false;
 };
 
 // Colour count rule: 1 bit -> 2, 4 -> 16, 8 -> 256, anything else leaves it.

@@ -90,9 +90,7 @@ void ShowStatus(Session& s) {
 }
 
 void ShowFailure(Session& s, const ServiceError& error) {
-    std::string text = error.message();
-    if (!error.fileName().empty()) text += ": " + Utf8ToCp437(error.fileName());
-    SetStatusMessage(s.browser, text);
+    SetStatusMessage(s.browser, Utf8ToCp437(error.Text()));
     ShowStatus(s);
 }
 

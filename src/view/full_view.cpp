@@ -91,7 +91,8 @@ std::string ViewUnderCursor(Session& s) {
     if (format.snapshot) {
         if (LoadAs(s, format) && ShowBsvView(s)) {
             key = FinishViewKey(s);
-            ShowStatusText(s, "");
+            // What the file lacks was shown black: said once the browser is back.
+            ShowStatusText(s, s.image.grabCutShort ? "Snapshot is cut short: the rest is black" : "");
         }
     }
     return key;

@@ -172,6 +172,46 @@ TEST(ConvertFailures, AnEndingSignalDuringAParallelConvertLeavesOnlyWholeOutputs
     }
 }
 
+// Started to ignore hang-ups (under nohup), a convert carries on through one: every
+// file is written and the run ends as it would have.
+TEST(ConvertFailures, UnderNohupAHangUpDoesNotStopTheRun) {
+    constexpr int kFiles = 400;
+    const ByteVec picture = BmpBytes(Pattern(320, 200, 6));
+    TempFolder folder;
+    std::vector<std::string> arguments{"convert", "--to", "tga"};
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "H" + std::to_string(1000 + i) + ".BMP";
+        WriteFileBytes(folder.path(), name, picture);
+        arguments.push_back(name);
+    }
+    const pid_t pid = StartZorvaneUnder({"/usr/bin/nohup"}, folder.path(), arguments);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(folder.path() / "H1000.tga") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(pid, SIGHUP);
+    const ProgramRun run = WaitForZorvane(pid);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(static_cast<int>(FolderEntries(folder.path()).size()), 2 * kFiles);
+}
+
+// The thread that waits for the ending signals is woken at the run's end; a wake that
+// cannot be written (every write failing) must not leave the run waiting for ever.
+TEST(ConvertFailures, ARunEndsWhenTheWakeOfItsSignalThreadCannotBeWritten) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own runtime writes too, and stops when every write fails";
+#endif
+    TempFolder folder;
+    WriteFileBytes(folder.path(), "A.BMP", BmpBytes(Pattern(30, 20, 1)));
+    const ProgramRun run =
+        RunZorvaneTraced(folder.path(), {"-o", "/dev/null", "-e", "inject=write:error=EIO"},
+                         {"convert", "--to", "tga", "A.BMP"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(fs::exists(folder.path() / "A.tga"));
+}
+
 // Over existing outputs, whose replaces wait in groups: a signal leaves each output
 // old or new and no temporary file.
 TEST(ConvertFailures, AnEndingSignalOverExistingOutputsLeavesEachOldOrNew) {

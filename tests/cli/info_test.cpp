@@ -1,6 +1,7 @@
 // `zorvane info`: one line per file in the order named, the browser's reasons for the
 // files it refuses, failures on standard error; and the JSON form, parsed back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -87,6 +88,42 @@ TEST_F(InfoCommand, JsonGivesOneObjectALineWithEveryNameEscaped) {
     EXPECT_EQ(objects[1]["width"], 640);
 }
 
+// A refused snapshot is described with its reason, as a refused BMP or TGA is; a
+// palette file of 4 GiB (sparse: no disk is needed) costs no more than a real one.
+TEST_F(InfoCommand, ARefusedSnapshotIsDescribedWithItsReasonAndAHugePaletteCostsLittle) {
+    WriteSixteenColourSnapshot(folder.path(), "HUGE", 8, 2);
+    ASSERT_EQ(::truncate((folder.path() / "HUGE.pal").c_str(), std::int64_t{4} << 30), 0);
+    WriteSixteenColourSnapshot(folder.path(), "LINE", 8, 2);
+    std::string pal = MakePal(0);
+    pal.insert(pal.find('\n') + 1, "1,x,3\r\n");
+    WriteFileText(folder.path(), "LINE.pal", pal);
+    WriteSixteenColourSnapshot(folder.path(), "CUT", 16, 20);
+    std::filesystem::resize_file(folder.path() / "CUT.bsv", 7 + 4 + 30);
+
+    const ProgramRun run = RunZorvane(folder.path(), {"info", "HUGE.bsv", "LINE.bsv", "CUT.bsv"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "HUGE.bsv: BSV, " + Bytes("HUGE.bsv") +
+                           "; Unsupported File Format: damaged palette file HUGE.pal\n" + "LINE.bsv: BSV, " +
+                           Bytes("LINE.bsv") +
+                           "; Unsupported File Format: damaged palette file LINE.pal, line 2\n" +
+                           "CUT.bsv: BSV, 16 x 20, 4 bits, 16 colours, " + Bytes("CUT.bsv") +
+                           "; Unsupported File Format: snapshot is cut short\n");
+    EXPECT_LT(run.peakMemoryKiB, 64 * 1024);
+}
+
+// What a terminal would act on rather than show never reaches it from a name: C0 and
+// C1 controls, a right-to-left override, a byte that is no UTF-8; letters of any
+// script pass as they are.
+TEST_F(InfoCommand, NamesAreShownWithControlsAndDirectionOverridesEscaped) {
+    const std::string odd =
+        "a\x1b[2J\xc2\x9b"
+        "31m\xe2\x80\xaegnp\x9b\xc3\xa9.bmp";
+    WriteFileBytes(folder.path(), odd, BmpBytes(Pattern(3, 2)));
+    const ProgramRun run = RunZorvane(folder.path(), {"info", odd, "gone\xc2\x85.bmp"});
+    EXPECT_EQ(run.out, "a?[2J?31m?gnp?\xc3\xa9.bmp: BMP, 3 x 2, 8 bits, 256 colours, " + Bytes(odd) + "\n");
+    EXPECT_EQ(run.err, "zorvane: gone?.bmp: File not found\n");
+}
+
 TEST_F(InfoCommand, AFileShorterThanItsHeaderShowsOnlyItsSizeAndWhyItIsRefused) {
     WriteFileBytes(folder.path(), "EMPTY.BMP", ByteVec{});
     WriteFileBytes(folder.path(), "SHORT.BMP", ByteVec{'B', 'M', 0x36, 0});
@@ -118,6 +155,8 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
         {"convert", "--to"},
         {"convert", "--to", "tga", "--gray=yes", "A.BMP"},
         {"convert", "--to", "tga", "--out", "nowhere", "A.BMP"},
+        {"convert", "--to", "tga", "--to", "bmp", "A.BMP"},
+        {"convert", "--to", "tga", "--out", ".", "--out", ".", "A.BMP"},
         {"info"},
         {"info", "--colour", "A.BMP"},
     };

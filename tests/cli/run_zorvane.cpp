@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 
 namespace zv::test {
 
-pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
-                   int err) {
+namespace {
+
+// Starts `program` (then `arguments`) in `folder` with its outputs as given.
+pid_t Spawn(const std::filesystem::path& folder, std::vector<std::string> argv, int out, int err) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -19,23 +22,33 @@ pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::s
         dup2(out < 0 ? none : out, 1);
         dup2(err < 0 ? none : err, 2);
         if (chdir(folder.c_str()) != 0) _exit(126);
-        std::vector<std::string> argv{ZV_BINARY};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
         char path[] = "PATH=/usr/bin:/bin";
-        char* env[] = {path, nullptr};
+        // A sanitizer build's leak check cannot run under strace (ptrace); it is the
+        // only part of the sanitizers that a traced run goes without.
+        char noLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0";
+        const bool traced = argv.front() == kStrace;
+        char* env[] = {path, traced ? noLeakCheck : nullptr, nullptr};
         execve(args[0], args.data(), env);
         _exit(127);
     }
     return pid;
 }
 
-ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+std::vector<std::string> WithBinary(const std::vector<std::string>& before,
+                                    const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = before;
+    argv.push_back(ZV_BINARY);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+ProgramRun RunToTheEnd(const std::filesystem::path& folder, const std::vector<std::string>& argv) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = SpawnZorvane(folder, arguments, out[1], err[1]);
+    const pid_t pid = Spawn(folder, argv, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     ProgramRun run;
@@ -63,15 +76,43 @@ ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std
     return waited;
 }
 
+}  // namespace
+
+pid_t SpawnZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments, int out,
+                   int err) {
+    return Spawn(folder, WithBinary({}, arguments), out, err);
+}
+
+ProgramRun RunZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+    return RunToTheEnd(folder, WithBinary({}, arguments));
+}
+
+bool HaveStrace() { return ::access(kStrace, X_OK) == 0; }
+
+ProgramRun RunZorvaneTraced(const std::filesystem::path& folder,
+                            const std::vector<std::string>& straceOptions,
+                            const std::vector<std::string>& arguments) {
+    std::vector<std::string> before{kStrace, "-f", "-qq"};
+    before.insert(before.end(), straceOptions.begin(), straceOptions.end());
+    return RunToTheEnd(folder, WithBinary(before, arguments));
+}
+
 pid_t StartZorvane(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
     return SpawnZorvane(folder, arguments, -1, -1);
+}
+
+pid_t StartZorvaneUnder(const std::vector<std::string>& before, const std::filesystem::path& folder,
+                        const std::vector<std::string>& arguments) {
+    return Spawn(folder, WithBinary(before, arguments), -1, -1);
 }
 
 ProgramRun WaitForZorvane(pid_t pid) {
     ProgramRun run;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
     }
+    run.peakMemoryKiB = usage.ru_maxrss;
     if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;

@@ -211,7 +211,10 @@ void PtyTerminal::Pump(std::chrono::milliseconds wait) {
     }
     if (pid_ > 0 && !exit_) {
         int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) exit_ = DecodeStatus(status);
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exit_ = DecodeStatus(status);
+            endedBySignal_ = WIFSIGNALED(status);
+        }
     }
 }
 

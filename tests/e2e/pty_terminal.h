@@ -96,6 +96,8 @@ class PtyTerminal {
     // The child's exit: its exit status, or 128 + the signal that ended it; none
     // when it is still running at the deadline.
     std::optional<int> WaitExit(std::chrono::milliseconds deadline = kDeadline);
+    // The child ended by a signal, as its parent sees it (not by an exit status).
+    bool EndedBySignal() const { return endedBySignal_; }
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -121,6 +123,7 @@ class PtyTerminal {
     pid_t pid_ = -1;  // our child: the program, or the stand-in shell
     pid_t programPid_ = -1;
     std::optional<int> exit_;
+    bool endedBySignal_ = false;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};

@@ -1,6 +1,6 @@
 // Temporary files through the real program: a signal in the middle of a batch leaves
-// none of them in the folder, and a run starts by removing those an earlier run that
-// crashed left behind.
+// none of them in the folder, and a run starts by putting right what an earlier run
+// killed outright left behind.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pair_journal.h"
 #include "platform/unfinished_files.h"
 #include "support/picture_files.h"
 #include "zorvane_fixture.h"
@@ -30,18 +31,29 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
 
 class UnfinishedFiles : public Zorvane {};
 
-TEST_F(UnfinishedFiles, StartUpRemovesTheStaleOnesOfAnEarlierRunOnly) {
+// What a run killed outright left: a temporary file (as new as can be: age does not
+// matter, only that nobody holds it) and a pair killed between its two renames, its
+// palette new, its snapshot still old and the new one under its temporary name. The
+// browser's start finishes the pair and removes what nobody holds; a name that only
+// looks like ours stays.
+TEST_F(UnfinishedFiles, StartUpFinishesAPairLeftHalfReplacedAndRemovesWhatNobodyHolds) {
     const char* kStale = ".zv00000000deadbeef.tmp";
     const char* kNotOurs = ".zvnotours.tmp";
-    for (const char* name : {kStale, kNotOurs}) {
-        WriteFileText(folder.path(), name, "left by a crash");
-        const std::time_t old = std::time(nullptr) - 3600;
-        const timespec times[2] = {{old, 0}, {old, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
-    }
+    const char* kNewSnapshot = ".zvbbbbbbbbbbbbbbbb.tmp";
+    for (const char* name : {kStale, kNotOurs}) WriteFileText(folder.path(), name, "left by a crash");
+    WriteFileText(folder.path(), "x.pal", "new palette");
+    WriteFileText(folder.path(), "x.bsv", "old snapshot");
+    WriteFileText(folder.path(), kNewSnapshot, "new snapshot");
+    const std::string record = std::string("ZVPAIR1\0x.pal\0.zvaaaaaaaaaaaaaaaa.tmp\0x.bsv\0", 44) +
+                               kNewSnapshot + std::string("\0END\0", 5);
+    WriteFileText(folder.path(), PairJournalName("x.bsv"), record);
     StartBrowser();
     // Swept once the first screen is up.
     EXPECT_TRUE(term->WaitUntil([&] { return !fs::exists(folder.path() / kStale); }));
+    EXPECT_TRUE(term->WaitUntil([&] { return !fs::exists(folder.path() / PairJournalName("x.bsv")); }));
+    EXPECT_EQ(ReadFileText(folder.path(), "x.bsv"), "new snapshot");
+    EXPECT_EQ(ReadFileText(folder.path(), "x.pal"), "new palette");
+    EXPECT_FALSE(fs::exists(folder.path() / kNewSnapshot));
     EXPECT_TRUE(fs::exists(folder.path() / kNotOurs));
     term->Key(VTERM_KEY_ESCAPE);
     term->Char('y');
@@ -91,6 +103,7 @@ TEST_F(UnfinishedFiles, TermInTheMiddleOfABatchLeavesNoTemporaryFile) {
         GTEST_SKIP() << "the batch never held a temporary file when looked at";
     }
     EXPECT_EQ(term->WaitExit(), 128 + SIGTERM);
+    EXPECT_TRUE(term->EndedBySignal()) << "ended by the signal, as the commands for scripts end";
     EXPECT_EQ(TemporaryFiles(folder.path()), std::vector<std::string>{});
     std::size_t pictures = 0;
     for (const auto& e : fs::directory_iterator(folder.path())) pictures += e.is_regular_file();

@@ -7,6 +7,7 @@
 
 #include "image/codecs/gif_format.h"
 #include "image/codecs/png_format.h"
+#include "platform/service_error.h"
 #include "support/picture_files.h"
 #include "support/picture_store.h"
 #include "support/screen_dump.h"
@@ -123,7 +124,7 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
         // 32-bit fields: the numbers lose their blanks to stay whole inside the box,
         // and a size too wide for its field shows "%" and runs into the label only.
         {"the largest fields", "BMP", "HUGE.BMP", BmpHeaders(2147483647, -2147483647 - 1),
-         "2147483647 * 2147483648", " 8 ", " 256 ", "  1078 bytes    1.1", "%461168601627 %450359962"},
+         "2147483647 * 2147483648", " 8 ", " 256 ", "  1078 bytes    1.1", "****** bytes    4.0 Eb  "},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -146,17 +147,46 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
     }
 }
 
-// Sizes are 64-bit: a file over 2 GiB (sparse here) shows its whole size.
-TEST(ShowFileInfo, AFileOver2GiBShowsItsWholeSize) {
+// However large the file (sparse here), each figure keeps to its field: a byte count
+// too long for it shows as asterisks, and the size moves to the unit that fits.
+TEST(ShowFileInfo, AFileOfGigabytesKeepsEveryFigureInsideItsField) {
+    struct Case {
+        std::uint64_t size;
+        const char* row;
+    };
+    const Case kCases[] = {
+        {999'999, "║    Packed     :   999999 bytes  976.6 Kb  ║"},
+        {1'000'000, "║    Packed     :   ****** bytes  976.6 Kb  ║"},
+        {3ull << 30, "║    Packed     :   ****** bytes    3.0 Gb  ║"},
+        {4ull << 30, "║    Packed     :   ****** bytes    4.0 Gb  ║"},
+        {5ull << 40, "║    Packed     :   ****** bytes    5.0 Tb  ║"},
+    };
+    for (const Case& c : kCases) {
+        test::TestSession t;
+        t.WriteFile("BIG.BMP", Bmp(4, 2));
+        std::filesystem::resize_file(t.Path("BIG.BMP"), c.size);
+        t.s.browser.fileType = "BMP";
+        t.s.browser.currentName = "BIG.BMP";
+        t.display.AddKey("x");
+        ShowFileInfo(t.s);
+        EXPECT_EQ(test::RowUtf8(t.machine.text, 12, 20, 45), c.row) << c.size;
+        EXPECT_EQ(t.s.image.packedSize, std::min<std::uint64_t>(c.size, 2147483647));
+    }
+}
+
+// A name that went after it was listed is "File not found", even where a file whose
+// name differs only in letter case is there: that file is another picture.
+TEST(ShowFileInfo, ANameThatWentIsNotFoundThoughACaseTwinIsThere) {
     test::TestSession t;
-    t.WriteFile("BIG.BMP", Bmp(4, 2));
-    std::filesystem::resize_file(t.Path("BIG.BMP"), 3ull << 30);
+    t.WriteFile("PHOTO.BMP", Bmp(4, 2));
     t.s.browser.fileType = "BMP";
-    t.s.browser.currentName = "BIG.BMP";
-    t.display.AddKey("x");
-    ShowFileInfo(t.s);
-    EXPECT_EQ(test::RowUtf8(t.machine.text, 12, 20, 45), "║    Packed     :   %3221225472s  %3145728.0║");
-    EXPECT_EQ(t.s.image.packedSize, 2147483647);
+    t.s.browser.currentName = "photo.bmp";
+    try {
+        ShowFileInfo(t.s);
+        ADD_FAILURE() << "the twin's header was shown";
+    } catch (const ServiceError& e) {
+        EXPECT_EQ(e.message(), kFileNotFound);
+    }
 }
 
 TEST(ShowFileInfo, NamesInCapitalsAndCutToTheBox) {

@@ -202,16 +202,27 @@ std::string PalText(const std::string& mode, const std::string& entry0 = "1,2,3"
     return text;
 }
 
-TEST(LoadBsv, AGrabShorterThanItsSizeChangesOnlyItsOwnBytes) {
-    test::TestSession t;
-    t.WriteFile("S.bsv", BsvFile(Grab(8 * 10, 10, 20)));  // a 10 x 10 grab with 20 of its 100 bytes
-    t.WriteFile("S.pal", PalText("1"));
-    t.s.image.grabBuffer.fill(0xCC);
-    t.s.browser.currentName = "S.bsv";
-    ASSERT_TRUE(LoadBsv(t.s));
-    EXPECT_EQ(t.s.image.grabBuffer[23], 9);
-    EXPECT_EQ(t.s.image.grabBuffer[24], 0xCC);
-    EXPECT_EQ(t.s.image.paletteDac[0], 1 * 65536 + 2 * 256 + 3);
+// A file that holds fewer bytes than its grab's size words claim (a data length that
+// says so, or a file cut short before its length) keeps what it holds; the rest of the
+// grab is entry 0, never what the buffer held from the snapshot before, and the store
+// says it is cut short.
+TEST(LoadBsv, AGrabShorterThanItsSizeIsKeptWithTheRestBlackAndMarkedCutShort) {
+    ByteVec cut = BsvFile(Grab(8 * 10, 10, 100));
+    cut.resize(7 + 4 + 20);
+    for (const ByteVec& file : {BsvFile(Grab(8 * 10, 10, 20)), cut}) {
+        test::TestSession t;
+        t.WriteFile("S.bsv", file);  // a 10 x 10 grab with 20 of its 100 bytes
+        t.WriteFile("S.pal", PalText("1"));
+        t.s.image.grabBuffer.fill(0xCC);
+        t.s.browser.currentName = "S.bsv";
+        ASSERT_TRUE(LoadBsv(t.s));
+        EXPECT_EQ(t.s.image.grabBuffer[23], 9);
+        EXPECT_EQ(t.s.image.grabBuffer[24], 0);
+        EXPECT_EQ(t.s.image.grabBuffer[103], 0);
+        EXPECT_EQ(t.s.image.grabBuffer[104], 0xCC) << "past the grab";
+        EXPECT_TRUE(t.s.image.grabCutShort);
+        EXPECT_EQ(t.s.image.paletteDac[0], 1 * 65536 + 2 * 256 + 3);
+    }
 }
 
 TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
@@ -219,55 +230,55 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
         const char* what;
         ByteVec bsv;
         std::string pal;
-        const char* failure;  // a file service's message, or nullptr for a refusal
-        const char* reason;   // the refusal's, after "Unsupported File Format: "
+        const char* reason;  // the refusal's, after "Unsupported File Format: "
     };
     const Case kCases[] = {
-        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"), kMemoryImageTooLarge,
-         nullptr},
-        {"a length below the size words", BsvFile({1, 0}), PalText("1"), kMemoryImageTooShort, nullptr},
-        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"), nullptr,
+        {"a length beyond the grab buffer", BsvFile(Grab(8, 1, 65531)), PalText("1"),
          "snapshot does not fit the screen"},
-        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"), nullptr,
+        {"a length below the size words", BsvFile({1, 0}), PalText("1"), "snapshot holds no picture"},
+        {"a file shorter than its head", ByteVec{253, 0, 0}, PalText("1"), "snapshot is cut short"},
+        {"a mode 13 grab wider than the screen", BsvFile(Grab(8 * 321, 1, 321)), PalText("1"),
          "snapshot does not fit the screen"},
-        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"), nullptr,
+        {"a mode 13 grab higher than the screen", BsvFile(Grab(8, 201, 201)), PalText("1"),
          "snapshot does not fit the screen"},
-        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"), nullptr,
+        {"a mode 13 bit width that is no whole pixel", BsvFile(Grab(12, 1, 2)), PalText("1"),
          "snapshot does not fit the screen"},
-        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"), nullptr,
+        {"a mode 12 grab larger than the buffer", BsvFile(Grab(640, 480, 100)), PalText("0"),
          "snapshot does not fit the screen"},
-        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), nullptr, "damaged palette file"},
-        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"), nullptr, "damaged palette file"},
-        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"), nullptr,
-         "damaged palette file"},
-        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"), nullptr,
-         "damaged palette file"},
-        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n", kInputPastEnd, nullptr},
+        {"a mode 12 grab higher than the screen", BsvFile(Grab(8, 481, 100)), PalText("0"),
+         "snapshot does not fit the screen"},
+        {"a colour mode of 2", BsvFile(Grab(8, 1, 1)), PalText("2"), "damaged palette file B.pal, line 1"},
+        {"a colour mode of 0.5", BsvFile(Grab(8, 1, 1)), PalText("0.5"),
+         "damaged palette file B.pal, line 1"},
+        {"a component of 64", BsvFile(Grab(8, 1, 1)), PalText("1", "1,64,3"),
+         "damaged palette file B.pal, line 2"},
+        {"a negative component", BsvFile(Grab(8, 1, 1)), PalText("1", "-1,0,3"),
+         "damaged palette file B.pal, line 2"},
+        {"a component that is no number", BsvFile(Grab(8, 1, 1)), PalText("1", "1,x,3"),
+         "damaged palette file B.pal, line 2"},
+        {"a component beyond any integer", BsvFile(Grab(8, 1, 1)), PalText("1", "1,99999,3"),
+         "damaged palette file B.pal, line 2"},
+        {"a palette cut short", BsvFile(Grab(8, 1, 1)), "1\r\n1,2,3\r\n",
+         "damaged palette file B.pal, line 3"},
+        {"a line too long", BsvFile(Grab(8, 1, 1)), PalText("1", "1," + std::string(100, ' ') + "2,3"),
+         "damaged palette file B.pal, line 2"},
+        {"a file longer than a palette can be", BsvFile(Grab(8, 1, 1)),
+         PalText("1") + std::string(20000, '\n'), "damaged palette file B.pal"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         test::TestSession t;
-        t.WriteFile("BAD.bsv", c.bsv);
-        t.WriteFile("BAD.pal", c.pal);
+        t.WriteFile("B.bsv", c.bsv);
+        t.WriteFile("B.pal", c.pal);
         test::FillStore(t.s.image, test::Pattern(8, 8));
         t.s.image.grabBuffer.fill(0xCC);
         t.s.image.colourMode = 1;
         const ImageStore before = t.s.image;
-        t.s.browser.currentName = "BAD.bsv";
+        t.s.browser.currentName = "B.bsv";
         t.display.AddKey(" ");
-        if (c.failure) {
-            try {
-                LoadBsv(t.s);
-                ADD_FAILURE() << "no failure";
-            } catch (const ServiceError& e) {
-                EXPECT_EQ(e.message(), c.failure);
-            }
-        } else {
-            EXPECT_FALSE(LoadBsv(t.s));
-            EXPECT_EQ(Trimmed(t.s.browser.statusMessage),
-                      std::string("Unsupported File Format: ") + c.reason);
-            EXPECT_GE(t.display.polls, 1u);
-        }
+        EXPECT_FALSE(LoadBsv(t.s));
+        EXPECT_EQ(Trimmed(t.s.browser.statusMessage), std::string("Unsupported File Format: ") + c.reason);
+        EXPECT_GE(t.display.polls, 1u);
         EXPECT_EQ(t.s.image.grabBuffer, before.grabBuffer);
         EXPECT_EQ(t.s.image.paletteRgb, before.paletteRgb);
         EXPECT_EQ(t.s.image.paletteDac, before.paletteDac);
@@ -275,10 +286,8 @@ TEST(LoadBsv, RefusesAPairThatCannotBeShownAndKeepsTheStore) {
     }
 }
 
-TEST(SnapshotFormat, GrabSizesOfBothModes) {
-    EXPECT_EQ(GrabBytes(13, 320, 200), 4u + 64000);
-    EXPECT_EQ(GrabBytes(12, 100, 50), 4u + 50 * 4 * 13);
-    EXPECT_EQ(GrabBytes(12, 320, 200), 4u + 200 * 4 * 40);
+// The sizes themselves are the graphics tests' (Grabs.SizeDependsOnTheMode).
+TEST(SnapshotFormat, TheLargestGrabOfEachModeFitsItsScreen) {
     EXPECT_TRUE(GrabFitsScreen(Grab(8 * 320, 200, 0), 13, kGrabBufferBytes));
     EXPECT_TRUE(GrabFitsScreen(Grab(320, 200, 0), 12, kGrabBufferBytes));
     EXPECT_FALSE(GrabFitsScreen(Grab(8, 1, 0), 13, 4));  // the buffer holds only the head

@@ -72,10 +72,10 @@ TEST(Writers, ReplaceALongerFileWithoutKeepingItsTail) {
     t.WriteFile("A.bmp", ByteVec(100000, 0xEE));
     t.WriteFile("A.tga", ByteVec(100000, 0xEE));
     test::FillStore(t.s.image, Pattern(3, 2));
-    t.s.browser.currentName = "A.BMP";
+    t.s.browser.currentName = "A.bmp";
     SaveBmp(t.s);
     EXPECT_EQ(t.ReadFile("A.bmp").size(), 1078u + 8);
-    t.s.browser.currentName = "A.BMP";
+    t.s.browser.currentName = "A.bmp";
     SaveTga(t.s);
     EXPECT_EQ(t.ReadFile("A.tga").size(), 786u + 6);
 }

@@ -237,6 +237,27 @@ TEST_F(ConvertTest, RefusedSourceIsLeftAloneAndSaysWhy) {
     EXPECT_EQ(StatusText(), "Unsupported File Format: 24-bit BMP");
 }
 
+// A snapshot whose file lacks rows is not converted: the black it is viewed with would
+// be written as if it were the picture.
+TEST_F(ConvertTest, ASnapshotCutShortIsRefusedAndNothingIsWritten) {
+    ByteVec grab;
+    test::Put16(grab, 8 * 10);
+    test::Put16(grab, 10);
+    grab.resize(4 + 30, 7);  // 30 of its 100 pixels
+    test::WriteFile(folder / "CUT.bsv", test::MakeBsv(grab));
+    const std::string pal = test::MakePal(1);
+    test::WriteFile(folder / "CUT.pal", ByteVec(pal.begin(), pal.end()));
+    Browse("BSV");
+    PointAt(1, 1);
+    std::string statusAtWait;
+    display.onKey = [&](const Machine& m, const std::string& k) {
+        if (k == "x") statusAtWait = StatusOf(m.text);
+    };
+    PressF6({key::Enter, "x"});
+    EXPECT_EQ(statusAtWait, "Unsupported File Format: snapshot is cut short");
+    EXPECT_EQ(Names(), (std::set<std::string>{"CUT.bsv", "CUT.pal"}));
+}
+
 TEST_F(ConvertTest, EscTypedWhileASnapshotIsDrawnForSavingStillSavesTheWholePicture) {
     const Picture picture = MakePicture(60, 40, [](int x, int y) { return (x * y) % 230 + 20; });
     WriteBmp("PIC.BMP", picture);

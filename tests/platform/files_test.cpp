@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/pair_journal.h"
 #include "platform/unfinished_files.h"
 #include "support/service_errors.h"
 #include "support/test_session.h"
@@ -104,49 +107,33 @@ TEST(FileNames, CaseResolutionFollowsChangesMadeBetweenLookUps) {
     }
 }
 
-TEST(FileNames, WritingOverAFileOfAnotherCaseReplacesThatFile) {
+// On a folder that tells names apart by case, a file whose name differs only in case
+// is another file: a write never replaces it.
+TEST(FileNames, WritingNeverReplacesAFileOfAnotherCase) {
     test::TestSession t;
     t.WriteFile("Photo.tga", "old");
     OpenBinaryOut(t.machine, "PHOTO.TGA");
     WriteAt(t.machine, 1, Bytes{'n', 'e', 'w'});
+    OpenTextOut(t.machine, "photo.PAL");
     CloseAll(t.machine);
-    EXPECT_EQ(t.Entries(), (Names{"Photo.tga"}));
-    EXPECT_EQ(t.ReadText("Photo.tga"), "new");
+    EXPECT_EQ(t.Entries(), (Names{"PHOTO.TGA", "Photo.tga", "photo.PAL"}));
+    EXPECT_EQ(t.ReadText("Photo.tga"), "old");
+    EXPECT_EQ(t.ReadText("PHOTO.TGA"), "new");
 }
 
-// A write takes a case variant for its name only where exactly one exists and this
-// run did not make it; in a folder that tells names apart by case, each output keeps
-// its own name.
-TEST(FileNames, AnOutputNameTakesOnlyAnOldSingleCaseVariant) {
+TEST(FileNames, AnOutputNameIsAlwaysTheExactName) {
     test::TestSession t;
     t.WriteFile("Old.tga", "");
     t.WriteFile("twin.TGA", "");
     t.WriteFile("TWIN.tga", "");
-    struct Case {
-        const char* asked;
-        const char* resolved;
-    };
-    const Case kCases[] = {
-        {"OLD.TGA", "Old.tga"},    // one variant that was there before: written over
-        {"Twin.tga", "Twin.tga"},  // several variants: the exact name, never one of them
-        {"twin.TGA", "twin.TGA"},  // the exact name exists
-        {"a.tga", "a.tga"},        // new, and now made by this run
-        {"A.tga", "A.tga"},        // its only variant was made by this run
-    };
-    for (const Case& c : kCases) {
-        const auto path = ResolveOutputName(t.machine, c.asked);
-        EXPECT_EQ(path, t.Path(c.resolved)) << c.asked;
-        test::WriteFileText(t.folder(), path.filename().string(), "");
-    }
+    for (const char* asked : {"OLD.TGA", "Twin.tga", "twin.TGA", "a.tga"})
+        EXPECT_EQ(ResolveOutputName(t.machine, asked), t.Path(asked)) << asked;
 }
 
 TEST(Files, ReadingAMissingFileFailsAndNeverCreatesIt) {
     test::TestSession t;
-    std::array<std::uint8_t, 16> buffer{};
     EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "NONE.BMP   "); }, kFileNotFound, "NONE.BMP"));
     EXPECT_TRUE(FailsWith([&] { OpenTextIn(t.machine, "none.pal"); }, kFileNotFound, "none.pal"));
-    EXPECT_TRUE(
-        FailsWith([&] { LoadMemoryImage(t.machine, "none.bsv", buffer); }, kFileNotFound, "none.bsv"));
     EXPECT_TRUE(FailsWith([&] { DeleteFile(t.machine, "none.bmp"); }, kFileNotFound, "none.bmp"));
     std::filesystem::create_directory(t.Path("dir.bmp"));
     EXPECT_TRUE(FailsWith([&] { OpenBinary(t.machine, "dir.bmp"); }, kFileNotFound, "dir.bmp"));
@@ -249,25 +236,57 @@ TEST(UnfinishedFiles, TheSignalPathRemovesEveryUnfinishedTemporaryFile) {
     EXPECT_EQ(t.ReadText("KEEP.BMP"), "original");
 }
 
-TEST(UnfinishedFiles, StartUpRemovesOnlyOurOwnTemporaryFilesOlderThanTheRun) {
+// The sweep at start-up goes by ownership, not by age: what nobody holds goes,
+// however new; what a live writer holds (a write in progress, of this process or
+// another) and another user's files stay, however old.
+TEST(UnfinishedFiles, TheStartUpSweepRemovesOnlyOurTemporaryFilesThatNobodyHolds) {
     test::TestSession t;
-    const std::time_t runStart = std::time(nullptr);
-    auto age = [&](const char* name) {
-        const timespec times[2] = {{runStart - 3600, 0}, {runStart - 3600, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, t.Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
-    };
-    for (const char* old : {".zv0123456789abcdef.tmp", ".zvABCDEF0123456789.tmp", ".zv0123.tmp", "photo.tmp",
-                            ".zv0123456789abcde.tmp.old"}) {
-        t.WriteFile(old, "left by a crash");
-        age(old);
-    }
+    StartReplacingAndNewWrites(t);  // a write of this process under way
+    Names expected = t.Entries();   // the original and the write's temporary file
+    for (const char* name :
+         {".zv0123456789abcdef.tmp", ".zv0123456789abcdef.tmp.old", ".zvABCDEF0123456789.tmp", ".zv0123.tmp",
+          "photo.tmp", ".zvbbbbbbbbbbbbbbbb.tmp"})
+        t.WriteFile(name, "left by a run killed outright");
     std::filesystem::create_directory(t.Path(".zvffffffffffffffff.tmp"));
-    age(".zvffffffffffffffff.tmp");
-    t.WriteFile(".zvaaaaaaaaaaaaaaaa.tmp", "another run writing now");
+    // Held by another's lock, as a writer in another process holds its file.
+    const int held = ::open(t.Path(".zvbbbbbbbbbbbbbbbb.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (const char* name : {".zvABCDEF0123456789.tmp", ".zv0123.tmp", "photo.tmp", ".zvbbbbbbbbbbbbbbbb.tmp",
+                             ".zvffffffffffffffff.tmp"})
+        expected.push_back(name);
+    // Another user's, where a second user can be had (giving a file away needs root).
+    if (::geteuid() == 0) {
+        t.WriteFile(".zvcccccccccccccccc.tmp", "another user's");
+        ASSERT_EQ(::chown(t.Path(".zvcccccccccccccccc.tmp").c_str(), 65534, 65534), 0);
+        expected.push_back(".zvcccccccccccccccc.tmp");
+    }
+    std::sort(expected.begin(), expected.end());
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(t.folder(), runStart), 1);
-    EXPECT_EQ(t.Entries(), (Names{".zv0123.tmp", ".zv0123456789abcde.tmp.old", ".zvABCDEF0123456789.tmp",
-                                  ".zvaaaaaaaaaaaaaaaa.tmp", ".zvffffffffffffffff.tmp", "photo.tmp"}));
+    SweepLeftovers(t.folder());
+    EXPECT_EQ(t.Entries(), expected);
+    ::close(held);
+    SweepLeftovers(t.folder());
+    EXPECT_FALSE(std::filesystem::exists(t.Path(".zvbbbbbbbbbbbbbbbb.tmp"))) << "nobody holds it now";
+    CloseAll(t.machine);
+    EXPECT_EQ(t.ReadFile("KEEP.BMP"), Sequence(100'000)) << "the write under way was not disturbed";
+}
+
+// A pair left half replaced by a writer that died is finished by the next write of
+// that pair, before it replaces the pair itself: nothing of the dead writer's stays.
+TEST(UnfinishedFiles, TheNextWriteOfAPairFinishesOneLeftHalfReplaced) {
+    test::TestSession t;
+    t.WriteFile("x.pal", "new palette");
+    t.WriteFile("x.bsv", "old snapshot");
+    t.WriteFile(".zvbbbbbbbbbbbbbbbb.tmp", "new snapshot");
+    t.WriteFile(
+        PairJournalName("x.bsv"),
+        std::string("ZVPAIR1\0x.pal\0.zvaaaaaaaaaaaaaaaa.tmp\0x.bsv\0.zvbbbbbbbbbbbbbbbb.tmp\0END\0", 72));
+    SaveMemoryImage(t.machine, "x.bsv", Bytes{16, 0, 1, 0, 9, 9});
+    OpenTextOut(t.machine, "x.pal");
+    WriteItems(t.machine, std::array{1.0});
+    CloseAll(t.machine);
+    EXPECT_EQ(t.Entries(), (Names{"x.bsv", "x.pal"}));
+    EXPECT_EQ(t.ReadText("x.pal"), "1\r\n");
 }
 
 // The folder is a small file system of its own that a large write fills.
@@ -472,7 +491,7 @@ TEST(TextFiles, WriteItemsWritesDecimalTextLinesEndedByCrLf) {
     EXPECT_EQ(t.ReadText("P.PAL"), "1\r\n63,0,32\r\n-3,0.5,6.25\r\n");
 }
 
-TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
+TEST(MemoryImages, SaveWritesTheHeadThenTheData) {
     test::TestSession t;
     const Bytes grab = {0x00, 0x0A, 0x02, 0x00, 5, 6, 7, 8};
     SaveMemoryImage(t.machine, "PHOTO.bsv", grab);
@@ -482,47 +501,6 @@ TEST(MemoryImages, SaveWritesTheHeadThenTheDataAndLoadReadsItBack) {
     EXPECT_EQ(file[0], 253);                 // mark
     EXPECT_EQ(file[5] | (file[6] << 8), 8);  // L, little-endian
     EXPECT_EQ(Bytes(file.begin() + 7, file.end()), grab);
-
-    std::array<std::uint8_t, 12> buffer;
-    buffer.fill(0xEE);
-    EXPECT_EQ(LoadMemoryImage(t.machine, "photo.BSV", buffer), 8u);
-    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), grab);
-    EXPECT_EQ(buffer[8], 0xEE);  // the rest of the buffer keeps what it held
-}
-
-TEST(MemoryImages, BadFilesAreRefusedAndTheBufferIsLeftAsItWas) {
-    // mark, segment, offset, L (words little-endian), data
-    struct Case {
-        const char* what;
-        Bytes file;
-        std::size_t loaded;  // 0: refused
-        const char* message;
-    };
-    const Case kCases[] = {
-        {"short head", {253, 0, 0, 0, 0, 4}, 0, kBadFileMode},
-        {"short data", {253, 0, 0, 0, 0, 6, 0, 1, 2, 3, 4, 5}, 0, kBadFileMode},
-        {"L above the buffer",
-         {253, 0, 0, 0, 0, 17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
-         0,
-         kMemoryImageTooLarge},
-        {"L below the size words", {253, 0, 0, 0, 0, 3, 0, 1, 2, 3}, 0, kMemoryImageTooShort},
-        {"another mark", {0, 1, 2, 3, 4, 4, 0, 1, 2, 3, 4}, 4, nullptr},
-        {"bytes after the data", {253, 0, 0, 0, 0, 4, 0, 1, 2, 3, 4, 99, 99}, 4, nullptr},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        test::TestSession t;
-        t.WriteFile("S.BSV", c.file);
-        std::array<std::uint8_t, 16> buffer;
-        buffer.fill(0xEE);
-        if (c.message != nullptr) {
-            EXPECT_TRUE(FailsWith([&] { LoadMemoryImage(t.machine, "S.BSV", buffer); }, c.message, "S.BSV"));
-            for (std::uint8_t b : buffer) ASSERT_EQ(b, 0xEE);
-        } else {
-            EXPECT_EQ(LoadMemoryImage(t.machine, "S.BSV", buffer), c.loaded);
-            EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{1, 2, 3, 4, 0xEE}));
-        }
-    }
 }
 
 TEST(DeleteFile, RemovesExactlyTheNamedFileOrLinkAndRefusesFoldersAndReadOnlyFiles) {

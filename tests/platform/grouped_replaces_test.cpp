@@ -74,7 +74,7 @@ TEST(GroupedReplaces, AGroupIsSettledWhenFullBeforeItsNamesAreOpenedAgainAndAtIt
         EXPECT_EQ(TemporaryFiles(t), std::vector<std::string>{});
 
         Write(t.machine, Name(kReplaceGroup), "new");
-        Write(t.machine, "p0.tga", "newer");  // stands for its one case variant, P0.TGA
+        Write(t.machine, Name(0), "newer");
         ASSERT_EQ(t.ReadText(Name(kReplaceGroup)), "old");
         ASSERT_EQ(t.ReadText(Name(0)), "new");
         OpenBinary(t.machine, "p64.tga");  // a waiting name is settled before it is read

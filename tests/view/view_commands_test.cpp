@@ -145,6 +145,24 @@ TEST_F(ViewCommand, EnterInTheBsvListShowsTheSnapshot) {
     EXPECT_EQ(t.s.browser.lastKey, "");
 }
 
+// A grab of 2 x 2 whose file holds only its first row: that row is shown, the rest is
+// black (entry 0, never what the snapshot viewed before left), and the status line
+// says so once the browser is back.
+TEST_F(ViewCommand, EnterOnASnapshotCutShortShowsWhatItHoldsAndSaysSo) {
+    t.WriteFile("SHOT.BSV", test::MakeBsv({16, 0, 2, 0, 9, 8}));
+    t.WriteFile("SHOT.PAL", test::MakePal(1));
+    t.s.image.grabBuffer.fill(0xCC);
+    List("BSV", "SHOT.BSV");
+    t.s.browser.lastKey = key::Enter;
+    bell.AddKey(key::Esc);
+    EnterCommand(t.s);
+    ASSERT_TRUE(bell.atBell);
+    EXPECT_EQ(PixelOf(*bell.atBell, 1, 0), 8);
+    EXPECT_EQ(PixelOf(*bell.atBell, 0, 1), 0);
+    EXPECT_EQ(PixelOf(*bell.atBell, 1, 1), 0);
+    EXPECT_EQ(StatusText(t.machine), "Snapshot is cut short: the rest is black");
+}
+
 TEST_F(ViewCommand, EnterInTheBsvListRefusesASnapshotInTheWrongMode) {
     // A 256-colour grab of 320 x 1 with a palette file naming the 16-colour mode: its
     // width word of 2560 read as pixels cannot fit 640 columns. The loader refuses it

@@ -31,8 +31,6 @@ Prepared prepared;
 volatile sig_atomic_t ready = 0;
 volatile sig_atomic_t continued = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 // Whether the terminal is ours now: the program is in its foreground process group.
 // A stopped or background program has given the terminal to the shell, which has
 // put it back as it wants it; writing to it then would only scribble on the shell's
@@ -48,7 +46,16 @@ void Leave() {
 void OnEndingSignal(int sig) {
     RemoveUnfinishedFiles();  // no half-written temporary file outlives the program
     Leave();
-    _exit(128 + sig);
+    // Ended by the signal itself, so that a parent sees what it sent, as from the
+    // commands for scripts: the default action, let through once this handler's own
+    // hold on it is lifted.
+    signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // only if the signal could not end it
 }
 
 void OnContinue(int) { continued = 1; }
