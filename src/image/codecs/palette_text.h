@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "image/codecs/byte_view.h"
-#include "image/codecs/palette6.h"
+#include "colour/palette.h"
 
 namespace zv {
 
