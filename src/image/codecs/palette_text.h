@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "image/codecs/byte_view.h"
 #include "colour/palette.h"
+#include "image/codecs/byte_view.h"
 
 namespace zv {
 
