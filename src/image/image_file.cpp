@@ -26,6 +26,8 @@ ImageFile ReadImageFile(Machine& m, std::string_view name, std::size_t limit, bo
 }
 
 void StoreHeaderCells(ImageStore& s, Bytes file, std::size_t count) {
+    // A format's header may be longer than the cells the store keeps (PCX: 128 bytes).
+    count = std::min(count, s.headerBytes.size() - 1);
     for (std::size_t n = 1; n <= count; ++n)
         s.headerBytes[n] = n <= file.size() ? file[n - 1] : std::uint8_t{32};
 }
