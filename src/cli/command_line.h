@@ -6,6 +6,9 @@
 
 namespace zv {
 
+// The most workers -j may ask for.
+inline constexpr unsigned kMostJobs = 256;
+
 struct InfoArguments {
     bool json = false;
     std::vector<std::string> files;
@@ -18,6 +21,8 @@ struct ConvertArguments {
     // the output is prefixed "s_", as the scaled copies are, at 1 too; 0 without it.
     int step = 0;
     std::optional<std::string> outFolder;  // where the outputs go; else beside each source
+    // The worker threads asked for with -j (1 to kMostJobs); 0: the default number.
+    unsigned jobs = 0;
     std::vector<std::string> files;
 };
 

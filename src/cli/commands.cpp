@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -32,9 +33,10 @@ const char* const kScriptCommandsHelp =
     "  zorvane info [--json] FILE...\n"
     "      one line per file: type, width x height, bits, colours, size, and why a\n"
     "      file is refused; --json: one JSON object per line\n"
-    "  zorvane convert --to bmp|tga|bsv [--gray] [--scale 1|2|4|8|16] [--out DIR] FILE...\n"
+    "  zorvane convert --to bmp|tga|bsv [--gray] [--scale 1|2|4|8|16] [--out DIR] [-j N] FILE...\n"
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
-    "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
+    "      with --scale); a snapshot converts whole; beside the source, or in DIR;\n"
+    "      -j N: N worker threads (default: one per processor, at most 8)\n"
     "  Exit status: 0 every file done, 1 any file failed, 2 wrong arguments.\n";
 
 namespace {
@@ -98,9 +100,8 @@ int RunConvert(ConvertArguments a) {
     ProgressBar progress(count, stderr, isatty(STDERR_FILENO) == 1);
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
-    const std::vector<NamedFile> files = NameFiles(a.files);
-    const std::vector<std::string> outputs = OutputNames(files, a);
-    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, outputs, a);
+    const FileGroups groups = GroupFilesSharingNames(a);
+    const std::filesystem::path current = CurrentFolder();
     const auto fail = [&](const std::string& name, const std::string& reason) {
         failed.store(true);
         progress.Failure(name, reason);
@@ -110,43 +111,47 @@ int RunConvert(ConvertArguments a) {
     const auto settle = [&](Session& s, WaitingOutputs& waiting) {
         const SettledOutputs settled = SettleOutputs(s.machine, waiting);
         for (const SettledFile& f : settled.files) {
-            if (f.failure) fail(a.files[f.index], FailureText(*f.failure, files[f.index].name));
+            if (f.failure)
+                fail(a.files[f.index], FailureText(*f.failure, NameFile(a.files[f.index], current).name));
             progress.Done();
         }
         for (const ServiceError& e : settled.others) fail(e.fileName(), e.message());
     };
     StopSignals signals(stop);
-    ForEachWorker(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
-                  [&](Session& s, const NextIndex& next) {
-                      // Outputs that replace existing files are synced and renamed in
-                      // groups, not each on its own (platform/files.h); what waits is
-                      // settled before the worker holds more than a group, and at its end.
-                      GroupedReplaces grouped(s.machine);
-                      WaitingOutputs waiting;
-                      while (const std::optional<std::size_t> g = next()) {
-                          // What a worker's machine remembers of the names it made concerns its group alone.
-                          s.machine.createdNames.clear();
-                          for (std::size_t i : groups[*g]) {
-                              if (HoldsOutput(waiting, outputs[i])) settle(s, waiting);
-                              // An output name this conversion added to the names the
-                              // machine made was new: in place at once, never waiting.
-                              const bool madeBefore = s.machine.createdNames.contains(outputs[i]);
-                              std::string failure;
-                              Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
-                              if (!failure.empty()) {
-                                  fail(a.files[i], failure);
-                                  progress.Done();
-                              } else if (!madeBefore && s.machine.createdNames.contains(outputs[i])) {
-                                  progress.Done();
-                              } else {
-                                  waiting.files.push_back({i, outputs[i]});
-                                  if (waiting.files.size() >= static_cast<std::size_t>(kReplaceGroup))
-                                      settle(s, waiting);
-                              }
-                          }
-                      }
-                      settle(s, waiting);
-                  });
+    const unsigned workers = a.jobs != 0
+                                 ? static_cast<unsigned>(std::clamp<std::size_t>(groups.size(), 1, a.jobs))
+                                 : WorkerCount(groups.size(), kConvertWorkers);
+    ForEachWorker(groups.size(), workers, stop, [&](Session& s, const NextIndex& next) {
+        // Outputs that replace existing files are synced and renamed in groups, not
+        // each on its own (platform/files.h); what waits is settled before the worker
+        // holds more than a group, and at its end.
+        GroupedReplaces grouped(s.machine);
+        WaitingOutputs waiting;
+        while (const std::optional<std::size_t> g = next()) {
+            // What a worker's machine remembers of the names it made concerns its group alone.
+            s.machine.createdNames.clear();
+            for (std::uint32_t i : groups[*g]) {
+                const NamedFile file = NameFile(a.files[i], current);
+                const std::string output = OutputName(s, file, a);
+                if (HoldsOutput(waiting, output)) settle(s, waiting);
+                // An output name this conversion added to the names the machine made
+                // was new: in place at once, never waiting.
+                const bool madeBefore = s.machine.createdNames.contains(output);
+                std::string failure;
+                Guarded(s, failure, [&] { failure = ConvertOne(s, file, a); });
+                if (!failure.empty()) {
+                    fail(a.files[i], failure);
+                    progress.Done();
+                } else if (!madeBefore && s.machine.createdNames.contains(output)) {
+                    progress.Done();
+                } else {
+                    waiting.files.push_back({i, output});
+                    if (waiting.files.size() >= static_cast<std::size_t>(kReplaceGroup)) settle(s, waiting);
+                }
+            }
+        }
+        settle(s, waiting);
+    });
     progress.Finish();
     signals.EndRun();
     return failed.load() ? 1 : 0;

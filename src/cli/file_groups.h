@@ -6,7 +6,13 @@
 // a.bmp, whose outputs differ only in letter case; a file read by one and written by
 // another) are put in one group, in the order they were named, so the result is the
 // one a single run over them in that order gives.
+//
+// A convert may be named hundreds of thousands of files, so nothing is kept per file
+// but its place in the groups: the names are made again where they are needed.
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,14 +21,27 @@
 namespace zv {
 
 struct NamedFile;
+struct Session;
 
-// The name each file's output is written under (in the file's folder, or --out), as
-// F6, F7 and F8 name it.
-std::vector<std::string> OutputNames(const std::vector<NamedFile>& files, const ConvertArguments& request);
+// The name the file's output is written under (in the file's folder, or --out), as
+// F6, F7 and F8 name it. Only the browser's currentName of `scratch` is used.
+std::string OutputName(Session& scratch, const NamedFile& file, const ConvertArguments& request);
 
-// `outputs` as OutputNames gives them.
-std::vector<std::vector<std::size_t>> GroupFilesSharingNames(const std::vector<NamedFile>& files,
-                                                             const std::vector<std::string>& outputs,
-                                                             const ConvertArguments& request);
+// The files by their place on the command line, group after group.
+class FileGroups {
+   public:
+    std::size_t size() const { return starts_.size() - 1; }
+    std::span<const std::uint32_t> operator[](std::size_t group) const {
+        return std::span(order_).subspan(starts_[group], starts_[group + 1] - starts_[group]);
+    }
+
+   private:
+    friend FileGroups GroupFilesSharingNames(const ConvertArguments& request);
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> starts_{0};  // where each group begins in order_, and the end
+};
+
+// The groups of request.files, in the order of their first file, each in the order named.
+FileGroups GroupFilesSharingNames(const ConvertArguments& request);
 
 }  // namespace zv

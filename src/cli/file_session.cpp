@@ -20,22 +20,28 @@ std::string TypeOfName(std::string_view name) {
 
 }  // namespace
 
-std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments) {
-    // The folders are made absolute here, once, so that no file service has to ask for
-    // the current folder again for each file it writes.
+std::filesystem::path CurrentFolder() {
     std::error_code ec;
-    const std::filesystem::path current = std::filesystem::current_path(ec);
+    std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path() : current;
+}
+
+NamedFile NameFile(const std::string& argument, const std::filesystem::path& current) {
+    const std::filesystem::path path{argument};
+    NamedFile f;
+    f.argument = argument;
+    f.folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!current.empty() && f.folder.is_relative()) f.folder = (current / f.folder).lexically_normal();
+    f.name = path.filename().string();
+    f.type = TypeOfName(f.name);
+    return f;
+}
+
+std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments) {
+    const std::filesystem::path current = CurrentFolder();
     std::vector<NamedFile> files;
     files.reserve(arguments.size());
-    for (const std::string& argument : arguments) {
-        const std::filesystem::path path{argument};
-        NamedFile& f = files.emplace_back();
-        f.argument = argument;
-        f.folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-        if (!ec && f.folder.is_relative()) f.folder = (current / f.folder).lexically_normal();
-        f.name = path.filename().string();
-        f.type = TypeOfName(f.name);
-    }
+    for (const std::string& argument : arguments) files.push_back(NameFile(argument, current));
     return files;
 }
 

@@ -115,6 +115,10 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
         {"convert", "--to"},
         {"convert", "--to", "tga", "--gray=yes", "A.BMP"},
         {"convert", "--to", "tga", "--out", "nowhere", "A.BMP"},
+        {"convert", "--to", "tga", "-j", "0", "A.BMP"},
+        {"convert", "--to", "tga", "-j3x", "A.BMP"},
+        {"convert", "--to", "tga", "--jobs=257", "A.BMP"},
+        {"convert", "--to", "tga", "A.BMP", "-j"},
         {"info"},
         {"info", "--colour", "A.BMP"},
     };
