@@ -1,5 +1,8 @@
 #include "cli/file_session.h"
 
+#include <memory>
+#include <new>
+
 #include "image/formats.h"
 #include "platform/file_names.h"
 #include "records/session.h"
@@ -16,6 +19,16 @@ std::string TypeOfName(std::string_view name) {
         if (EqualIgnoringCase(name.substr(dot + 1), format.extension)) return format.type;
     }
     return "";
+}
+
+// Records as a fresh run has them, made where they stand: assigning fresh ones would
+// build each (the store alone is 130 KB) and then copy it over, for every file.
+template <typename Record>
+void MakeFresh(Record& r) {
+    std::destroy_at(&r);
+    // Default-initialised, not value-initialised: the members' own initialisers
+    // clear every field once, where `Record()` would first zero the whole record.
+    ::new (static_cast<void*>(&r)) Record;
 }
 
 }  // namespace
@@ -46,9 +59,9 @@ std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments) {
 }
 
 void BeginFile(Session& s, const NamedFile& file) {
-    s.browser = BrowserState{};
-    s.image = ImageStore{};
-    s.machine.text = TextScreen{};
+    MakeFresh(s.browser);
+    MakeFresh(s.image);
+    MakeFresh(s.machine.text);
     s.machine.vga = Vga{};
     s.machine.folder = file.folder;
     s.browser.fileType = file.type;
