@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_graphics_sixel.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -28,6 +29,113 @@ void AppendRun(std::string& out, char sixel, int count) {
         out.push_back(sixel);
     } else {
         out.append(static_cast<std::size_t>(count), sixel);
+    }
+}
+
+// One band of six output rows, in spans: output columns that show the same source
+// column. The work of a band is done per span, so it grows with the source width,
+// not the output's.
+struct Band {
+    int spans = 0;
+    std::vector<int> spanStart;            // the span's first output column; [spans]: the width
+    std::vector<std::uint8_t> bits;        // [c * spans + i]: colour c's own pattern in span i
+    std::vector<std::uint8_t> allowed;     // [c * spans + i]: what colour c may paint there
+    std::vector<std::uint8_t> cover;       // [i]: what the colours after the one at hand paint
+    std::array<std::vector<int>, 256> at;  // the spans where each colour has pixels, in order
+    std::vector<int> colours;              // those in the band, in order of first use
+};
+
+// may := own | cover, then cover |= own, over n spans. The three never overlap; saying
+// so lets the compiler take many spans at once.
+void AddOwn(const std::uint8_t* __restrict own, std::uint8_t* __restrict may, std::uint8_t* __restrict cover,
+            std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        may[i] = static_cast<std::uint8_t>(own[i] | cover[i]);
+        cover[i] = static_cast<std::uint8_t>(cover[i] | own[i]);
+    }
+}
+
+// The band's colours in the given order, each painting its own pixels and whatever
+// of the later colours' pixels makes its runs longer.
+void EncodeBand(Band& band, const std::vector<int>& order, std::string& out) {
+    out.clear();
+    const auto n = static_cast<std::size_t>(band.spans);
+    std::fill(band.cover.begin(), band.cover.end(), std::uint8_t{0});
+    // From the last colour back: what the colours after it paint, then its own.
+    for (std::size_t k = order.size(); k-- > 0;) {
+        const auto c = static_cast<std::size_t>(order[k]);
+        const std::uint8_t* own = band.bits.data() + c * n;
+        std::uint8_t* may = band.allowed.data() + c * n;
+        const auto end = static_cast<std::size_t>(band.at[c].back()) + 1;
+        AddOwn(own, may, band.cover.data(), end);
+    }
+    const auto width = [&](int from, int to) {  // output columns of spans from .. to - 1
+        return band.spanStart[static_cast<std::size_t>(to)] - band.spanStart[static_cast<std::size_t>(from)];
+    };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto c = static_cast<std::size_t>(order[k]);
+        const std::uint8_t* own = band.bits.data() + c * n;
+        const std::uint8_t* may = band.allowed.data() + c * n;
+        const std::vector<int>& at = band.at[c];
+        if (k > 0) out.push_back('$');  // back to the band's left edge for the next colour
+        out.push_back('#');
+        AppendNumber(out, static_cast<int>(c));
+        const int end = at.back();
+        // A pattern may stand in span i when it paints all the colour's own pixels
+        // there and nothing but what later colours paint over.
+        const auto fits = [&](std::uint8_t pattern, int i) {
+            const auto j = static_cast<std::size_t>(i);
+            return (pattern & own[j]) == own[j] && (pattern & ~may[j]) == 0;
+        };
+        // Of the least and the most a span allows, the one that fits the longer
+        // stretch from there (the least among equals).
+        const auto choose = [&](int i) {
+            const std::uint8_t low = own[static_cast<std::size_t>(i)],
+                               high = may[static_cast<std::size_t>(i)];
+            if (low == high) return low;
+            int lowFits = 0, highFits = 0;
+            for (int j = i; j <= end && j < i + 16 && fits(low, j); ++j) ++lowFits;
+            for (int j = i; j <= end && j < i + 16 && fits(high, j); ++j) ++highFits;
+            return highFits > lowFits ? high : low;
+        };
+        std::uint8_t run = 0;
+        int runCount = 0;
+        const auto flush = [&] {
+            if (runCount > 0) AppendRun(out, static_cast<char>('?' + run), runCount);
+            runCount = 0;
+        };
+        std::size_t next = 0;  // the colour's next span with pixels
+        for (int i = 0; i <= end;) {
+            if (i < at[next]) {
+                // Between its pixels: the run goes on while it fits, the rest up to the
+                // next pixel is left unpainted.
+                if (runCount > 0 && run != 0 && fits(run, i)) {
+                    runCount += width(i, i + 1);
+                    ++i;
+                    continue;
+                }
+                if (run != 0 || runCount == 0) {
+                    flush();
+                    run = choose(i);
+                    if (run != 0) {
+                        runCount = width(i, i + 1);
+                        ++i;
+                        continue;
+                    }
+                }
+                runCount += width(i, at[next]);
+                i = at[next];
+                continue;
+            }
+            if (runCount == 0 || !fits(run, i)) {
+                flush();
+                run = choose(i);
+            }
+            runCount += width(i, i + 1);
+            ++i;
+            ++next;
+        }
+        flush();
     }
 }
 
@@ -88,19 +196,18 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
         return;
     }
 
-    // Output columns that fall on the same source column form one span; the work of
-    // a band is done per span, so it grows with the source width, not the output's.
-    std::vector<int> spanSource, spanLength;
+    Band band;
+    std::vector<int> spanSource;
     for (int x = 0; x < outWidth; ++x) {
         const int sx = static_cast<int>(static_cast<long long>(x) * p.width / outWidth);
-        if (!spanSource.empty() && spanSource.back() == sx) {
-            ++spanLength.back();
-        } else {
+        if (spanSource.empty() || spanSource.back() != sx) {
             spanSource.push_back(sx);
-            spanLength.push_back(1);
+            band.spanStart.push_back(x);
         }
     }
-    const int spans = static_cast<int>(spanSource.size());
+    band.spanStart.push_back(outWidth);
+    band.spans = static_cast<int>(spanSource.size());
+    const auto spans = static_cast<std::size_t>(band.spans);
 
     std::array<bool, 256> used{};
     for (std::uint8_t v : p.pixels) used[v] = true;
@@ -116,11 +223,11 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
             out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
     }
 
-    // bits[c * spans + i]: the six-pixel column pattern of colour c in span i.
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(256 * spans), 0);
-    std::array<int, 256> first{}, last{};
-    std::array<bool, 256> present{};
-    std::vector<int> inBand;
+    band.bits.assign(256 * spans, 0);
+    band.allowed.assign(256 * spans, 0);
+    band.cover.assign(spans, 0);
+    std::string bandBytes;
+    std::vector<int> order;
     std::array<const std::uint8_t*, 6> rowOf{};
     for (int top = 0; top < outHeight; top += 6) {
         const int rows = std::min(6, outHeight - top);
@@ -128,48 +235,35 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
             const auto sy = static_cast<std::size_t>(static_cast<long long>(top + k) * p.height / outHeight);
             rowOf[static_cast<std::size_t>(k)] = p.pixels.data() + sy * static_cast<std::size_t>(p.width);
         }
-        inBand.clear();
-        for (int i = 0; i < spans; ++i) {
+        band.colours.clear();
+        for (int i = 0; i < band.spans; ++i) {
             const auto sx = static_cast<std::size_t>(spanSource[static_cast<std::size_t>(i)]);
             for (int k = 0; k < rows; ++k) {
                 const std::uint8_t c = rowOf[static_cast<std::size_t>(k)][sx];
-                if (!present[c]) {
-                    present[c] = true;
-                    first[c] = i;
-                    inBand.push_back(c);
-                }
-                last[c] = i;
-                bits[static_cast<std::size_t>(c) * static_cast<std::size_t>(spans) +
-                     static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(1 << k);
+                std::vector<int>& at = band.at[c];
+                if (at.empty()) band.colours.push_back(c);
+                if (at.empty() || at.back() != i) at.push_back(i);
+                band.bits[c * spans + static_cast<std::size_t>(i)] |= static_cast<std::uint8_t>(1 << k);
             }
         }
+        // A pixel takes the colour painted on it last, so a colour may also paint
+        // the pixels of any colour after it in the band: where that lengthens a run
+        // (a gap filled with the pattern on either side, the lead before its first
+        // pixel painted instead of skipped), fewer bytes say the same, and every pixel
+        // still ends in its own colour. The colours reaching furthest right go first,
+        // so each may paint from the left edge over the ones that follow.
         if (top > 0) out.push_back('-');  // down to the next band
-        for (std::size_t n = 0; n < inBand.size(); ++n) {
-            const int c = inBand[n];
-            present[static_cast<std::size_t>(c)] = false;
-            if (n > 0) out.push_back('$');  // back to the band's left edge for the next colour
-            out.push_back('#');
-            AppendNumber(out, c);
-            std::uint8_t* b = bits.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(spans);
-            // Columns before the colour's first span are left unpainted.
-            int lead = 0;
-            for (int i = 0; i < first[static_cast<std::size_t>(c)]; ++i)
-                lead += spanLength[static_cast<std::size_t>(i)];
-            if (lead > 0) AppendRun(out, '?', lead);
-            char runChar = 0;
-            int runCount = 0;
-            for (int i = first[static_cast<std::size_t>(c)]; i <= last[static_cast<std::size_t>(c)]; ++i) {
-                const char ch = static_cast<char>('?' + b[i]);
-                b[i] = 0;
-                if (ch == runChar) {
-                    runCount += spanLength[static_cast<std::size_t>(i)];
-                } else {
-                    if (runCount > 0) AppendRun(out, runChar, runCount);
-                    runChar = ch;
-                    runCount = spanLength[static_cast<std::size_t>(i)];
-                }
-            }
-            if (runCount > 0) AppendRun(out, runChar, runCount);
+        order = band.colours;
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            return band.at[static_cast<std::size_t>(x)].back() > band.at[static_cast<std::size_t>(y)].back();
+        });
+        EncodeBand(band, order, bandBytes);
+        out += bandBytes;
+        for (int c : band.colours) {
+            std::vector<int>& at = band.at[static_cast<std::size_t>(c)];
+            std::fill_n(band.bits.begin() + static_cast<std::ptrdiff_t>(c * band.spans), at.back() + 1,
+                        std::uint8_t{0});
+            at.clear();
         }
     }
     out += "\x1b\\";
