@@ -251,7 +251,7 @@ void WindowDisplay::ShowTexture() {
 }
 
 std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
-    if (!active_) return "";
+    if (!active_ || !busyPolls_.Due(waitMs)) return "";
     const Clock::time_point now = Clock::now();
     const bool changed = !everPresented_ || machine.changes != presented_;
     if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) {

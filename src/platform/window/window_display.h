@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/busy_polls.h"
 #include "platform/display.h"
 #include "platform/window/font_hex.h"
 #include "platform/window/frame_render.h"
@@ -99,6 +100,7 @@ class WindowDisplay : public Display {
     bool unread_ = true;    // events may wait unread in SDL's or the window system's queue
     Clock::time_point lastPresent_{};
     Clock::time_point lastInput_{};
+    BusyPolls busyPolls_;  // the drawing loops' polls, looked at in full once in 64
 
     KeyQueue keys_;
     bool dropDigitText_ = false;  // the text of an Alt+digit just taken as an F-key
