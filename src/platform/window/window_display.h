@@ -74,6 +74,7 @@ class WindowDisplay : public Display {
     void Handle(const SDL_Event& event);
     std::string TakeKey(bool mayWait);
     void ToggleFullScreen();
+    void RingTone();  // opens the sound device when it is closed and plays the bell
     void EndTone(bool now);
 
     struct WindowCloser {
@@ -108,6 +109,7 @@ class WindowDisplay : public Display {
     std::deque<std::string> closeKeys_;
 
     bool audioFailed_ = false;
+    bool toneWanted_ = false;  // the bell rang; its tone waits for the picture to be presented
     std::uint32_t audioDevice_ = 0;
     std::vector<std::int16_t> tone_;  // the bell's samples, made at the first beep
     Clock::time_point toneEnd_{};
