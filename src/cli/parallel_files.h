@@ -17,12 +17,14 @@ struct Session;
 // run on, no more than there are files nor than `limit`, at least one.
 unsigned WorkerCount(std::size_t files, unsigned limit = ~0u);
 
-// The most workers a convert uses. Every file it writes is two changes of its folder
-// (the temporary file made, then renamed), and the kernel makes the changes of one
-// folder one at a time: over 800 files into one folder, 3 to 6 workers took 1.2 to 1.5
-// times as long as cp, 15 workers twice to three times (bench/cli_convert.py), the
-// extra workers only waiting on the folder and on one another.
-inline constexpr unsigned kConvertWorkers = 4;
+// The most workers a convert uses unless -j says otherwise. Each new output is one
+// change of its folder (the unnamed file linked under its name), and the kernel makes
+// the changes of one folder one at a time. Measured over 8,000 files of 320 x 200
+// into one folder on 15 processors (others busy meanwhile), beside cp: 4 workers 0.61
+// and 0.28 (into --out, and beside the sources), 6 workers 0.59 and 0.31, 8 workers
+// 0.69 and 0.23, 12 workers 0.73 and 0.39; past 6 the workers mostly wait on the
+// folder and on one another.
+inline constexpr unsigned kConvertWorkers = 6;
 
 // Calls task(session, index) once for every index from 0 to count - 1, on `workers`
 // threads (the calling thread alone when it is 1), taking the indexes in order from
