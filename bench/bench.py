@@ -173,7 +173,7 @@ def main():
         where = machine(root)
         for part in ("batch", "start", "idle"):
             os.makedirs(os.path.join(root, part))
-        samples, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs)
+        batch, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs)
         startup = bench_startup.run(os.path.join(root, "start"), args.build, args.runs)
 
         def samples(folder):
@@ -183,7 +183,7 @@ def main():
 
         idle = bench_idle.run(os.path.join(root, "idle"), args.build, args.idle_seconds, samples)
         lines = [f"Measured on {where}.", ""]
-        lines += batch_table(samples, tools, missing, args.files, args.runs) + [""]
+        lines += batch_table(batch, tools, missing, args.files, args.runs) + [""]
         lines += startup_table(startup) + [""]
         lines += picture_table(args.build)
         lines += idle_table(idle, args.idle_seconds)
