@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_graphics_sixel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,13 +47,21 @@ struct Band {
     std::vector<int> colours;              // those in the band, in order of first use
 };
 
-// may := own | cover, then cover |= own, over n spans. The three never overlap; saying
-// so lets the compiler take many spans at once.
-void AddOwn(const std::uint8_t* __restrict own, std::uint8_t* __restrict may, std::uint8_t* __restrict cover,
-            std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
+// may := own | cover, then cover |= own (the same value), over n spans, eight at a
+// time: this runs for every colour of every band.
+void AddOwn(const std::uint8_t* own, std::uint8_t* may, std::uint8_t* cover, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t o = 0, c = 0;
+        std::memcpy(&o, own + i, 8);
+        std::memcpy(&c, cover + i, 8);
+        c |= o;
+        std::memcpy(may + i, &c, 8);
+        std::memcpy(cover + i, &c, 8);
+    }
+    for (; i < n; ++i) {
         may[i] = static_cast<std::uint8_t>(own[i] | cover[i]);
-        cover[i] = static_cast<std::uint8_t>(cover[i] | own[i]);
+        cover[i] = may[i];
     }
 }
 
