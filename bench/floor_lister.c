@@ -65,7 +65,8 @@ int main(int argc, char **argv) {
     for (struct dirent *e; (e = readdir(dir));) {
         if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
         const size_t n = strlen(e->d_name);
-        if (n <= ext || e->d_name[n - ext - 1] != '.' || strcasecmp(e->d_name + n - ext, argv[2]) != 0) continue;
+        if (n <= ext || e->d_name[n - ext - 1] != '.' || strcasecmp(e->d_name + n - ext, argv[2]) != 0)
+            continue;
         ++count;
         keep(e->d_name);
     }

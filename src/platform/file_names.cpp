@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -80,11 +81,16 @@ struct OutputTarget {
 OutputTarget ResolveOutput(Machine& m, std::string_view name) {
     const std::string bare = StripName(name);
     const std::filesystem::path exact = m.folder / bare;
-    struct stat st {};
-    if (bare.empty() || ::lstat(exact.c_str(), &st) == 0) return {exact, false};
+    if (bare.empty()) return {exact, false};
+    // The folder's names by letter case, kept current in memory, are asked first: a
+    // new output's name, which none of them matches, costs no lookup in the folder
+    // (whose lookup of a missing name waits on the folder's lock while other writers
+    // link their outputs into it). A file made meanwhile under the name is found by
+    // the link, and then replaced as an existing one.
+    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
+    if (std::find(matches.begin(), matches.end(), bare) != matches.end()) return {exact, false};
     // A file this run made is never another output's case variant: in a folder that
     // holds a.BMP and A.bmp, their outputs a.tga and A.tga are two files.
-    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
     if (matches.size() == 1 && !m.createdNames.contains(matches.front()))
         return {m.folder / matches.front(), false};
     m.createdNames.insert(bare);
