@@ -36,7 +36,7 @@ const char* const kScriptCommandsHelp =
     "  zorvane convert --to bmp|tga|bsv [--gray] [--scale 1|2|4|8|16] [--out DIR] [-j N] FILE...\n"
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
     "      with --scale); a snapshot converts whole; beside the source, or in DIR;\n"
-    "      -j N: N worker threads (default: one per processor, at most 6)\n"
+    "      -j N: N worker threads (default: one per processor, at most 8)\n"
     "  Exit status: 0 every file done, 1 any file failed, 2 wrong arguments.\n";
 
 namespace {

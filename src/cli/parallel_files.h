@@ -20,11 +20,11 @@ unsigned WorkerCount(std::size_t files, unsigned limit = ~0u);
 // The most workers a convert uses unless -j says otherwise. Each new output is one
 // change of its folder (the unnamed file linked under its name), and the kernel makes
 // the changes of one folder one at a time. Measured over 8,000 files of 320 x 200
-// into one folder on 15 processors (others busy meanwhile), beside cp: 4 workers 0.61
-// and 0.28 (into --out, and beside the sources), 6 workers 0.59 and 0.31, 8 workers
-// 0.69 and 0.23, 12 workers 0.73 and 0.39; past 6 the workers mostly wait on the
-// folder and on one another.
-inline constexpr unsigned kConvertWorkers = 6;
+// into one folder on 15 processors (others busy meanwhile), medians over cp: 1.48,
+// 0.98, 0.78, 0.69 and 0.56 on 1, 2, 4, 6 and 8 workers; in another run 0.55, 0.42,
+// 0.47 and 0.44 on 6, 8, 10 and 12. Past 8 the workers mostly wait on the folder and
+// on one another.
+inline constexpr unsigned kConvertWorkers = 8;
 
 // Calls task(session, index) once for every index from 0 to count - 1, on `workers`
 // threads (the calling thread alone when it is 1), taking the indexes in order from
