@@ -5,8 +5,8 @@
               conversion again over them, through the real program in a pseudo-terminal
               (bench_batch.py), beside cp, GraphicsMagick, ImageMagick, Pillow and a
               minimal C loop; every figure over cp's time in the same run;
-  start-up    to the first screen at 10 to 100,000 names, with peak memory, beside ls
-              (bench_startup.py);
+  start-up    to the first screen at 10 to 1,000,000 names, with peak memory, beside a
+              floor lister (bench_startup.py);
   picture     key to finished picture on a terminal, symbols and sixel
               (build/bench/view_terminal), over one 60 Hz frame; the drawing loops'
               cost per pixel (build/bench/view_drawing);
@@ -25,6 +25,7 @@ import json
 import os
 import platform
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -65,21 +66,35 @@ def ratio(x):
     return f"{x:.2f}"
 
 
-def batch_table(medians, tools, missing, files, runs):
+def spread(values, show=ratio):
+    """The median with the minimum and maximum of the runs: "1.10 (1.02–1.31)"."""
+    return f"{show(statistics.median(values))} ({show(min(values))}–{show(max(values))})"
+
+
+def batch_table(samples, tools, missing, files, runs):
+    """Each figure is the median, minimum and maximum over the rounds of one tool's time
+    over cp's (or the minimal loop's) in the same round."""
     columns = [(d, k) for d in bench_batch.DIRECTIONS for k in bench_batch.KINDS]
     head = " | ".join(f"{s}→{t} {'new' if k == 'new' else 'again, replacing'}" for (s, t), k in columns)
-    lines = [f"Batch conversion of {files} files of 320 × 200, median of {runs} interleaved runs; "
-             "each figure is the time over cp's in the same column.", "",
+    lines = [f"Batch conversion of {files} files of 320 × 200, {runs} interleaved rounds; each figure is the "
+             "time over cp's in the same column and round, median (minimum–maximum).", "",
              f"| | {head} |", "|---|" + "---:|" * len(columns)]
-    lines.append("| cp, seconds | " + " | ".join(f"{medians[c]['cp']:.3f} s" for c in columns) + " |")
+    lines.append("| cp, seconds | " + " | ".join(spread(samples[c]["cp"], lambda v: f"{v:.3f}") for c in columns) + " |")
+
+    def over(c, label, base):
+        return [a / b for a, b in zip(samples[c][label], samples[c][base])]
+
     for label in tools:
-        lines.append(f"| {label} | " + " | ".join(ratio(medians[c][label] / medians[c]["cp"]) for c in columns) + " |")
+        lines.append(f"| {label} | " + " | ".join(spread(over(c, label, "cp")) for c in columns) + " |")
     lines.append("| Zorvane over the minimal C loop | " +
-                 " | ".join(ratio(medians[c]["Zorvane in a terminal"] / medians[c]["minimal C loop"]) for c in columns) + " |")
+                 " | ".join(spread(over(c, "Zorvane in a terminal", "minimal C loop")) for c in columns) + " |")
+    # A format past BMP and TGA adds its columns through bench_batch.DIRECTIONS (its
+    # files, its decoder for the check, its minimal loop), and its peers' rows here.
     lines.append("")
-    lines.append("The minimal C loop renames each new output as soon as it is written; over existing outputs it "
-                 "makes the replaces durable as Zorvane does, in groups (writeback started per file, then "
-                 "each synced and renamed).")
+    lines.append("The minimal C loop links each new output in place from an unnamed file as Zorvane does; over "
+                 "existing outputs it makes the replaces durable as Zorvane does, in groups (writeback started "
+                 "per file, then each synced and renamed): the grouped durable floor the replacing goal divides by. "
+                 "Goals: new outputs within 1.3 × cp, replacing within 1.2 × the minimal loop.")
     for name in missing:
         lines.append(f"{name} was not found.")
     return lines
@@ -87,11 +102,16 @@ def batch_table(medians, tools, missing, files, runs):
 
 def startup_table(results):
     sizes = bench_startup.SIZES
-    lines = ["Start-up to the first screen (median of the runs).", "",
+    lines = ["Start-up to the first screen, median (minimum–maximum) of the runs; the floor lister reads the "
+             "folder once with the entries' types and keeps the first 800 names. Goals: 100,000 names under "
+             "0.03 s, 1,000,000 under 0.5 s and 8 MiB.", "",
              "| names | " + " | ".join(f"{n:,}" for n in sizes) + " |", "|---|" + "---:|" * len(sizes)]
-    lines.append("| Zorvane, seconds | " + " | ".join(f"{results[n][0]:.4f} s" for n in sizes) + " |")
-    lines.append("| over `ls` of the folder | " + " | ".join(ratio(results[n][0] / results[n][1]) for n in sizes) + " |")
-    lines.append("| peak memory | " + " | ".join(f"{results[n][2] / 1024:.1f} MiB" for n in sizes) + " |")
+    lines.append("| Zorvane, seconds | " + " | ".join(spread(results[n][0], lambda v: f"{v:.4f}") for n in sizes) + " |")
+    lines.append("| floor lister, seconds | " + " | ".join(spread(results[n][1], lambda v: f"{v:.4f}") for n in sizes) + " |")
+    lines.append("| Zorvane over the floor | " +
+                 " | ".join(spread([a / b for a, b in zip(results[n][0], results[n][1])]) for n in sizes) + " |")
+    lines.append("| peak memory, MiB | " + " | ".join(spread([k / 1024 for k in results[n][2]], lambda v: f"{v:.1f}")
+                                                  for n in sizes) + " |")
     return lines
 
 
@@ -153,7 +173,7 @@ def main():
         where = machine(root)
         for part in ("batch", "start", "idle"):
             os.makedirs(os.path.join(root, part))
-        medians, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs)
+        batch, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs)
         startup = bench_startup.run(os.path.join(root, "start"), args.build, args.runs)
 
         def samples(folder):
@@ -163,7 +183,7 @@ def main():
 
         idle = bench_idle.run(os.path.join(root, "idle"), args.build, args.idle_seconds, samples)
         lines = [f"Measured on {where}.", ""]
-        lines += batch_table(medians, tools, missing, args.files, args.runs) + [""]
+        lines += batch_table(batch, tools, missing, args.files, args.runs) + [""]
         lines += startup_table(startup) + [""]
         lines += picture_table(args.build)
         lines += idle_table(idle, args.idle_seconds)

@@ -6,8 +6,9 @@ interleaved run:
   Zorvane         the real program in a pseudo-terminal: every file tagged, F6, the
                   type, Enter; timed from the Enter to the last output file put
                   in place (the folder is watched), then F6 again over the outputs;
-  minimal loop    bench/minimal_loop.c, built here: read, convert, write a temporary
-                  file, rename; over existing outputs with grouped durable replaces;
+  minimal loop    bench/minimal_loop.c, built here: read, convert, write an unnamed
+                  file and link it in place; over existing outputs with grouped
+                  durable replaces;
   gm mogrify      GraphicsMagick;
   mogrify         ImageMagick 6 (/usr/bin/mogrify-im6.q16);
   Pillow          one Python process opening and saving every file.
@@ -16,7 +17,6 @@ Zorvane's outputs are checked against their sources (every pixel and palette ent
 """
 import os
 import shutil
-import statistics
 import struct
 import subprocess
 import sys
@@ -219,7 +219,7 @@ class Batch:
 
 
 def run(root, build, files, runs):
-    """Returns {(direction, kind): {tool: median seconds}} and the tools that ran."""
+    """Returns {(direction, kind): {tool: [seconds of each round]}} and the tools that ran."""
     batch = Batch(root, build, files)
     tools = [("cp", batch.cp), ("Zorvane in a terminal", batch.zorvane_run), ("minimal C loop", batch.minimal_loop)]
     if batch.gm:
@@ -233,6 +233,5 @@ def run(root, build, files, runs):
             for label, tool in tools:
                 for kind, seconds in tool(*direction).items():
                     samples.setdefault((direction, kind), {}).setdefault(label, []).append(seconds)
-    medians = {key: {label: statistics.median(v) for label, v in by_tool.items()} for key, by_tool in samples.items()}
     missing = [name for name, found in (("gm mogrify", batch.gm), ("ImageMagick mogrify", batch.im)) if not found]
-    return medians, [label for label, _ in tools], missing
+    return samples, [label for label, _ in tools], missing

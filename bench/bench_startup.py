@@ -1,16 +1,17 @@
-"""Start-up to the first screen in folders of 10 to 100,000 matching names (empty
+"""Start-up to the first screen in folders of 10 to 1,000,000 matching names (empty
 files; the listing never reads them): the real program in a pseudo-terminal, from
 its start to the status line of its first screen, with its peak memory then
-(VmHWM), beside `ls` listing the same folder in the same run (every name, sorted).
+(VmHWM), beside a floor lister (bench/floor_lister.c, built here: one pass of
+readdir with the entries' types, the first 800 names kept by a bounded heap) listing
+the same folder in the same run. Each figure with its spread over the runs.
 """
 import os
-import statistics
 import subprocess
 import time
 
 from bench_pty import Terminal
 
-SIZES = (10, 1000, 10000, 100000)
+SIZES = (10, 1000, 10000, 100000, 1000000)
 
 
 def make_folder(root, count):
@@ -46,15 +47,18 @@ def first_screen(program, folder):
     return seconds, peak
 
 
-def time_ls(folder):
+def time_floor(lister, folder):
     start = time.perf_counter()
-    subprocess.run(["ls", folder], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([lister, folder, "BMP"], check=True, stdout=subprocess.DEVNULL)
     return time.perf_counter() - start
 
 
 def run(root, build, runs):
-    """Returns {count: (seconds, ls seconds, peak KiB)}, medians."""
+    """Returns {count: (seconds, floor seconds, peak KiB)}, each a list of the runs."""
     program = os.path.abspath(os.path.join(build, "src", "zorvane"))
+    lister = os.path.join(root, "floor_lister")
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run(["cc", "-O2", "-o", lister, os.path.join(here, "floor_lister.c")], check=True)
     folders = {count: make_folder(root, count) for count in SIZES}
     subprocess.run(["sync"], check=True)
     samples = {count: ([], [], []) for count in SIZES}
@@ -62,6 +66,6 @@ def run(root, build, runs):
         for count, folder in folders.items():
             seconds, peak = first_screen(program, folder)
             samples[count][0].append(seconds)
-            samples[count][1].append(time_ls(folder))
+            samples[count][1].append(time_floor(lister, folder))
             samples[count][2].append(peak)
-    return {count: tuple(statistics.median(v) for v in s) for count, s in samples.items()}
+    return samples

@@ -1,19 +1,25 @@
 /* The least a batch conversion can do, as the floor the benchmark measures Zorvane
  * against: for each file, read it whole, convert it between the two layouts the
  * benchmark writes (8-bit BMP of 320 x 200 with a 256-entry palette, bottom row
- * first; colour-mapped TGA with a 24-bit map, top row first), write the result to a
- * new temporary file beside the output and rename it into place. Palette components
- * pass through 6 bits, as Zorvane keeps them.
+ * first; colour-mapped TGA with a 24-bit map, top row first) and write the result as
+ * Zorvane does. Palette components pass through 6 bits, as Zorvane keeps them.
  *
- *   minimal_loop bmp2tga|tga2bmp plain|grouped FILE...
+ *   minimal_loop bmp2tga|tga2bmp plain|grouped [-t THREADS] FILE...
  *
- * "plain" renames each file as soon as it is written. "grouped" makes the replaces
- * durable at batch cost: every file is written and its writeback started at once
- * (sync_file_range), then in groups of 64 each is synced and renamed. Outputs are the
- * sources' names with the other extension in lower case.
+ * "plain" writes a new output as an unnamed file in the output's folder (O_TMPFILE)
+ * and links it under its name when complete (one folder operation); where the name is
+ * taken it falls back to a temporary file and a rename. "grouped" makes the replaces
+ * durable at batch cost: every file is written to a temporary file and its writeback
+ * started at once (sync_file_range), then in groups of 64 each is synced and renamed.
+ * With -t the files are shared out over THREADS threads taking them in order from one
+ * counter, each with its own buffers and group. Outputs are the sources' names with
+ * the other extension in lower case.
  */
 #define _GNU_SOURCE
+#include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdatomic.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -99,31 +105,54 @@ static void place(struct pending *p, int durable) {
     if (rename(p->temporary, p->target) != 0) die("rename", p->target);
 }
 
-int main(int argc, char **argv) {
-    if (argc < 3) {
-        fprintf(stderr, "usage: minimal_loop bmp2tga|tga2bmp plain|grouped FILE...\n");
-        return 2;
-    }
-    const int to_tga = strcmp(argv[1], "bmp2tga") == 0;
-    const int grouped = strcmp(argv[2], "grouped") == 0;
-    static uint8_t in[256 * 1024], out[256 * 1024];
-    static struct pending group[GROUP];
+static int link_unnamed(const char *target, const uint8_t *out, size_t n) {
+    char folder[4096];
+    snprintf(folder, sizeof folder, "%s", target);
+    char *slash = strrchr(folder, '/');
+    if (slash)
+        *slash = 0;
+    else
+        snprintf(folder, sizeof folder, ".");
+    const int fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return 0;
+    if (write(fd, out, n) != (ssize_t)n) die("write", target);
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    const int linked = linkat(AT_FDCWD, self, AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0;
+    if (!linked && errno != EEXIST) die("linkat", target);
+    close(fd);
+    return linked;
+}
+
+struct run {
+    int to_tga, grouped, count;
+    char **names;
+    atomic_int next;
+};
+
+static void *work(void *arg) {
+    struct run *r = arg;
+    uint8_t *in = malloc(256 * 1024), *out = malloc(256 * 1024);
+    struct pending *group = malloc(GROUP * sizeof *group);
+    if (!in || !out || !group) die("malloc", "buffers");
     int waiting = 0;
-    for (int i = 3; i < argc; ++i) {
-        const int src = open(argv[i], O_RDONLY | O_CLOEXEC);
-        if (src < 0) die("open", argv[i]);
-        const ssize_t got = read(src, in, sizeof in);
-        if (got < (ssize_t)(TGA_HEADER + TGA_MAP)) die("read", argv[i]);
+    for (int i; (i = atomic_fetch_add(&r->next, 1)) < r->count;) {
+        const char *name = r->names[i];
+        const int src = open(name, O_RDONLY | O_CLOEXEC);
+        if (src < 0) die("open", name);
+        const ssize_t got = read(src, in, 256 * 1024);
+        if (got < (ssize_t)(TGA_HEADER + TGA_MAP)) die("read", name);
         close(src);
-        const size_t n = to_tga ? bmp_to_tga(in, out) : tga_to_bmp(in, out);
+        const size_t n = r->to_tga ? bmp_to_tga(in, out) : tga_to_bmp(in, out);
 
         struct pending *p = &group[waiting];
-        output_name(argv[i], to_tga ? "tga" : "bmp", p->target);
+        output_name(name, r->to_tga ? "tga" : "bmp", p->target);
+        if (!r->grouped && link_unnamed(p->target, out, n)) continue;
         snprintf(p->temporary, sizeof p->temporary, "%s.%d.tmp", p->target, i);
         p->fd = open(p->temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (p->fd < 0) die("create", p->temporary);
         if (write(p->fd, out, n) != (ssize_t)n) die("write", p->temporary);
-        if (!grouped) {
+        if (!r->grouped) {
             place(p, 0);
             continue;
         }
@@ -134,5 +163,31 @@ int main(int argc, char **argv) {
         }
     }
     for (int k = 0; k < waiting; ++k) place(&group[k], 1);
+    free(in);
+    free(out);
+    free(group);
+    return NULL;
+}
+
+int main(int argc, char **argv) {
+    if (argc < 3) {
+        fprintf(stderr, "usage: minimal_loop bmp2tga|tga2bmp plain|grouped [-t THREADS] FILE...\n");
+        return 2;
+    }
+    struct run r = {.to_tga = strcmp(argv[1], "bmp2tga") == 0, .grouped = strcmp(argv[2], "grouped") == 0};
+    int first = 3, threads = 1;
+    if (argc > 4 && strcmp(argv[3], "-t") == 0) {
+        threads = atoi(argv[4]);
+        first = 5;
+    }
+    if (threads < 1 || threads > 256) threads = 1;
+    r.names = argv + first;
+    r.count = argc - first;
+    atomic_init(&r.next, 0);
+    pthread_t ids[256];
+    for (int t = 1; t < threads; ++t)
+        if (pthread_create(&ids[t], NULL, work, &r) != 0) die("pthread_create", "threads");
+    work(&r);
+    for (int t = 1; t < threads; ++t) pthread_join(ids[t], NULL);
     return 0;
 }

@@ -89,6 +89,17 @@ int ScaleStep(std::string_view text) {
     return 0;
 }
 
+// A worker count from 1 to kMostJobs; 0 for any other text.
+unsigned JobCount(std::string_view text) {
+    if (text.empty() || text.size() > 3) return 0;
+    unsigned n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return n <= kMostJobs ? n : 0;
+}
+
 }  // namespace
 
 Parsed<InfoArguments> ParseInfoArguments(const std::vector<std::string>& args) {
@@ -133,6 +144,17 @@ Parsed<ConvertArguments> ParseConvertArguments(const std::vector<std::string>& a
             if (!p.error.empty() || !walk.TakeValue(value, p.error)) break;
             a.step = ScaleStep(value);
             if (a.step == 0) p.error = "--scale takes 1, 2, 4, 8 or 16, not " + value;
+        } else if (walk.Name() == "-j" || walk.Name() == "--jobs" || walk.Current().starts_with("-j")) {
+            // -j N, -jN, --jobs N and --jobs=N.
+            if (walk.Name() != "-j" && walk.Name() != "--jobs") {
+                value = walk.TakeFile().substr(2);
+            } else if (!walk.TakeValue(value, p.error)) {
+                break;
+            }
+            a.jobs = JobCount(value);
+            if (a.jobs == 0)
+                p.error =
+                    "-j takes a number of workers from 1 to " + std::to_string(kMostJobs) + ", not " + value;
         } else if (walk.Name() == "--enlarge") {
             if (!walk.TakeValue(value, p.error)) break;
             a.enlarge = value.size() == 1 && value[0] >= '2' && value[0] <= '8' ? value[0] - '0' : 0;

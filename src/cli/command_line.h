@@ -8,6 +8,9 @@
 
 namespace zv {
 
+// The most workers -j may ask for.
+inline constexpr unsigned kMostJobs = 256;
+
 struct InfoArguments {
     bool json = false;
     std::vector<std::string> files;
@@ -24,6 +27,8 @@ struct ConvertArguments {
     // without --enlarge), and with --aspect rows repeated further for 4:3.
     int enlarge = 1;
     bool aspect = false;
+    // The worker threads asked for with -j (1 to kMostJobs); 0: the default number.
+    unsigned jobs = 0;
     std::vector<std::string> files;
 };
 

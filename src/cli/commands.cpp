@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -34,12 +35,13 @@ const char* const kScriptCommandsHelp =
     "  zorvane info [--json] FILE...\n"
     "      one line per file: type, width x height, bits, colours, size, and why a\n"
     "      file is refused; --json: one JSON object per line\n"
-    "  zorvane convert --to bmp|tga|bsv|png|gif [--gray] [--scale 1|2|4|8|16]\n"
-    "                  [--enlarge N] [--aspect] [--out DIR] FILE...\n"
+    "  zorvane convert --to bmp|tga|bsv|png|gif|pcx [--gray] [--scale 1|2|4|8|16]\n"
+    "                  [--enlarge N] [--aspect] [--out DIR] [-j N] FILE...\n"
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
     "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
     "      --to png --enlarge N (2-8): each pixel N times across and down; --aspect:\n"
     "      rows repeated 6 for 5, as on the 4:3 screen (320 x 200 at 5: 1600 x 1200)\n"
+    "      -j N: N worker threads (default: one per processor, at most 8)\n"
     "  zorvane palette [--format gpl|jasc|act|raw] [--out FILE] FILE\n"
     "      the file's palette as a GIMP palette (the default), a JASC-PAL, an Adobe\n"
     "      colour table or the 768-byte 6-bit VGA dump, on standard output or in FILE\n"
@@ -67,16 +69,17 @@ void Guarded(Session& s, std::string& failure, Task task) {
 // Before a run reads or writes a folder, what an earlier run killed outright left
 // there is put right: a pair half replaced is finished, temporary files nobody holds
 // are removed (platform/unfinished_files.h). Each folder once.
-void SweepFolders(const std::vector<NamedFile>& files, const std::optional<std::string>& outFolder) {
-    std::set<std::filesystem::path> folders;
-    if (outFolder) folders.insert(*outFolder);
-    for (const NamedFile& f : files) folders.insert(f.folder);
+void SweepFolders(const std::set<std::filesystem::path>& folders) {
     for (const std::filesystem::path& folder : folders) SweepLeftovers(folder);
 }
 
 int RunInfo(const InfoArguments& a) {
     const std::vector<NamedFile> files = NameFiles(a.files);
-    SweepFolders(files, std::nullopt);
+    {
+        std::set<std::filesystem::path> folders;
+        for (const NamedFile& f : files) folders.insert(f.folder);
+        SweepFolders(folders);
+    }
     const std::size_t count = files.size();
     std::vector<FileDescription> found(count);
     const std::atomic<bool> never{false};
@@ -119,11 +122,15 @@ int RunConvert(ConvertArguments a) {
     ProgressBar progress(count, stderr, isatty(STDERR_FILENO) == 1);
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
-    const std::vector<NamedFile> files = NameFiles(a.files);
-    SweepFolders(files, a.outFolder);
-    const std::vector<std::string> outputs = OutputNames(files, a);
-    const std::vector<std::vector<std::size_t>> groups = GroupFilesSharingNames(files, outputs, a);
-    const std::vector<std::string> writtenTwice = OutputsWrittenTwice(files, outputs, a, outArgument);
+    const std::filesystem::path current = CurrentFolder();
+    {
+        std::set<std::filesystem::path> folders;
+        if (a.outFolder) folders.insert(*a.outFolder);
+        for (const std::string& name : a.files) folders.insert(NameFile(name, current).folder);
+        SweepFolders(folders);
+    }
+    const FileGroups groups = GroupFilesSharingNames(a);
+    const std::unordered_map<std::uint32_t, std::string> writtenTwice = OutputsWrittenTwice(a, outArgument);
     const auto fail = [&](const std::string& name, const std::string& reason) {
         failed.store(true);
         progress.Failure(name, reason);
@@ -133,42 +140,48 @@ int RunConvert(ConvertArguments a) {
     const auto settle = [&](Session& s, WaitingOutputs& waiting) {
         const SettledOutputs settled = SettleOutputs(s.machine, waiting);
         for (const SettledFile& f : settled.files) {
-            if (f.failure) fail(a.files[f.index], FailureText(*f.failure, files[f.index].name));
+            if (f.failure)
+                fail(a.files[f.index], FailureText(*f.failure, NameFile(a.files[f.index], current).name));
             progress.Done();
         }
         for (const ServiceError& e : settled.others) fail(e.fileName(), e.message());
     };
     StopSignals signals(stop);
-    ForEachWorker(groups.size(), WorkerCount(groups.size(), kConvertWorkers), stop,
-                  [&](Session& s, const NextIndex& next) {
-                      // Outputs that replace existing files are synced and renamed in
-                      // groups, not each on its own (platform/files.h); what waits is
-                      // settled before the worker holds more than a group, and at its end.
-                      GroupedReplaces grouped(s.machine);
-                      WaitingOutputs waiting;
-                      while (const std::optional<std::size_t> g = next()) {
-                          for (std::size_t i : groups[*g]) {
-                              if (HoldsOutput(waiting, outputs[i])) settle(s, waiting);
-                              // An output that did not wait for its group (a new file) is
-                              // in place at once.
-                              const std::uint64_t waitedBefore = WaitedReplaces(s.machine);
-                              std::string failure = writtenTwice[i];
-                              if (failure.empty())
-                                  Guarded(s, failure, [&] { failure = ConvertOne(s, files[i], a); });
-                              if (!failure.empty()) {
-                                  fail(a.files[i], failure);
-                                  progress.Done();
-                              } else if (WaitedReplaces(s.machine) == waitedBefore) {
-                                  progress.Done();
-                              } else {
-                                  waiting.files.push_back({i, outputs[i]});
-                                  if (waiting.files.size() >= static_cast<std::size_t>(kReplaceGroup))
-                                      settle(s, waiting);
-                              }
-                          }
-                      }
-                      settle(s, waiting);
-                  });
+    const unsigned workers = a.jobs != 0
+                                 ? static_cast<unsigned>(std::clamp<std::size_t>(groups.size(), 1, a.jobs))
+                                 : WorkerCount(groups.size(), kConvertWorkers);
+    ForEachWorker(groups.size(), workers, stop, [&](Session& s, const NextIndex& next) {
+        // Outputs that replace existing files are synced and renamed in groups, not
+        // each on its own (platform/files.h); what waits is settled before the worker
+        // holds more than a group, and at its end.
+        GroupedReplaces grouped(s.machine);
+        WaitingOutputs waiting;
+        while (const std::optional<std::size_t> g = next()) {
+            // What a worker's machine remembers of the names it made concerns its group alone.
+            s.machine.createdNames.clear();
+            for (std::uint32_t i : groups[*g]) {
+                const NamedFile file = NameFile(a.files[i], current);
+                const std::string output = OutputName(s, file, a);
+                if (HoldsOutput(waiting, output)) settle(s, waiting);
+                // An output name this conversion added to the names the machine made
+                // was new: in place at once, never waiting.
+                const bool madeBefore = s.machine.createdNames.contains(output);
+                const auto twice = writtenTwice.find(i);
+                std::string failure = twice != writtenTwice.end() ? twice->second : std::string();
+                if (failure.empty()) Guarded(s, failure, [&] { failure = ConvertOne(s, file, a); });
+                if (!failure.empty()) {
+                    fail(a.files[i], failure);
+                    progress.Done();
+                } else if (!madeBefore && s.machine.createdNames.contains(output)) {
+                    progress.Done();
+                } else {
+                    waiting.files.push_back({i, output});
+                    if (waiting.files.size() >= static_cast<std::size_t>(kReplaceGroup)) settle(s, waiting);
+                }
+            }
+        }
+        settle(s, waiting);
+    });
     progress.Finish();
     signals.EndRun();
     return failed.load() ? 1 : 0;

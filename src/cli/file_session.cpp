@@ -1,34 +1,56 @@
 #include "cli/file_session.h"
 
+#include <memory>
+#include <new>
+
 #include "image/formats.h"
 #include "platform/file_names.h"
 #include "records/session.h"
 
 namespace zv {
+namespace {
+
+// Records as a fresh run has them, made where they stand: assigning fresh ones would
+// build each (the store alone is 130 KB) and then copy it over, for every file.
+template <typename Record>
+void MakeFresh(Record& r) {
+    std::destroy_at(&r);
+    // Default-initialised, not value-initialised: the members' own initialisers
+    // clear every field once, where `Record()` would first zero the whole record.
+    ::new (static_cast<void*>(&r)) Record;
+}
+
+}  // namespace
+
+std::filesystem::path CurrentFolder() {
+    std::error_code ec;
+    std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path() : current;
+}
+
+NamedFile NameFile(const std::string& argument, const std::filesystem::path& current) {
+    const std::filesystem::path path{argument};
+    NamedFile f;
+    f.argument = argument;
+    f.folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!current.empty() && f.folder.is_relative()) f.folder = (current / f.folder).lexically_normal();
+    f.name = path.filename().string();
+    f.type = TypeOfName(f.name);
+    return f;
+}
 
 std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments) {
-    // The folders are made absolute here, once, so that no file service has to ask for
-    // the current folder again for each file it writes.
-    std::error_code ec;
-    const std::filesystem::path current = std::filesystem::current_path(ec);
+    const std::filesystem::path current = CurrentFolder();
     std::vector<NamedFile> files;
     files.reserve(arguments.size());
-    for (const std::string& argument : arguments) {
-        const std::filesystem::path path{argument};
-        NamedFile& f = files.emplace_back();
-        f.argument = argument;
-        f.folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-        if (!ec && f.folder.is_relative()) f.folder = (current / f.folder).lexically_normal();
-        f.name = path.filename().string();
-        f.type = TypeOfName(f.name);
-    }
+    for (const std::string& argument : arguments) files.push_back(NameFile(argument, current));
     return files;
 }
 
 void BeginFile(Session& s, const NamedFile& file) {
-    s.browser = BrowserState{};
-    s.image = ImageStore{};
-    s.machine.text = TextScreen{};
+    MakeFresh(s.browser);
+    MakeFresh(s.image);
+    MakeFresh(s.machine.text);
     s.machine.vga = Vga{};
     s.machine.folder = file.folder;
     s.browser.fileType = file.type;

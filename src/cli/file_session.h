@@ -20,6 +20,13 @@ struct NamedFile {
     std::string type;              // "BMP", "TGA", "BSV"; "" for any other extension
 };
 
+// The current folder, "" when it cannot be known (then folders stay as named).
+std::filesystem::path CurrentFolder();
+
+// A file named on the command line, its folder made absolute from `current` (so that
+// no file service has to ask for the current folder again for each file it writes).
+NamedFile NameFile(const std::string& argument, const std::filesystem::path& current);
+
 // The files named on the command line, in their order.
 std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments);
 

@@ -17,12 +17,14 @@ struct Session;
 // run on, no more than there are files nor than `limit`, at least one.
 unsigned WorkerCount(std::size_t files, unsigned limit = ~0u);
 
-// The most workers a convert uses. Every file it writes is two changes of its folder
-// (the temporary file made, then renamed), and the kernel makes the changes of one
-// folder one at a time: over 800 files into one folder, 3 to 6 workers took 1.2 to 1.5
-// times as long as cp, 15 workers twice to three times (bench/cli_convert.py), the
-// extra workers only waiting on the folder and on one another.
-inline constexpr unsigned kConvertWorkers = 4;
+// The most workers a convert uses unless -j says otherwise. Each new output is one
+// change of its folder (the unnamed file linked under its name), and the kernel makes
+// the changes of one folder one at a time. Measured over 8,000 files of 320 x 200
+// into one folder on 15 processors (others busy meanwhile), medians over cp: 1.48,
+// 0.98, 0.78, 0.69 and 0.56 on 1, 2, 4, 6 and 8 workers; in another run 0.55, 0.42,
+// 0.47 and 0.44 on 6, 8, 10 and 12. Past 8 the workers mostly wait on the folder and
+// on one another.
+inline constexpr unsigned kConvertWorkers = 8;
 
 // Calls task(session, index) once for every index from 0 to count - 1, on `workers`
 // threads (the calling thread alone when it is 1), taking the indexes in order from

@@ -257,12 +257,13 @@ TEST(ConvertCommand, WritesWhatTheBrowsersCommandsWrite) {
 
 // Pairs of names that differ only in letter case get outputs that differ only in
 // letter case; the browser's batch writes both, and so does the program, though the
-// pair's two files go to different workers' queues. Snapshot pairs, two files each,
+// pair's two files go to different workers' queues (eight of them, whatever the
+// machine). Snapshot pairs, two files each,
 // show a pair's outputs crossed (a.bsv with A.pal) as well as one lost.
 TEST(ConvertCommand, NamesDifferingOnlyInCaseGetTheOutputsTheBrowsersBatchGives) {
     TempFolder cli;
     TestSession browser;
-    std::vector<std::string> arguments{"convert", "--to", "bsv"};
+    std::vector<std::string> arguments{"convert", "--to", "bsv", "-j", "8"};
     for (int i = 0; i < 24; ++i) {
         for (const std::string& name : {"F" + std::to_string(i) + ".BMP", "f" + std::to_string(i) + ".bmp"}) {
             const ByteVec bytes = BmpBytes(Painted(10 + i + (name[0] == 'f' ? 30 : 0), 7, i));

@@ -157,6 +157,10 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
         {"convert", "--to", "tga", "--out", "nowhere", "A.BMP"},
         {"convert", "--to", "tga", "--to", "bmp", "A.BMP"},
         {"convert", "--to", "tga", "--out", ".", "--out", ".", "A.BMP"},
+        {"convert", "--to", "tga", "-j", "0", "A.BMP"},
+        {"convert", "--to", "tga", "-j3x", "A.BMP"},
+        {"convert", "--to", "tga", "--jobs=257", "A.BMP"},
+        {"convert", "--to", "tga", "A.BMP", "-j"},
         {"info"},
         {"info", "--colour", "A.BMP"},
     };

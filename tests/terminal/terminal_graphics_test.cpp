@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -38,20 +39,21 @@ TEST(EncodeSixel, GivesEachUsedColourItsOwnRegisterAndEveryPixelItsColour) {
         std::string expected;
     };
     const Case kCases[] = {
-        {"2 x 2 at its own size: one band, colours in order of first use",
+        {"2 x 2 at its own size: one band; the first colour may paint what the second paints over",
          {1, 2, 2, 1},
          2,
          2,
          2,
          2,
-         "\x1bP0;1;0q\"1;1;2;2#1;2;100;0;0#2;2;0;0;100#1@A$#2A@\x1b\\"},
-        {"2 x 1 scaled to 8 x 7: runs of four, a second band of one row, exact height",
+         "\x1bP0;1;0q\"1;1;2;2#1;2;100;0;0#2;2;0;0;100#1BB$#2A@\x1b\\"},
+        {"2 x 1 scaled to 8 x 7: runs of four, the colour reaching furthest painted first and across, a "
+         "second band of one row, exact height",
          {3, 4},
          2,
          1,
          8,
          7,
-         "\x1bP0;1;0q\"1;1;8;7#3;2;0;100;0#4;2;51;51;51#3!4~$#4!4?!4~-#3!4@$#4!4?!4@\x1b\\"},
+         "\x1bP0;1;0q\"1;1;8;7#3;2;0;100;0#4;2;51;51;51#4!8~$#3!4~-#4!8@$#3!4@\x1b\\"},
         {"rows picked by nearest source row: 1 x 3 to 1 x 2 keeps rows 0 and 1",
          {1, 2, 3},
          1,
@@ -61,6 +63,88 @@ TEST(EncodeSixel, GivesEachUsedColourItsOwnRegisterAndEveryPixelItsColour) {
          "\x1bP0;1;0q\"1;1;1;2#1;2;100;0;0#2;2;0;0;100#3;2;0;100;0#1@$#2A\x1b\\"},
     };
     for (const Case& c : kCases) EXPECT_EQ(Sixel(c.pixels, c.w, c.h, c.outW, c.outH), c.expected) << c.what;
+}
+
+// Paints a sixel image as a terminal does (each pixel takes the colour painted on it
+// last) and returns the register of every pixel, -1 where none painted.
+std::vector<int> PaintSixel(const std::string& sixel, int w, int h) {
+    std::vector<int> screen(static_cast<std::size_t>(w * h), -1);
+    std::size_t i = sixel.find('q');
+    int colour = 0, x = 0, top = 0;
+    const auto number = [&] {
+        int n = 0;
+        while (i < sixel.size() && std::isdigit(static_cast<unsigned char>(sixel[i])))
+            n = n * 10 + (sixel[i++] - '0');
+        return n;
+    };
+    const auto paint = [&](char ch, int times) {
+        for (int t = 0; t < times; ++t, ++x)
+            for (int k = 0; k < 6; ++k)
+                if (((ch - '?') >> k & 1) && x < w && top + k < h)
+                    screen[static_cast<std::size_t>((top + k) * w + x)] = colour;
+    };
+    for (++i; i < sixel.size() && sixel[i] != '\x1b';) {
+        const char c = sixel[i++];
+        if (c == '"') {
+            for (int field = 0; field < 4; ++field, i += field < 4 ? 1 : 0) number();
+        } else if (c == '#') {
+            colour = number();
+            if (sixel[i] == ';') {  // a colour's definition, not its choice
+                ++i;
+                for (int field = 0; field < 4; ++field, ++i) number();
+                --i;
+            }
+        } else if (c == '!') {
+            const int times = number();
+            paint(sixel[i++], times);
+        } else if (c == '$') {
+            x = 0;
+        } else if (c == '-') {
+            x = 0;
+            top += 6;
+        } else if (c >= '?' && c <= '~') {
+            paint(c, 1);
+        }
+    }
+    return screen;
+}
+
+// Whatever the picture, every pixel ends in the colour of its source pixel, the rows
+// and columns picked by the nearest source row and column; the runs' overpainting
+// changes the bytes, never the picture.
+TEST(EncodeSixel, EveryPixelEndsInItsSourcesColour) {
+    struct Case {
+        const char* what;
+        int w, h, outW, outH;
+        std::uint8_t (*pixel)(int x, int y);
+    };
+    const Case kCases[] = {
+        {"scattered colours", 40, 30, 97, 61,
+         [](int x, int y) { return std::uint8_t((x * 7 + y * y * 3) % 13); }},
+        {"a gradient", 64, 20, 128, 50, [](int x, int) { return std::uint8_t(x); }},
+        {"mostly one colour", 50, 25, 100, 60, [](int x, int y) { return std::uint8_t(x == y ? 9 : 200); }},
+        {"a checker at a height that is no multiple of 6", 16, 9, 40, 23,
+         [](int x, int y) { return std::uint8_t((x + y) % 2 ? 3 : 250); }},
+    };
+    std::array<Rgb6, 256> palette{};
+    for (int c = 0; c < 256; ++c)
+        palette[static_cast<std::size_t>(c)] = {std::uint8_t(c % 64), std::uint8_t(c / 4), 1};
+    for (const Case& c : kCases) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) pixels.push_back(c.pixel(x, y));
+        std::string out;
+        EncodeSixel({pixels, c.w, c.h, &palette}, c.outW, c.outH, out);
+        const std::vector<int> screen = PaintSixel(out, c.outW, c.outH);
+        int wrong = 0;
+        for (int y = 0; y < c.outH; ++y)
+            for (int x = 0; x < c.outW; ++x) {
+                const int source =
+                    pixels[static_cast<std::size_t>((y * c.h / c.outH) * c.w + x * c.w / c.outW)];
+                if (screen[static_cast<std::size_t>(y * c.outW + x)] != source) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
 }
 
 TEST(SixelColour, KeepsDistinctComponentsDistinct) {
@@ -192,7 +276,7 @@ TEST(EncodeSixel, StaysWithinTheRegistersTheTerminalHas) {
     EXPECT_EQ(r.colour[1], (Rgb6{0, 0, 63}));
     std::string out;
     EncodeSixel(picture, 6, 1, out, 2);
-    EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;6;1#0;2;100;0;0#1;2;0;0;100#0@@@$#1???@@@\x1b\\");
+    EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;6;1#0;2;100;0;0#1;2;0;0;100#1!6@$#0@@@\x1b\\");
     // Enough registers, but numbers past them: the colours are numbered from 0.
     out.clear();
     EncodeSixel(picture, 6, 1, out, 16);

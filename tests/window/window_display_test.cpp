@@ -209,7 +209,8 @@ TEST_F(WindowDisplayTest, ClosingHandsOutEscThenYOnlyToPollsThatMayWait) {
     EXPECT_EQ(window->Poll(t.machine, 20), "");
 }
 
-// The bell through SDL's file-writing audio driver, which stands in for a sound card.
+// The bell through SDL's file-writing audio driver, which stands in for a sound card,
+// after the screen is presented.
 TEST_F(WindowDisplayTest, TheBellIsAShortTone) {
     ZV_NEED_X_SERVER(server);
     TempFolder out;
@@ -218,6 +219,9 @@ TEST_F(WindowDisplayTest, TheBellIsAShortTone) {
     setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
     Open(server);
     window->Beep();
+    // The picture the bell announces goes first: the sound device, slow to open,
+    // waits for the next poll to have presented the screen.
+    EXPECT_FALSE(std::filesystem::exists(sound));
     for (const auto end = std::chrono::steady_clock::now() + 600ms; std::chrono::steady_clock::now() < end;)
         window->Poll(t.machine, 20);
     window->Shutdown();

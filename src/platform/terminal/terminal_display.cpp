@@ -319,7 +319,7 @@ void TerminalDisplay::AfterContinue() {
 }
 
 std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
-    if (!active_) return "";
+    if (!active_ || !busyPolls_.Due(waitMs)) return "";
     Clock::time_point now = Clock::now();
     if (TakeContinued()) AfterContinue();
     bool changed = !everPresented_ || machine.changes != presented_ || repaint_;

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/busy_polls.h"
 #include "platform/display.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_graphics.h"
@@ -187,6 +188,7 @@ class TerminalDisplay : public Display {
     bool masked_ = false;  // resize and continue are blocked outside the waits
     Clock::time_point lastPresent_{};
     Clock::time_point lastInput_{};
+    BusyPolls busyPolls_;  // the drawing loops' polls, looked at in full once in 64
 
     GraphicsScreen graphics_;
     std::unique_ptr<RawOutput> raw_;

@@ -177,7 +177,14 @@ class QuietStandardError {
 }  // namespace
 
 void WindowDisplay::Beep() {
-    if (!active_ || audioFailed_) return;
+    // The bell rings once what is drawn is on the screen (at the next poll that finds
+    // it presented): opening the sound device can take a tenth of a second, which
+    // the picture the bell announces must not wait for.
+    if (active_ && !audioFailed_) toneWanted_ = true;
+}
+
+void WindowDisplay::RingTone() {
+    toneWanted_ = false;
     // The device is opened for the first tone and closed a little after the last, so
     // no audio thread runs while the program idles, and a batch that rings after every
     // file opens it once.
@@ -218,6 +225,7 @@ void WindowDisplay::EndTone(bool now) {
 void WindowDisplay::Flush(const Machine& machine) {
     if (!active_) return;
     Present(machine);
+    if (toneWanted_) RingTone();
     // A batch flushes between files and reads no keys: the window's events are read
     // here, so the window keeps answering the window system.
     ReadEvents();
@@ -309,7 +317,7 @@ void WindowDisplay::ShowTexture() {
 }
 
 std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
-    if (!active_) return "";
+    if (!active_ || !busyPolls_.Due(waitMs)) return "";
     const Clock::time_point now = Clock::now();
     const bool changed = !everPresented_ || machine.changes != presented_;
     if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) {
@@ -317,6 +325,7 @@ std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
     } else if (repaint_) {
         ShowTexture();
     }
+    if (toneWanted_ && machine.changes == presented_ && everPresented_) RingTone();
     EndTone(false);
     if (waitMs <= 0) {
         if (now - lastInput_ < kInputEvery) return TakeKey(false);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/busy_polls.h"
 #include "platform/display.h"
 #include "platform/window/font_hex.h"
 #include "platform/window/frame_render.h"
@@ -73,6 +74,7 @@ class WindowDisplay : public Display {
     void Handle(const SDL_Event& event);
     std::string TakeKey(bool mayWait);
     void ToggleFullScreen();
+    void RingTone();  // opens the sound device when it is closed and plays the bell
     void EndTone(bool now);
 
     struct WindowCloser {
@@ -103,6 +105,7 @@ class WindowDisplay : public Display {
     bool unread_ = true;    // events may wait unread in SDL's or the window system's queue
     Clock::time_point lastPresent_{};
     Clock::time_point lastInput_{};
+    BusyPolls busyPolls_;  // the drawing loops' polls, looked at in full once in 64
 
     KeyQueue keys_;
     bool dropDigitText_ = false;  // the text of an Alt+digit just taken as an F-key
@@ -111,6 +114,7 @@ class WindowDisplay : public Display {
     std::string title_;  // as the window shows it
 
     bool audioFailed_ = false;
+    bool toneWanted_ = false;  // the bell rang; its tone waits for the picture to be presented
     std::uint32_t audioDevice_ = 0;
     std::vector<std::int16_t> tone_;  // the bell's samples, made at the first beep
     Clock::time_point toneEnd_{};
