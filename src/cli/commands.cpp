@@ -157,22 +157,19 @@ int RunConvert(ConvertArguments a) {
         GroupedReplaces grouped(s.machine);
         WaitingOutputs waiting;
         while (const std::optional<std::size_t> g = next()) {
-            // What a worker's machine remembers of the names it made concerns its group alone.
-            s.machine.createdNames.clear();
             for (std::uint32_t i : groups[*g]) {
                 const NamedFile file = NameFile(a.files[i], current);
                 const std::string output = OutputName(s, file, a);
                 if (HoldsOutput(waiting, output)) settle(s, waiting);
-                // An output name this conversion added to the names the machine made
-                // was new: in place at once, never waiting.
-                const bool madeBefore = s.machine.createdNames.contains(output);
+                // An output that did not wait for its group (a new file) is in place at once.
+                const std::uint64_t waitedBefore = WaitedReplaces(s.machine);
                 const auto twice = writtenTwice.find(i);
                 std::string failure = twice != writtenTwice.end() ? twice->second : std::string();
                 if (failure.empty()) Guarded(s, failure, [&] { failure = ConvertOne(s, file, a); });
                 if (!failure.empty()) {
                     fail(a.files[i], failure);
                     progress.Done();
-                } else if (!madeBefore && s.machine.createdNames.contains(output)) {
+                } else if (WaitedReplaces(s.machine) == waitedBefore) {
                     progress.Done();
                 } else {
                     waiting.files.push_back({i, output});

@@ -49,8 +49,8 @@ std::string OutputName(Session& scratch, const NamedFile& file, const ConvertArg
     return scratch.browser.currentName;
 }
 
-std::unordered_map<std::uint32_t, std::string> OutputsWrittenTwice(const ConvertArguments& request,
-                                                                   const std::optional<std::string>& outArgument) {
+std::unordered_map<std::uint32_t, std::string> OutputsWrittenTwice(
+    const ConvertArguments& request, const std::optional<std::string>& outArgument) {
     const auto count = static_cast<std::uint32_t>(request.files.size());
     const std::filesystem::path current = CurrentFolder();
     auto scratch = std::make_unique<Session>();
@@ -80,9 +80,9 @@ std::unordered_map<std::uint32_t, std::string> OutputsWrittenTwice(const Convert
                 if (refusals.contains(hashes[i].second) || output(hashes[i].second) != path) continue;
                 // The output as the user would name it: in --out as given, else beside the source.
                 const std::string name = std::filesystem::path(path).filename().string();
-                const std::filesystem::path shown = outArgument
-                                                        ? std::filesystem::path(*outArgument) / name
-                                                        : std::filesystem::path(file.argument).parent_path() / name;
+                const std::filesystem::path shown =
+                    outArgument ? std::filesystem::path(*outArgument) / name
+                                : std::filesystem::path(file.argument).parent_path() / name;
                 refusals[hashes[j].second] =
                     shown.string() + " is written by " + request.files[hashes[i].second] + " in this run";
                 break;

@@ -33,8 +33,8 @@ std::string OutputName(Session& scratch, const NamedFile& file, const ConvertArg
 // output ("o/x.tga is written by a/x.bmp in this run"), by their place on the command
 // line; the others, nearly always all, are not in it. Names are compared exactly, as
 // outputs are written. `outArgument` is --out as it was given, for the text.
-std::unordered_map<std::uint32_t, std::string> OutputsWrittenTwice(const ConvertArguments& request,
-                                                                   const std::optional<std::string>& outArgument);
+std::unordered_map<std::uint32_t, std::string> OutputsWrittenTwice(
+    const ConvertArguments& request, const std::optional<std::string>& outArgument);
 
 // The files by their place on the command line, group after group.
 class FileGroups {

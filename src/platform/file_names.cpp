@@ -71,35 +71,11 @@ FileReader OpenExisting(Machine& m, std::string_view name) {
     return FileReader(*variant, std::move(bare));
 }
 
-namespace {
-
-struct OutputTarget {
-    std::filesystem::path path;
-    bool absent = false;  // nothing had the path when it was looked up
-};
-
-OutputTarget ResolveOutput(Machine& m, std::string_view name) {
+std::filesystem::path ResolveOutputName(const Machine& m, std::string_view name) {
     // Exactly the name asked for: on a folder that tells letter case apart, a file whose
     // name differs only in case is another file, and writing is never a reason to
     // replace it. (A same-type conversion names its source as it is: MakeOutputName.)
-    const std::string bare = StripName(name);
-    const std::filesystem::path exact = m.folder / bare;
-    if (bare.empty()) return {exact, false};
-    // The folder's names by letter case, kept current in memory, are asked whether the
-    // name is taken: a new output's name costs no lookup in the folder (whose lookup of
-    // a missing name waits on the folder's lock while other writers link their outputs
-    // into it). A file made meanwhile under the name is found by the link, and then
-    // replaced as an existing one.
-    const std::vector<std::string> matches = m.names.Matching(m.folder, bare);
-    if (std::find(matches.begin(), matches.end(), bare) != matches.end()) return {exact, false};
-    m.createdNames.insert(bare);
-    return {exact, true};
-}
-
-}  // namespace
-
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name) {
-    return ResolveOutput(m, name).path;
+    return m.folder / StripName(name);
 }
 
 FileWriter StartWriting(Machine& m, std::string_view name) {

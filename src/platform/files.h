@@ -44,7 +44,7 @@ std::filesystem::path ResolveName(const Machine& m, std::string_view name);
 // The path a name to be written stands for: always the exact name (trailing blanks
 // removed), never a file whose name differs from it only in letter case. Where the
 // file system itself folds case, it decides which file that is.
-std::filesystem::path ResolveOutputName(Machine& m, std::string_view name);
+std::filesystem::path ResolveOutputName(const Machine& m, std::string_view name);
 
 // Binary input: positions are numbered from 1.
 // Opening a binary file (either way) closes the binary file open before, as CloseAll

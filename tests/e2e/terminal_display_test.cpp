@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/busy_polls.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -398,9 +399,10 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     term.Pump();
     const auto ended = [&] { return term.output().find("\x1b\\", before) != std::string::npos; };
     EXPECT_FALSE(ended()) << "the whole picture went out in one write";
-    // Read between polls, it arrives whole all the same.
+    // Read between polls, it arrives whole all the same (a drawing's polls look at the
+    // terminal once in kBusyPollStep).
     ASSERT_TRUE(term.WaitUntil([&] {
-        display->Poll(m, 0);
+        for (std::uint32_t k = 0; k < kBusyPollStep; ++k) display->Poll(m, 0);
         return ended();
     }));
     // A 640 x 480 picture of many colours: far more than the cells of a screen.
@@ -532,7 +534,7 @@ TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters
     MarkChanged(m);
     // Polled as a drawing polls, so the picture goes out while the test reads it.
     ASSERT_TRUE(term.WaitUntil([&] {
-        display->Poll(m, 0);
+        for (std::uint32_t k = 0; k < kBusyPollStep; ++k) display->Poll(m, 0);
         return term.output().find("\x1b\\", before) != std::string::npos;
     }));
     const std::string sent = term.output().substr(before);
