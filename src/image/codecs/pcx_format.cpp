@@ -193,6 +193,10 @@ DecodeResult DecodePcx(Bytes file) {
 
     if (grayForLack && pos < file.size() && file[pos] == pcx::kPaletteMark)
         return Refuse(h, Refusal::Truncated, kCutShort);
+    // Lines followed by exactly a palette's bytes whose mark is wrong: the palette is
+    // there but damaged, and reading the picture gray would change every colour.
+    if (grayForLack && file.size() - pos == pcx::kTrailingPaletteSize)
+        return Refuse(h, Refusal::Layout, "damaged palette");
 
     DecodeResult r;
     r.fields = h.fields;
