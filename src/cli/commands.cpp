@@ -33,7 +33,7 @@ const char* const kScriptCommandsHelp =
     "  zorvane info [--json] FILE...\n"
     "      one line per file: type, width x height, bits, colours, size, and why a\n"
     "      file is refused; --json: one JSON object per line\n"
-    "  zorvane convert --to bmp|tga|bsv|png|gif [--gray] [--scale 1|2|4|8|16]\n"
+    "  zorvane convert --to bmp|tga|bsv|png|gif|pcx [--gray] [--scale 1|2|4|8|16]\n"
     "                  [--enlarge N] [--aspect] [--out DIR] FILE...\n"
     "      writes each file as F6 does (F7's gray copy with --gray, F8's reduced one\n"
     "      with --scale); a snapshot converts whole; beside the source, or in DIR\n"
