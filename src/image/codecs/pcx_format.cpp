@@ -266,8 +266,14 @@ std::vector<std::uint8_t> EncodePcx(const PcxPicture& p) {
 HeaderFields PcxHeaderFields(Bytes header) { return ParsePcxHeader(header).fields; }
 
 bool IsPcxMark(Bytes file) {
-    return file.size() >= 2 && file[pcx::kManufacturer] == pcx::kManufacturerMark &&
-           file[pcx::kVersion] <= pcx::kVersion5 && file[pcx::kVersion] != 1;
+    // Two bytes alone are often another type's (a TGA with a 10-byte identification
+    // field and no colour map starts 0A 00), so the encoding and the depth must be a
+    // PCX header's too.
+    return file.size() >= 4 && file[pcx::kManufacturer] == pcx::kManufacturerMark &&
+           file[pcx::kVersion] <= pcx::kVersion5 && file[pcx::kVersion] != 1 &&
+           (file[pcx::kEncoding] == pcx::kEncodingRle || file[pcx::kEncoding] == pcx::kEncodingRaw) &&
+           (file[pcx::kBitsPerPixel] == 1 || file[pcx::kBitsPerPixel] == 2 || file[pcx::kBitsPerPixel] == 4 ||
+            file[pcx::kBitsPerPixel] == 8);
 }
 
 std::vector<std::uint8_t> BuildPcxFile(const ImageStore& s) {
