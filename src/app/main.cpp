@@ -57,7 +57,7 @@ constexpr const char* kUsage =
     "                       Left or PgUp the previous one\n"
     "  F1                   help: every key on one screen\n"
     "  F2                   file information\n"
-    "  F3                   list BMP, TGA, BSV, PNG or GIF files\n"
+    "  F3                   list BMP, TGA, BSV, PNG, GIF or PCX files\n"
     "  F4                   preview at a chosen scale\n"
     "  F5                   quick view, coarse to fine\n"
     "  F6                   convert the tagged files, or the one under the cursor\n"

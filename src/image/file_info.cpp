@@ -130,13 +130,20 @@ void ShowFileInfo(Session& s) {
     SetColour(m, 14, 11);
     DrawDialogBox(m, kTop, kLeft, kInner, kBoxLines);
 
-    // The header alone, and the file's real size for "Packed". A file too short to
-    // hold the header has no fields to show: they stay blank, its sizes are its own.
-    const ImageFormat& format = Listed(s.browser);
-    const ImageFile f = ReadImageFile(m, s.browser.currentName, format.headerCells, true);
+    // The header, and the file's real size for "Packed". A file too short to hold the
+    // header has no fields to show: they stay blank, its sizes are its own. A file the
+    // listed type's reader refuses and whose contents are another type's ("a PNG file
+    // named .bmp") shows that type's header, as the reader's refusal names it, rather
+    // than its bytes read as the listed type's fields.
+    const ImageFormat& listed = Listed(s.browser);
+    const ImageFile f = ReadImageFile(m, s.browser.currentName, kImageReadLimit, true);
+    const ImageFormat* other = listed.decode != nullptr && !listed.decode(f.bytes).accepted()
+                                   ? MarkedAsOther(listed, f.bytes)
+                                   : nullptr;
+    const ImageFormat& format = other != nullptr ? *other : listed;
     const bool whole = format.headerFields != nullptr && f.bytes.size() >= format.headerCells;
     const HeaderFields fields = whole ? format.headerFields(f.bytes) : HeaderFields{};
-    StoreHeaderCells(s.image, f.bytes, format.headerCells);
+    StoreHeaderCells(s.image, f.bytes, listed.headerCells);
     StoreHeaderFields(s.image, fields);
     // The box shows the sizes in 64 bits; the store's fields keep them clamped to 32.
     const std::int64_t packed = f.size;

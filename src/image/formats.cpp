@@ -159,16 +159,22 @@ const ImageFormat& FormatOf(std::string_view type) {
 
 const ImageFormat& Listed(const BrowserState& b) { return FormatOf(b.fileType); }
 
+const ImageFormat* MarkedAsOther(const ImageFormat& format, Bytes file) {
+    for (const ImageFormat& other : kFormats) {
+        if (&other != &format && other.recognises != nullptr && other.recognises(file)) return &other;
+    }
+    return nullptr;
+}
+
 DecodeResult DecodeAs(const ImageFormat& format, Bytes file) {
     DecodeResult r = format.decode(file);
     if (r.accepted()) return r;
-    for (const ImageFormat& other : kFormats) {
-        if (&other == &format || other.recognises == nullptr || !other.recognises(file)) continue;
-        const HeaderFields fields = other.headerFields != nullptr && file.size() >= other.headerCells
-                                        ? other.headerFields(file)
+    if (const ImageFormat* other = MarkedAsOther(format, file)) {
+        const HeaderFields fields = other->headerFields != nullptr && file.size() >= other->headerCells
+                                        ? other->headerFields(file)
                                         : HeaderFields{};
         return Refused(fields, Refusal::Layout,
-                       std::string("a ") + other.type + " file named ." + format.extension);
+                       std::string("a ") + other->type + " file named ." + format.extension);
     }
     return r;
 }

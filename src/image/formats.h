@@ -74,6 +74,9 @@ const ImageFormat& Listed(const BrowserState& b);
 // mark is refused as that type named by this one's extension ("a PNG file named
 // .bmp"), with that type's header fields.
 DecodeResult DecodeAs(const ImageFormat& format, Bytes file);
+// The other type whose mark begins a file, for a file this type's decoder refused;
+// null when no other type's mark is there.
+const ImageFormat* MarkedAsOther(const ImageFormat& format, Bytes file);
 
 // The reader of a type fills the store from currentName; false when it refused the file.
 bool LoadAs(Session& s, const ImageFormat& format);

@@ -26,7 +26,14 @@ std::string WrittenText(const Session& s, const ImageFormat& target) {
 
 bool RefuseSnapshot(Session& s) {
     if (!Listed(s.browser).snapshot) return false;
-    ShowStatusText(s, "Gray scale and scale are for BMP and TGA files");
+    // Every type read as a picture is named, from the table, so that the text stays
+    // true as types are added.
+    std::string types;
+    for (const ImageFormat& f : ImageFormats()) {
+        if (f.readable && !f.snapshot) types += (types.empty() ? "" : ", ") + std::string(f.type);
+    }
+    const std::string text = "Gray scale and scale are for " + types + " files";
+    ShowStatusText(s, text.c_str());
     return true;
 }
 

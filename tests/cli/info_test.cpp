@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image/formats.h"
 #include "run_zorvane.h"
 #include "support/picture_files.h"
 #include "support/test_session.h"
@@ -175,7 +176,16 @@ TEST(ScriptCommandArguments, WrongArgumentsAreAUsageErrorAndHelpNamesTheCommands
     const ProgramRun help = RunZorvane(folder.path(), {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.out.find("zorvane info [--json] FILE..."), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("zorvane convert --to bmp|tga|bsv"), std::string::npos) << help.out;
+    // The help names every type of the format table: each target of --to, and each
+    // type the F3 dialog lists.
+    std::string targets;
+    for (const ImageFormat* f : WritableFormats())
+        targets += (targets.empty() ? "" : "|") + std::string(f->extension);
+    EXPECT_NE(help.out.find("zorvane convert --to " + targets + " "), std::string::npos) << help.out;
+    const std::size_t f3 = help.out.find("  F3 ");
+    ASSERT_NE(f3, std::string::npos);
+    const std::string f3Line = help.out.substr(f3, help.out.find('\n', f3) - f3);
+    for (const ImageFormat* f : ListedFormats()) EXPECT_NE(f3Line.find(f->type), std::string::npos) << f3Line;
     // A wrong option or name outside the commands is told in one line, with the way
     // to the help.
     const ProgramRun bogus = RunZorvane(folder.path(), {"--bogus"});

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "image/codecs/gif_format.h"
+#include "image/codecs/pcx_format.h"
 #include "image/codecs/png_format.h"
 #include "platform/service_error.h"
 #include "support/picture_files.h"
@@ -112,6 +113,15 @@ TEST(ShowFileInfo, ValuesForOtherFiles) {
          " 8 ", " 256 ", nullptr, "   481 bytes    0.5"},
         {"a GIF", "GIF", "G.GIF", BuildGifFile(test::StoreWith(test::Pattern(300, 199))), " 300 * 199    ",
          " 8 ", " 256 ", nullptr, " 59700 bytes   58.3"},
+        // A file whose contents are another type's shows that type's header, as the
+        // reader's refusal names it, whatever the listed type's fields would read.
+        {"a PNG named .bmp", "BMP", "P.BMP", BuildPngFile(test::StoreWith(test::Pattern(37, 13))),
+         " 37 * 13      ", " 8 ", " 256 ", nullptr, "   481 bytes    0.5"},
+        {"a PCX named .bmp, its header longer than a BMP's", "BMP", "X.BMP",
+         BuildPcxFile(test::StoreWith(test::Pattern(30, 7))), " 30 * 7       ", " 8 ", " 256 ", nullptr,
+         "   210 bytes    0.2"},
+        {"a GIF named .tga", "TGA", "G.TGA", BuildGifFile(test::StoreWith(test::Pattern(12, 5))),
+         " 12 * 5       ", " 8 ", " 256 ", nullptr, "    60 bytes    0.1"},
         {"an empty file",
          "TGA",
          "E.TGA",

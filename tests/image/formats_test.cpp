@@ -97,5 +97,37 @@ TEST(ImageFormats, AFileOfAnotherTypeIsRefusedAsWhatItIs) {
     }
 }
 
+// A TGA's first two bytes (the identification field's length and the colour map
+// type) can be the PCX mark's: a file is named a PCX only when its next bytes (the
+// encoding and the depth) are a PCX header's too.
+TEST(ImageFormats, ATgaWhoseFirstBytesLookLikeAPcxMarkIsRefusedAsATga) {
+    struct Case {
+        const char* what;
+        std::uint8_t imageType;
+        std::uint8_t mapType;
+        std::uint8_t depth;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"true colour", 2, 0, 24, "24-bit TGA"},
+        {"true colour, 32 bits", 2, 0, 32, "32-bit TGA"},
+        {"run-length true colour", 10, 0, 24, "24-bit TGA"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        test::TgaRecipe recipe;
+        recipe.id = "ten bytes.";  // its length, 10, is the PCX mark
+        recipe.mapType = c.mapType;
+        recipe.imageType = c.imageType;
+        recipe.mapLength = 0;
+        recipe.mapEntrySize = 0;
+        recipe.depth = c.depth;
+        recipe.pixelData = test::ByteVec(4 * 2 * (c.depth / 8), 7);
+        const DecodeResult r = DecodeAs(FormatOf("TGA"), test::BuildTgaFixture(recipe));
+        EXPECT_FALSE(r.accepted());
+        EXPECT_EQ(r.reason, c.reason);
+    }
+}
+
 }  // namespace
 }  // namespace zv

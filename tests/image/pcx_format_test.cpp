@@ -347,6 +347,13 @@ TEST(PcxDecode, RefusesWhatItCannotShowAndSaysWhy) {
             SCOPED_TRACE(lost);
             EXPECT_EQ(DecodePcx(Bytes(whole).first(whole.size() - lost)).reason, "file is cut short");
         }
+        // The palette whole but its mark damaged: refused, not read gray.
+        ByteVec badMark = whole;
+        badMark[whole.size() - 769] = 0x0B;
+        const DecodeResult r = DecodePcx(badMark);
+        EXPECT_EQ(r.refusal, Refusal::Layout);
+        EXPECT_EQ(r.reason, "damaged palette");
+        EXPECT_FALSE(r.image.has_value());
     }
     // Bytes that do not start with the format's mark are no PCX file; a file that ends
     // inside its header is cut short.

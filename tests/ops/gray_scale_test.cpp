@@ -102,15 +102,16 @@ TEST_F(GrayScaleTest, RefusedFileWritesNothingAndDrawsNothing) {
     EXPECT_EQ(display.polls, 0u) << "no key wait";
 }
 
-// In a snapshot list F7 and F8 say what they are for, write nothing and wait for nothing.
-TEST_F(GrayScaleTest, SnapshotListSaysGrayScaleAndScaleAreForBmpAndTga) {
+// In a snapshot list F7 and F8 say what they are for (every picture type), write nothing and wait for
+// nothing.
+TEST_F(GrayScaleTest, SnapshotListSaysGrayScaleAndScaleAreForThePictureTypes) {
     WriteFile(folder / "SHOT.BSV", {253, 0, 0, 0, 0, 0, 0});
     Browse("BSV");
     PointAt(1, 1);
     for (void (*command)(Session&) : {GrayScaleCommand, ScaleCommand}) {
         SetStatusMessage(s.browser, "");
         command(s);
-        EXPECT_EQ(StatusText(), "Gray scale and scale are for BMP and TGA files");
+        EXPECT_EQ(StatusText(), "Gray scale and scale are for BMP, TGA, PNG, GIF, PCX files");
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"SHOT.BSV"}));
     EXPECT_EQ(display.polls, 0u) << "no key wait";

@@ -218,6 +218,10 @@ DecodeResult DecodePcx(Bytes file) {
     if (!ReadLines(h, file, dataEnd, img, &pos)) return Refuse(h, Refusal::Truncated, kCutShort);
     if (grayForLack && pos < file.size() && file[pos] == pcx::kPaletteMark)
         return Refuse(h, Refusal::Truncated, kCutShort);
+    // Lines followed by exactly a palette's bytes whose mark is wrong: the palette is
+    // there but damaged, and reading the picture gray would change every colour.
+    if (grayForLack && file.size() - pos == pcx::kTrailingPaletteSize)
+        return Refuse(h, Refusal::Layout, "damaged palette");
 
     DecodeResult r;
     r.fields = h.fields;
@@ -287,8 +291,14 @@ std::vector<std::uint8_t> EncodePcx(const PcxPicture& p) {
 HeaderFields PcxHeaderFields(Bytes header) { return ParsePcxHeader(header).fields; }
 
 bool IsPcxMark(Bytes file) {
-    return file.size() >= 2 && file[pcx::kManufacturer] == pcx::kManufacturerMark &&
-           file[pcx::kVersion] <= pcx::kVersion5 && file[pcx::kVersion] != 1;
+    // Two bytes alone are often another type's (a TGA with a 10-byte identification
+    // field and no colour map starts 0A 00), so the encoding and the depth must be a
+    // PCX header's too.
+    return file.size() >= 4 && file[pcx::kManufacturer] == pcx::kManufacturerMark &&
+           file[pcx::kVersion] <= pcx::kVersion5 && file[pcx::kVersion] != 1 &&
+           (file[pcx::kEncoding] == pcx::kEncodingRle || file[pcx::kEncoding] == pcx::kEncodingRaw) &&
+           (file[pcx::kBitsPerPixel] == 1 || file[pcx::kBitsPerPixel] == 2 || file[pcx::kBitsPerPixel] == 4 ||
+            file[pcx::kBitsPerPixel] == 8);
 }
 
 std::vector<std::uint8_t> BuildPcxFile(const ImageStore& s) {

@@ -69,7 +69,8 @@ struct PcxPicture {
 DecodeResult DecodePcx(Bytes file);
 // The width, height and depth (bits per pixel times planes) of a 128-byte header.
 HeaderFields PcxHeaderFields(Bytes header);
-// The file's first byte is the PCX mark (0x0A) and its second a known version.
+// The file starts as a PCX header does: the mark (0x0A), a known version, a known
+// encoding and a depth of 1, 2, 4 or 8 bits a plane.
 bool IsPcxMark(Bytes file);
 
 std::vector<std::uint8_t> EncodePcx(const PcxPicture& picture);
