@@ -70,14 +70,7 @@ std::vector<std::uint8_t> PixelsWithMark(const Vga& vga) {
         p = Luminance(vga.palette[static_cast<std::size_t>(under)]) > middle ? colours.dark : colours.light;
     };
     const PixelRect& r = *vga.mark;
-    for (int x = r.left; x <= r.right; ++x) {
-        paint(x, r.top);
-        if (r.bottom != r.top) paint(x, r.bottom);
-    }
-    for (int y = r.top + 1; y < r.bottom; ++y) {
-        paint(r.left, y);
-        if (r.right != r.left) paint(r.right, y);
-    }
+    ForEachOutlinePixel(r, paint);
     return pixels;
 }
 

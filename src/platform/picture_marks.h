@@ -39,6 +39,19 @@ bool OnMark(const Vga& vga, int x, int y);
 // the darkest entry where the pixel under it is light, the lightest where it is dark.
 // Without a mark, the framebuffer as it is.
 std::vector<std::uint8_t> PixelsWithMark(const Vga& vga);
+// Calls paint(x, y) once for each pixel of the rectangle's outline, the top and
+// bottom rows first, then the sides between them.
+template <typename Paint>
+void ForEachOutlinePixel(const PixelRect& r, Paint paint) {
+    for (int x = r.left; x <= r.right; ++x) {
+        paint(x, r.top);
+        if (r.bottom != r.top) paint(x, r.bottom);
+    }
+    for (int y = r.top + 1; y < r.bottom; ++y) {
+        paint(r.left, y);
+        if (r.right != r.left) paint(r.right, y);
+    }
+}
 // The luminance of a colour, 0-255 (Rec. 601 weights).
 int Luminance(Rgb8 c);
 int Luminance(Rgb6 c);

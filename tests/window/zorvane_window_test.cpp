@@ -30,6 +30,14 @@ using namespace std::chrono_literals;
 
 class ZorvaneWindow : public ::testing::Test {
    protected:
+    // A 320 x 200 snapshot of one colour, and the window program started on it.
+    void LaunchOnASnapshot(XServer* server) {
+        std::vector<std::uint8_t> grab = {0x00, 0x0A, 200, 0};
+        grab.resize(4 + 320 * 200, 5);
+        WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
+        WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
+        Launch(server, ZV_WINDOW_BINARY, {(folder.path() / "SHOT.BSV").string()});
+    }
     void Launch(XServer* server, const char* program, std::vector<std::string> args = {}) {
         server_ = server;
         args.insert(args.begin(), program);
@@ -189,11 +197,7 @@ TEST_F(ZorvaneWindow, ClosingTheWindowInADialogOrPromptWritesNothing) {
 // the editor's state and keys, and Esc there leaves with nothing written.
 TEST_F(ZorvaneWindow, TitleNamesTheFolderAndInTheCropEditorItsState) {
     ZV_NEED_X_SERVER(server);
-    std::vector<std::uint8_t> grab = {0x00, 0x0A, 200, 0};
-    grab.resize(4 + 320 * 200, 5);
-    WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
-    WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
-    Launch(server, ZV_WINDOW_BINARY, {(folder.path() / "SHOT.BSV").string()});
+    LaunchOnASnapshot(server);
     const std::string listing = "Zorvane \xE2\x80\x94 " + folder.path().string() + " (BSV)";
     EXPECT_EQ(FindWindow(server->connection(), listing, 10s), window);
 
@@ -215,11 +219,7 @@ TEST_F(ZorvaneWindow, TitleNamesTheFolderAndInTheCropEditorItsState) {
 // A close in the crop editor ends the program at once, with nothing written.
 TEST_F(ZorvaneWindow, ClosingTheWindowInTheCropEditorWritesNothing) {
     ZV_NEED_X_SERVER(server);
-    std::vector<std::uint8_t> grab = {0x00, 0x0A, 200, 0};
-    grab.resize(4 + 320 * 200, 5);
-    WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
-    WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
-    Launch(server, ZV_WINDOW_BINARY, {(folder.path() / "SHOT.BSV").string()});
+    LaunchOnASnapshot(server);
     ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "60", "F6", "Return"}));
     ASSERT_EQ(FindWindow(server->connection(), "Crop: press 1, 2 or 3 to move", 10s), window);
     AskToClose(server->connection(), window);

@@ -21,14 +21,7 @@ void DrawMark(const PixelRect& r, RgbFrame& out) {
                          static_cast<std::uint8_t>(p)};
         p = Luminance(under) < 128 ? 0xFFFFFFu : 0u;
     };
-    for (int x = r.left; x <= r.right; ++x) {
-        paint(x, r.top);
-        if (r.bottom != r.top) paint(x, r.bottom);
-    }
-    for (int y = r.top + 1; y < r.bottom; ++y) {
-        paint(r.left, y);
-        if (r.right != r.left) paint(r.right, y);
-    }
+    ForEachOutlinePixel(r, paint);
 }
 
 }  // namespace
