@@ -195,6 +195,26 @@ SixelRegisters AssignRegisters(const IndexedPicture& p, int registers) {
     return r;
 }
 
+namespace {
+
+// DCS with pixel aspect 1:1 (P1 = 7 is ignored in favour of the raster attributes),
+// P2 = 1 so unpainted pixels keep the background, the exact size, and the colours the
+// picture uses.
+void AppendSixelHeader(const IndexedPicture& p, int outWidth, int outHeight, std::string& out) {
+    std::array<bool, 256> used{};
+    for (std::uint8_t v : p.pixels) used[v] = true;
+    out += "\x1bP0;1;0q\"1;1;";
+    AppendNumber(out, outWidth);
+    out.push_back(';');
+    AppendNumber(out, outHeight);
+    for (int c = 0; c < 256; ++c) {
+        if (used[static_cast<std::size_t>(c)])
+            out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
+    }
+}
+
+}  // namespace
+
 void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::string& out, int registers) {
     if (p.width <= 0 || p.height <= 0 || outWidth <= 0 || outHeight <= 0 || p.palette == nullptr) return;
     if (registers < 256) {
@@ -219,19 +239,7 @@ void EncodeSixel(const IndexedPicture& p, int outWidth, int outHeight, std::stri
     band.spans = static_cast<int>(spanSource.size());
     const auto spans = static_cast<std::size_t>(band.spans);
 
-    std::array<bool, 256> used{};
-    for (std::uint8_t v : p.pixels) used[v] = true;
-
-    // DCS with pixel aspect 1:1 (P1 = 7 is ignored in favour of the raster
-    // attributes), P2 = 1 so unpainted pixels keep the background, then the exact size.
-    out += "\x1bP0;1;0q\"1;1;";
-    AppendNumber(out, outWidth);
-    out.push_back(';');
-    AppendNumber(out, outHeight);
-    for (int c = 0; c < 256; ++c) {
-        if (used[static_cast<std::size_t>(c)])
-            out += SixelColour(c, (*p.palette)[static_cast<std::size_t>(c)]);
-    }
+    AppendSixelHeader(p, outWidth, outHeight, out);
 
     band.bits.assign(256 * spans, 0);
     band.allowed.assign(256 * spans, 0);
