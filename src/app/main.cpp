@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         // What an earlier run that crashed left half-written; never a file of this run.
         // Swept once the first screen is shown: the sweep reads the whole folder, as
         // the listing just did, and the listing never shows such hidden names.
-        display->Flush(s.machine);
+        s.machine.pacer.PresentNow(*display, s.machine);
         zv::RemoveStaleTemporaryFiles(s.machine.folder, runStart);
         while (zv::RunTurn(s)) {
         }
