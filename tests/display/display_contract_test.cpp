@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(EveryDisplay, DisplayContract,
                          ::testing::Values(Kind{"headless", HeadlessContractScreen},
                                            Kind{"terminal", TerminalContractScreen},
                                            Kind{"window", WindowContractScreen}),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(DisplayContract, APresentShowsTheModelWhole) {
     ASSERT_TRUE(display->Present(m));
