@@ -28,6 +28,7 @@
 //    command loop then ends at its next turn as after Esc and Y, without the prompt,
 //    and a batch stops after the file it is on. A display without a window never asks.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,15 +39,20 @@ struct Machine;
 struct PaceRates {
     std::chrono::microseconds frame;       // a changing model is presented at most this often
     std::chrono::microseconds inputEvery;  // polls that do not wait look at input at most this often
+    // Of a run of polls that do not wait, the first and every this-many-th after it
+    // are looked at (the clock read); the others return "" at once.
+    std::uint32_t busyPollStep;
 };
 
 // A screen someone watches: about 60 presents a second, which the eye cannot tell
 // from more, and input looked at about once a millisecond while drawing (the
-// window's event queue costs some 4 µs a look; a drawing loop polls per pixel).
-inline constexpr PaceRates kScreenRates{std::chrono::milliseconds(16), std::chrono::milliseconds(1)};
+// window's event queue costs some 4 µs a look). A drawing loop polls before every
+// pixel, tens of millions a second, and a clock read costs more than a pixel: 64
+// pixels take about a microsecond, far within a frame or a look at the input.
+inline constexpr PaceRates kScreenRates{std::chrono::milliseconds(16), std::chrono::milliseconds(1), 64};
 // A display that costs nothing to present or ask: every poll presents a change and
 // asks for input, so a script of keys is counted in polls.
-inline constexpr PaceRates kEveryPoll{std::chrono::microseconds(0), std::chrono::microseconds(0)};
+inline constexpr PaceRates kEveryPoll{std::chrono::microseconds(0), std::chrono::microseconds(0), 1};
 
 class Display {
    public:

@@ -14,6 +14,7 @@ void Pacer::Follow(const Display& display) {
     everPresented_ = false;
     lastPresent_ = {};
     lastInput_ = {};
+    busyPolls_ = 0;
 }
 
 bool Pacer::Present(Display& display, const Machine& machine, Clock::time_point now) {
@@ -26,9 +27,17 @@ bool Pacer::Present(Display& display, const Machine& machine, Clock::time_point 
 
 std::string Pacer::Poll(Display& display, const Machine& machine, int waitMs) {
     Follow(display);
-    const Clock::time_point now = now_();
     const PaceRates rates = display.Rates();
     const bool waits = waitMs != 0;
+    if (waits) {
+        busyPolls_ = 0;
+    } else if (busyPolls_ != 0 && busyPolls_ < rates.busyPollStep) {
+        ++busyPolls_;
+        return "";
+    } else {
+        busyPolls_ = 1;
+    }
+    const Clock::time_point now = now_();
     const bool stale = !everPresented_ || machine.changes != presented_ || display.NeedsPresent();
     if (stale && waits) {
         // A frame refused, for the last is still going out: that goes out first.

@@ -9,9 +9,10 @@
 //    asks for it again: exposed, resized, continued after a stop), at most once a
 //    frame of the display's rates while the polls do not wait, and always before a
 //    wait;
-//  - while the polls do not wait (a drawing loop, a screen that keeps changing), asks
-//    the display for input at most once in the rates' input interval and answers ""
-//    in between, so a per-pixel poll costs a clock read and no system call;
+//  - while the polls do not wait (a drawing loop, a screen that keeps changing), reads
+//    the clock only at every rates' busy-poll step, and asks the display for input at
+//    most once in the rates' input interval, answering "" in between: a per-pixel poll
+//    costs a count and no system call;
 //  - before a wait, flushes what was presented and lets the display wait as long as
 //    the poll may, ended early only at what the display says is due (an Esc held
 //    back for its digit, the bell's device to be closed). A wait without limit stays
@@ -54,6 +55,7 @@ class Pacer {
     std::uint64_t presented_ = 0;  // Machine::changes at the last present
     Clock::time_point lastPresent_{};
     Clock::time_point lastInput_{};
+    std::uint32_t busyPolls_ = 0;  // polls without a wait since the last one looked at
 };
 
 }  // namespace zv

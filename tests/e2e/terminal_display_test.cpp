@@ -398,9 +398,10 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     term.Pump();
     const auto ended = [&] { return term.output().find("\x1b\\", before) != std::string::npos; };
     EXPECT_FALSE(ended()) << "the whole picture went out in one write";
-    // Read between polls, it arrives whole all the same.
+    // Read between polls, it arrives whole all the same (a drawing's polls look at the
+    // terminal once in kScreenRates.busyPollStep).
     ASSERT_TRUE(term.WaitUntil([&] {
-        m.pacer.Poll(*display, m, 0);
+        for (std::uint32_t k = 0; k < kScreenRates.busyPollStep; ++k) m.pacer.Poll(*display, m, 0);
         return ended();
     }));
     // A 640 x 480 picture of many colours: far more than the cells of a screen.
@@ -532,7 +533,7 @@ TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters
     MarkChanged(m);
     // Polled as a drawing polls, so the picture goes out while the test reads it.
     ASSERT_TRUE(term.WaitUntil([&] {
-        m.pacer.Poll(*display, m, 0);
+        for (std::uint32_t k = 0; k < kScreenRates.busyPollStep; ++k) m.pacer.Poll(*display, m, 0);
         return term.output().find("\x1b\\", before) != std::string::npos;
     }));
     const std::string sent = term.output().substr(before);

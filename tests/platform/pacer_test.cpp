@@ -63,7 +63,11 @@ class PacerTest : public ::testing::Test {
     }
 
     Display::Clock::time_point now{std::chrono::hours(1)};
-    Pacer pacer{[this] { return now; }};
+    int clockReads = 0;
+    Pacer pacer{[this] {
+        ++clockReads;
+        return now;
+    }};
     LogDisplay display;
     Machine m;
 };
@@ -75,9 +79,17 @@ TEST_F(PacerTest, DrawingPollsPresentOnceAFrameAndLookAtInputOnceAMillisecond) {
         EXPECT_EQ(Poll(0), "");
         now += 10us;
     }
+    // The clock is read at every 64th poll, 640 µs apart: polls 0, 64, ... 9984.
+    EXPECT_EQ(clockReads, 157);
     EXPECT_EQ(display.presents, 7);  // at 0, 16, 32, ... 96 ms
-    EXPECT_EQ(display.inputs, 100);
+    EXPECT_EQ(display.inputs, 79);   // at every second read, 1.28 ms apart
     for (const std::string& entry : display.log) EXPECT_NE(entry, "flush") << "a drawing poll never blocks";
+    // A poll that waits is looked at in full, and the busy polls after it begin anew.
+    EXPECT_EQ(LogOf(kWaitForInput), (std::vector<std::string>{"present", "flush", "input forever"}));
+    now += 5ms;
+    EXPECT_EQ(LogOf(0), (std::vector<std::string>{"input 0"}));
+    now += 5ms;
+    EXPECT_EQ(LogOf(0), (std::vector<std::string>{})) << "the second of the run is not looked at";
 }
 
 TEST_F(PacerTest, AWaitPresentsAChangedModelFirstAndAnUnchangedOneNever) {
@@ -101,6 +113,7 @@ TEST_F(PacerTest, AWaitPresentsAChangedModelFirstAndAnUnchangedOneNever) {
 }
 
 TEST_F(PacerTest, AFrameRefusedIsTakenAtTheNextPollAndAlwaysBeforeAWait) {
+    display.rates.busyPollStep = 1;  // every poll looked at
     Poll(0);
     display.busy = true;
     MarkChanged(m);
