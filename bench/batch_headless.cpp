@@ -19,13 +19,13 @@ namespace {
 
 class TimingDisplay : public zv::HeadlessDisplay {
    public:
-    std::string Poll(const zv::Machine& machine, int waitMs) override {
+    std::string PollInput(int waitMs) override {
         const auto now = std::chrono::steady_clock::now();
         if (armed && !done) {
             end = now;
             done = true;
         }
-        std::string k = HeadlessDisplay::Poll(machine, waitMs);
+        std::string k = HeadlessDisplay::PollInput(waitMs);
         if (k == zv::key::Enter && !armed) {
             start = now;
             armed = true;

@@ -108,12 +108,12 @@ void BM_KeyToPicture(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         zv::SetScreenMode(m, 0);  // the browser's text screen, on the terminal
-        m.display->Flush(m);
+        m.pacer.PresentNow(*m.display, m);
         state.ResumeTiming();
         zv::ProbeHeader(*b.s);
         zv::LoadBmp(*b.s);
         zv::ShowFullView(*b.s);
-        m.display->Flush(m);  // the finished picture, written whole
+        m.pacer.PresentNow(*m.display, m);  // the finished picture, written whole
     }
 }
 BENCHMARK(BM_KeyToPicture)

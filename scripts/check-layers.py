@@ -77,6 +77,9 @@ BESIDE = {
     # The tests through a real terminal start the program; they see the machine, and the
     # format table to name the types they make files of.
     "tests/e2e": (["platform", "platform/terminal", "records", "colour", "image/codecs", "image", "tests/e2e"] + SUPPORT, []),
+    # The contract of a display, run against each: the displays and their harnesses.
+    "tests/display": (["platform", "platform/terminal", "platform/window", "records", "colour", "tests/e2e",
+                       "tests/window", "tests/display"] + SUPPORT, []),
     # The helpers every test links, over the headless session.
     "tests/support": (ALLOWED["app"] + SUPPORT, []),
     # The fuzz targets decode bytes: the codecs, nothing of the session.

@@ -66,7 +66,10 @@ class Camera : public Display {
     Camera(const Session& s, const Font8x16& font, std::filesystem::path out, std::vector<Step> script)
         : s_(s), font_(font), out_(std::move(out)), script_(std::move(script)) {}
 
-    std::string Poll(const Machine& m, int waitMs) override {
+    // Every poll is shown the model and asked for a key, as the headless display is.
+    bool Present(const Machine&) override { return true; }
+    PaceRates Rates() const override { return kEveryPoll; }
+    std::string PollInput(int waitMs) override {
         if (waitMs == 0) return "";  // still drawing
         if (next_ == script_.size()) return quitKeys_[quitStep_ < 1 ? quitStep_++ : 1];
         const Step& step = script_[next_];
@@ -87,13 +90,12 @@ class Camera : public Display {
                 return key::Down;
             case Step::Shot:
                 ++next_;
-                Capture(m, step.text);
+                Capture(s_.machine, step.text);
                 return "";
         }
         return "";
     }
     void Beep() override {}
-    void Flush(const Machine&) override {}
 
     bool failed = false;
 

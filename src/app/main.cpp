@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         // writers of this run lock their files as every writer does, and a pair it
         // writes first takes the journal's lock, so the two never meet. The ending
         // signals stay with the main thread.
-        display->Flush(s.machine);
+        s.machine.pacer.PresentNow(*display, s.machine);
         {
             zv::EndingSignalsHeld held;
             std::thread([folder = s.machine.folder] { zv::SweepLeftovers(folder); }).detach();

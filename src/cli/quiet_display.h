@@ -15,9 +15,10 @@ namespace zv {
 class QuietDisplay : public Display {
    public:
     explicit QuietDisplay(std::string answer = " ") : answer_(std::move(answer)) {}
-    std::string Poll(const Machine&, int) override { return answer_; }
+    bool Present(const Machine&) override { return true; }
+    std::string PollInput(int) override { return answer_; }
+    PaceRates Rates() const override { return kEveryPoll; }
     void Beep() override {}
-    void Flush(const Machine&) override {}
 
    private:
     std::string answer_;

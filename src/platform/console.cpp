@@ -123,7 +123,7 @@ std::string Poll(Machine& m, bool mayWait) {
     // and that poll found no key: an idle loop sleeps.
     const bool busy = m.changes != m.polledChanges || m.polledKey || !mayWait;
     m.polledChanges = m.changes;
-    std::string key = m.display->Poll(m, busy ? 0 : kWaitForInput);
+    std::string key = m.pacer.Poll(*m.display, m, busy ? 0 : kWaitForInput);
     m.polledKey = !key.empty();
     return key;
 }

@@ -9,7 +9,7 @@ bool FrameDue(const Machine& m) { return std::chrono::steady_clock::now() >= m.f
 
 void PresentFrame(Machine& m) {
     m.frames.next = std::chrono::steady_clock::now() + kWorkFrame;
-    if (m.display != nullptr) m.display->Flush(m);
+    if (m.display != nullptr) m.pacer.PresentNow(*m.display, m);
 }
 
 }  // namespace zv

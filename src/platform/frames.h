@@ -1,8 +1,8 @@
 #pragma once
 // The pace at which work that reads no keys shows itself. A display presents the
-// model when it is polled; a batch conversion or a file's rows are not polled, so
-// they ask here whether a frame's time has passed, draw their figures only then, and
-// have the display present them. Between frames they leave the figures undrawn: the
+// model when it is polled (pacer.h); a batch conversion or a file's rows are not
+// polled, so they ask here whether a frame's time has passed, draw their figures only
+// then, and have the pacer present them at once. Between frames they leave the figures undrawn: the
 // model is seen only when presented.
 #include <chrono>
 
@@ -21,7 +21,8 @@ struct FramePace {
 
 // Whether a frame is due now (reads the clock, which costs no system call).
 bool FrameDue(const Machine& m);
-// Has the display present the model now, and starts the next frame's time.
+// Has the display present the model now (Pacer::PresentNow), and starts the next
+// frame's time.
 void PresentFrame(Machine& m);
 
 }  // namespace zv

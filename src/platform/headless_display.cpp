@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/machine.h"
+
 namespace zv {
 
 void HeadlessDisplay::AddKey(std::string key, std::uint64_t atPoll) {
@@ -11,6 +13,21 @@ void HeadlessDisplay::AddKey(std::string key, std::uint64_t atPoll) {
 
 void HeadlessDisplay::AddKeys(std::initializer_list<std::string> keys) {
     for (const std::string& key : keys) AddKey(key);
+}
+
+bool HeadlessDisplay::Present(const Machine& machine) {
+    ++presents;
+    presentedChanges = machine.changes;
+    machine_ = &machine;
+    return true;
+}
+
+std::string HeadlessDisplay::PollInput(int waitMs) {
+    if (machine_ == nullptr) {
+        std::fputs("HeadlessDisplay: polled before anything was presented\n", stderr);
+        std::abort();
+    }
+    return Poll(*machine_, waitMs);
 }
 
 std::string HeadlessDisplay::Poll(const Machine&, int waitMs) {

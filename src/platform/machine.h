@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/folder_names.h"
 #include "platform/frames.h"
+#include "platform/pacer.h"
 #include "platform/text_screen.h"
 #include "platform/vga.h"
 
@@ -30,6 +31,7 @@ struct Machine {
     std::uint64_t polledChanges = 0;  // `changes` as the previous PollKey saw it
     bool polledKey = false;           // the previous PollKey returned a key
     FramePace frames;                 // when work that reads no keys next presents
+    Pacer pacer;                      // when the display presents and is asked for input
     ColourScheme colours = ColourScheme::Standard;  // the dialogs' colours (SetColour)
     // What the user sees the program as working on, for the display's window or
     // terminal title ("" leaves the display's own).

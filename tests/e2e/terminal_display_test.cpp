@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/busy_polls.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -46,7 +45,7 @@ class DisplayOnPty : public ::testing::Test {
     // Presents the model and reads everything the display wrote.
     void Show(TerminalDisplay& display) {
         MarkChanged(m);
-        display.Flush(m);
+        m.pacer.PresentNow(display, m);
         term.Settle(50ms);
     }
     void Fill(std::uint8_t ch, int fg, int bg) {
@@ -56,7 +55,7 @@ class DisplayOnPty : public ::testing::Test {
     // Polls until a key arrives (or a second has passed).
     std::string NextKey(TerminalDisplay& display) {
         for (int i = 0; i < 40; ++i) {
-            std::string k = display.Poll(m, 25);
+            std::string k = m.pacer.Poll(display, m, 25);
             if (!k.empty()) return k;
         }
         return "";
@@ -312,14 +311,14 @@ TEST_F(DisplayOnPty, PresentsOnlyWhatChangedAndAlwaysBeforeWaiting) {
 
     // Polls with nothing changed write nothing.
     std::size_t before = term.received();
-    for (int i = 0; i < 20; ++i) display->Poll(m, i % 2 ? 0 : 5);
+    for (int i = 0; i < 20; ++i) m.pacer.Poll(*display, m, i % 2 ? 0 : 5);
     term.Settle(50ms);
     EXPECT_EQ(term.received(), before);
 
     // A change is on the terminal by the time a poll waits.
     CellAt(m.text, 1, 1).ch = 'X';
     MarkChanged(m);
-    display->Poll(m, 1);
+    m.pacer.Poll(*display, m, 1);
     term.Pump(100ms);
     EXPECT_EQ(term.Cell(1, 1).text, "X");
 }
@@ -395,14 +394,14 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
     // meanwhile).
     MarkChanged(m);
     const std::size_t before = term.received();
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(display->Poll(m, 0), "");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(m.pacer.Poll(*display, m, 0), "");
     term.Pump();
     const auto ended = [&] { return term.output().find("\x1b\\", before) != std::string::npos; };
     EXPECT_FALSE(ended()) << "the whole picture went out in one write";
     // Read between polls, it arrives whole all the same (a drawing's polls look at the
-    // terminal once in kBusyPollStep).
+    // terminal once in kScreenRates.busyPollStep).
     ASSERT_TRUE(term.WaitUntil([&] {
-        for (std::uint32_t k = 0; k < kBusyPollStep; ++k) display->Poll(m, 0);
+        for (std::uint32_t k = 0; k < kScreenRates.busyPollStep; ++k) m.pacer.Poll(*display, m, 0);
         return ended();
     }));
     // A 640 x 480 picture of many colours: far more than the cells of a screen.
@@ -435,7 +434,7 @@ TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
     m.vga.pixels.assign(320 * 200, 7);
     MarkChanged(m);
     ASSERT_TRUE(term.WaitUntil([&] {
-        display->Poll(m, 0);
+        m.pacer.Poll(*display, m, 0);
         return term.output().find("\x1b[1;5H\x1bP0;1;0q\"1;1;640;480", before) != std::string::npos;
     }));
     const std::string sent = term.output().substr(before);
@@ -534,7 +533,7 @@ TEST_F(DisplayOnPty, SixelFollowsTheTerminalsAnswersOnTextAreaLimitsAndRegisters
     MarkChanged(m);
     // Polled as a drawing polls, so the picture goes out while the test reads it.
     ASSERT_TRUE(term.WaitUntil([&] {
-        for (std::uint32_t k = 0; k < kBusyPollStep; ++k) display->Poll(m, 0);
+        for (std::uint32_t k = 0; k < kScreenRates.busyPollStep; ++k) m.pacer.Poll(*display, m, 0);
         return term.output().find("\x1b\\", before) != std::string::npos;
     }));
     const std::string sent = term.output().substr(before);

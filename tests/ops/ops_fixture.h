@@ -48,12 +48,19 @@ class RecordingDisplay : public HeadlessDisplay {
         if (!k.empty() && onKey) onKey(machine, k);
         return k;
     }
-    void Flush(const Machine& machine) override {
-        HeadlessDisplay::Flush(machine);
-        if (onFlush) onFlush(machine);
+    bool Present(const Machine& machine) override {
+        machine_ = &machine;
+        return HeadlessDisplay::Present(machine);
+    }
+    void Flush() override {
+        HeadlessDisplay::Flush();
+        if (onFlush && machine_ != nullptr) onFlush(*machine_);
     }
     std::function<void(const Machine&, const std::string&)> onKey;
-    std::function<void(const Machine&)> onFlush;  // at every present asked for outside a poll
+    std::function<void(const Machine&)> onFlush;  // at every flush: a present outside a poll, or a wait
+
+   private:
+    const Machine* machine_ = nullptr;
 };
 
 // The message columns (2-61) of a text screen's status line, trailing blanks removed.

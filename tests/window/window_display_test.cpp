@@ -30,6 +30,8 @@ class WindowDisplayTest : public ::testing::Test {
         xWindow = FindWindow(server->connection(), "Zorvane window test", 10s);
         ASSERT_NE(xWindow, 0u);
     }
+    // A poll as PollKey makes it, through the machine's pacer.
+    std::string Poll(int waitMs) { return t.machine.pacer.Poll(*window, t.machine, waitMs); }
     void TearDown() override {
         if (window) window->Shutdown();
     }
@@ -37,7 +39,7 @@ class WindowDisplayTest : public ::testing::Test {
     // The window's picture once it shows `expected` (the present has reached the X
     // server), else the last one grabbed; the deadline only keeps a fault from hanging.
     Grab Shown(const RgbFrame& expected) {
-        window->Flush(t.machine);
+        t.machine.pacer.PresentNow(*window, t.machine);
         Grab shown;
         const auto end = std::chrono::steady_clock::now() + 15s;
         do {
@@ -56,7 +58,7 @@ class WindowDisplayTest : public ::testing::Test {
         std::vector<std::string> keys;
         const auto end = std::chrono::steady_clock::now() + 15s;
         while (keys.size() < count && std::chrono::steady_clock::now() < end) {
-            std::string k = window->Poll(t.machine, kWaitForInput);
+            std::string k = Poll(kWaitForInput);
             if (!k.empty()) keys.push_back(k);
         }
         return keys;
@@ -64,7 +66,7 @@ class WindowDisplayTest : public ::testing::Test {
 
     void Focus() {
         ASSERT_TRUE(XdoTool(*server_, {"windowfocus", "--sync", std::to_string(xWindow)}));
-        window->Poll(t.machine, 20);
+        Poll(20);
     }
 
     TestSession t;
@@ -155,7 +157,7 @@ TEST_F(WindowDisplayTest, TheWindowAsksToStayLargeEnoughForWholeGlyphsAndBlendsB
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (!blended && std::chrono::steady_clock::now() < end) {
         MarkChanged(t.machine);
-        window->Flush(t.machine);
+        t.machine.pacer.PresentNow(*window, t.machine);
         const auto grab = GrabWindow(server->connection(), xWindow);
         ASSERT_TRUE(grab);
         if (grab->width != 500) continue;
@@ -172,7 +174,7 @@ TEST_F(WindowDisplayTest, KeysAndMouseFromTheWindowSystem) {
     ZV_NEED_X_SERVER(server);
     Open(server);
     StartBrowser(t.s);
-    window->Flush(t.machine);
+    t.machine.pacer.PresentNow(*window, t.machine);
     Focus();
     ASSERT_TRUE(XdoTool(*server, {"key", "F3", "Down", "Return", "Escape", "y", "shift+t", "plus", "alt+3"}));
     ASSERT_TRUE(XdoTool(*server, {"key", "--delay", "0", "Escape", "5"}));
@@ -199,14 +201,14 @@ TEST_F(WindowDisplayTest, ClosingHandsOutEscThenYOnlyToPollsThatMayWait) {
     // milliseconds.
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (std::chrono::steady_clock::now() < end && !window->CloseRequested()) {
-        EXPECT_EQ(window->Poll(t.machine, 0), "");
+        EXPECT_EQ(Poll(0), "");
         MarkChanged(t.machine);
     }
     ASSERT_TRUE(window->CloseRequested());
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(window->Poll(t.machine, 0), "");
-    EXPECT_EQ(window->Poll(t.machine, 20), key::Esc);
-    EXPECT_EQ(window->Poll(t.machine, 20), "Y");
-    EXPECT_EQ(window->Poll(t.machine, 20), "");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Poll(0), "");
+    EXPECT_EQ(Poll(20), key::Esc);
+    EXPECT_EQ(Poll(20), "Y");
+    EXPECT_EQ(Poll(20), "");
 }
 
 // The bell through SDL's file-writing audio driver, which stands in for a sound card,
@@ -223,7 +225,7 @@ TEST_F(WindowDisplayTest, TheBellIsAShortTone) {
     // waits for the next poll to have presented the screen.
     EXPECT_FALSE(std::filesystem::exists(sound));
     for (const auto end = std::chrono::steady_clock::now() + 600ms; std::chrono::steady_clock::now() < end;)
-        window->Poll(t.machine, 20);
+        Poll(20);
     window->Shutdown();
     unsetenv("SDL_AUDIODRIVER");
     const auto bytes = ReadFileBytes(out.path(), "bell.raw");

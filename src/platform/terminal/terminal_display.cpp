@@ -22,10 +22,6 @@ namespace zv {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kFrame = 16ms;      // about 60 presents a second
-constexpr auto kInputEvery = 1ms;  // while the model changes
 constexpr int kEscDelayMs = 25;
 
 }  // namespace
@@ -306,8 +302,8 @@ void TerminalDisplay::Beep() {
     }
 }
 
-void TerminalDisplay::Flush(const Machine& machine) {
-    if (active_) Present(machine, true);
+void TerminalDisplay::Flush() {
+    if (active_ && !raw_->Idle()) raw_->Finish();
 }
 
 // After a stop (the handler has entered the screen mode again, mouse reports
@@ -318,24 +314,12 @@ void TerminalDisplay::AfterContinue() {
     FollowWindowSize();
 }
 
-std::string TerminalDisplay::Poll(const Machine& machine, int waitMs) {
-    if (!active_ || !busyPolls_.Due(waitMs)) return "";
-    Clock::time_point now = Clock::now();
+std::string TerminalDisplay::PollInput(int waitMs) {
+    if (!active_) return "";
     if (TakeContinued()) AfterContinue();
-    bool changed = !everPresented_ || machine.changes != presented_ || repaint_;
-    const bool waits = waitMs != 0;
-    if (changed && (waits || now - lastPresent_ >= kFrame)) Present(machine, waits);
-    if (!waits) {
-        if (now - lastInput_ < kInputEvery) return "";
-    } else if (!raw_->Idle()) {
-        // Before a wait, the rest of the last image goes out whole.
-        raw_->Finish();
-    }
-    // The rest of an image, as much as the terminal takes now, at most once a
-    // millisecond while the drawing polls.
+    // The rest of an image, as much as the terminal takes now.
     if (!raw_->Idle()) raw_->Push();
-    lastInput_ = now;
-    return ReadKey(machine, waitMs);
+    return ReadKey(waitMs);
 }
 
 }  // namespace zv

@@ -19,14 +19,11 @@
 // click on the text screen becomes a mouse key (keys.h) for the cell under it, and
 // the wheel becomes PgUp and PgDn.
 //
-// Timing, as display.h asks: the model is presented only when machine.changes moved,
-// at most about 60 times a second while it keeps changing, and always before a wait
-// for input. While the model changes (waitMs 0) the terminal is asked for input at
-// most once a millisecond, so drawing loops that poll per pixel are not slowed. A
-// wait without limit sleeps until input or a signal (a resize, a continue) arrives:
-// an idle program makes no wake-ups at all. Images are written without waiting
-// (terminal_output.h): while the terminal has not taken the last one, no new one is
-// made, and the drawing goes on.
+// Timing is the pacer's (pacer.h). A wait without limit sleeps in ppoll until input
+// or a signal (a resize, a continue) arrives: an idle program makes no wake-ups at
+// all. Images are written without waiting (terminal_output.h): while the terminal has
+// not taken the last one, Present makes no new one and the drawing goes on; each
+// look at input sends it as much more as it takes, and Flush the rest.
 //
 // The terminal is given back by Shutdown (also run by the destructor) and, through
 // terminal_restore.h, by the handlers of INT, TERM, HUP, QUIT and TSTP. What those
@@ -44,7 +41,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/busy_polls.h"
 #include "platform/display.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_graphics.h"
@@ -87,9 +83,11 @@ class TerminalDisplay : public Display {
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-    std::string Poll(const Machine& machine, int waitMs) override;
+    bool Present(const Machine& machine) override;
+    bool NeedsPresent() const override { return repaint_; }
+    void Flush() override;
+    std::string PollInput(int waitMs) override;
     void Beep() override;
-    void Flush(const Machine& machine) override;
     void Shutdown() override;
 
     const TerminalColours& colours() const { return colours_; }
@@ -117,9 +115,6 @@ class TerminalDisplay : public Display {
     void AskForTheScreenSize();
 
     // Presenting (terminal_display_present.cpp).
-    // Presents the model. With `mayWait` unset it gives up, presenting nothing, while
-    // the terminal has not yet taken the last image.
-    void Present(const Machine& m, bool mayWait);
     void LeaveGraphics();
     void PresentText(const Machine& m, int rows, int columns);
     void PresentRequest(int rows, int columns);
@@ -133,13 +128,13 @@ class TerminalDisplay : public Display {
     // After an Esc read while a late answer may come: the answer taken out, or the
     // key and what followed it queued as keys.
     std::string AfterEscape();
-    std::string ReadKey(const Machine& m, int waitMs);
+    std::string ReadKey(int waitMs);
     // One key event of the terminal library: OK, KEY_CODE_YES or ERR. With waitMs
     // kWaitForInput it waits until input or a signal arrives, with no timer.
     int ReadEvent(int waitMs, wint_t* ch);
     int GetEvent(wint_t* ch);  // the same without waiting
-    std::string KeyFromEvent(const Machine& m, int got, wint_t ch);
-    std::string AfterPlainEscape(const Machine& m);
+    std::string KeyFromEvent(int got, wint_t ch);
+    std::string AfterPlainEscape();
     std::string MouseEvents();
     std::string MouseKeyOf(unsigned long buttons, int y, int x);
     void StartMouse();
@@ -168,8 +163,6 @@ class TerminalDisplay : public Display {
     std::string type_;
     TerminalColours colours_;
 
-    std::uint64_t presented_ = 0;
-    bool everPresented_ = false;
     bool repaint_ = true;  // the next present repaints the whole terminal
     Shown shown_ = Shown::Nothing;
     int shownRows_ = 0, shownColumns_ = 0;
@@ -186,9 +179,6 @@ class TerminalDisplay : public Display {
     int lastClickRow_ = -1, lastClickColumn_ = -1;
     sigset_t waitMask_{};  // the signal mask while waiting for input
     bool masked_ = false;  // resize and continue are blocked outside the waits
-    Clock::time_point lastPresent_{};
-    Clock::time_point lastInput_{};
-    BusyPolls busyPolls_;  // the drawing loops' polls, looked at in full once in 64
 
     GraphicsScreen graphics_;
     std::unique_ptr<RawOutput> raw_;

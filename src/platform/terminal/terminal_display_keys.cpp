@@ -112,7 +112,7 @@ int TerminalDisplay::ReadEvent(int waitMs, wint_t* ch) {
     return got;
 }
 
-std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
+std::string TerminalDisplay::ReadKey(int waitMs) {
     std::string key;
     if (!keys_.empty()) {
         key = std::move(keys_.front());
@@ -121,12 +121,10 @@ std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
         if (draining_ && Clock::now() >= drainEnd_) draining_ = false;
         wint_t ch = 0;
         const int got = ReadEvent(waitMs, &ch);
-        if (got == ERR) {
-            // A continue that came during the wait: the screen is drawn again at once.
-            if (repaint_) Present(machine, true);
-            return "";
-        }
-        key = KeyFromEvent(machine, got, ch);
+        // Nothing, or a continue that came during the wait: the screen is drawn again
+        // at the next poll (NeedsPresent).
+        if (got == ERR) return "";
+        key = KeyFromEvent(got, ch);
     }
     // Keys typed while the request to enlarge the window stands would act unseen;
     // only the way out is let through: Esc, then Y at the quit prompt.
@@ -134,11 +132,10 @@ std::string TerminalDisplay::ReadKey(const Machine& machine, int waitMs) {
     return key;
 }
 
-std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_t ch) {
+std::string TerminalDisplay::KeyFromEvent(int got, wint_t ch) {
     if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
         FollowWindowSize();
-        repaint_ = true;
-        Present(machine, true);
+        repaint_ = true;  // drawn again at the size it has now, at the next poll
         return "";
     }
     if (got == KEY_CODE_YES && ch == KEY_MOUSE) return MouseEvents();
@@ -155,7 +152,7 @@ std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_
         }
         return key;
     }
-    if (ch == 0x1b) return AfterPlainEscape(machine);
+    if (ch == 0x1b) return AfterPlainEscape();
     // Alt+digit as xterm sends it by default: the digit with its eighth bit set, as
     // the byte itself or (in UTF-8) the character of that number.
     if (ch >= 0x80 && ch < 0x100)
@@ -166,7 +163,7 @@ std::string TerminalDisplay::KeyFromEvent(const Machine& machine, int got, wint_
 // An Esc that the library gave alone: either nothing followed within its Esc delay,
 // or what followed starts no key it knows, and waits in the library. A digit there
 // makes the pair an F-key (Esc typed quickly before it, or Alt with it).
-std::string TerminalDisplay::AfterPlainEscape(const Machine& machine) {
+std::string TerminalDisplay::AfterPlainEscape() {
     if (!libraryMayHoldInput_) return key::Esc;
     if (timeoutMs_ != 0) {
         wtimeout(stdscr, 0);
@@ -182,7 +179,7 @@ std::string TerminalDisplay::AfterPlainEscape(const Machine& machine) {
         std::string f = key::FunctionKeyOfDigit(static_cast<int>(next));
         if (!f.empty()) return f;
     }
-    std::string following = KeyFromEvent(machine, got, next);
+    std::string following = KeyFromEvent(got, next);
     if (!following.empty()) keys_.push_back(std::move(following));
     return key::Esc;
 }

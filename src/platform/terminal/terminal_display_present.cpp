@@ -125,11 +125,9 @@ void TerminalDisplay::LeaveGraphics() {
     if (graphics_.support.protocol != GraphicsProtocol::Symbols) repaint_ = true;
 }
 
-void TerminalDisplay::Present(const Machine& m, bool mayWait) {
-    if (!raw_->Idle()) {
-        if (!mayWait) return;
-        raw_->Finish();
-    }
+bool TerminalDisplay::Present(const Machine& m) {
+    if (!active_) return true;
+    if (!raw_->Idle()) return false;
     // A resize that came before a wait (during the start-up questions, say) is
     // caught here at the latest.
     FollowWindowSize();
@@ -177,14 +175,8 @@ void TerminalDisplay::Present(const Machine& m, bool mayWait) {
     TakeLibraryOutput();
     raw += title_.Update(m.title);
     raw_->Queue(raw);
-    if (mayWait) {
-        raw_->Finish();
-    } else {
-        raw_->Push();
-    }
-    presented_ = m.changes;
-    everPresented_ = true;
-    lastPresent_ = Clock::now();
+    raw_->Push();
+    return true;
 }
 
 void TerminalDisplay::PresentText(const Machine& m, int, int) {

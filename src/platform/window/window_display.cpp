@@ -26,9 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kFrame = 16ms;      // about 60 presents a second
-constexpr auto kInputEvery = 1ms;  // while the model changes
-
 // The bell: a short square-wave tone, softened at both ends so it does not click.
 constexpr int kToneRate = 22050;
 constexpr int kToneHz = 800;
@@ -222,12 +219,9 @@ void WindowDisplay::EndTone(bool now) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void WindowDisplay::Flush(const Machine& machine) {
+void WindowDisplay::Flush() {
     if (!active_) return;
-    Present(machine);
-    if (toneWanted_) RingTone();
-    // A batch flushes between files and reads no keys: the window's events are read
-    // here, so the window keeps answering the window system.
+    if (toneWanted_) RingTone();  // what was presented is on the screen
     ReadEvents();
 }
 
@@ -246,7 +240,8 @@ void SetUtf8Title(SDL_Window* window, const std::string& title) {
 
 }  // namespace
 
-void WindowDisplay::Present(const Machine& m) {
+bool WindowDisplay::Present(const Machine& m) {
+    if (!active_) return true;
     // The title names what the program is working on; while a picture has a caption
     // (the crop editor's state and keys) it is the caption, since the picture takes
     // the whole window.
@@ -285,9 +280,8 @@ void WindowDisplay::Present(const Machine& m) {
         }
     }
     ShowTexture();
-    presented_ = m.changes;
-    everPresented_ = true;
-    lastPresent_ = Clock::now();
+    if (toneWanted_) RingTone();  // after the picture, which the sound device must not delay
+    return true;
 }
 
 void WindowDisplay::ShowTexture() {
@@ -316,40 +310,27 @@ void WindowDisplay::ShowTexture() {
     unread_ = true;
 }
 
-std::string WindowDisplay::Poll(const Machine& machine, int waitMs) {
-    if (!active_ || !busyPolls_.Due(waitMs)) return "";
-    const Clock::time_point now = Clock::now();
-    const bool changed = !everPresented_ || machine.changes != presented_;
-    if (changed && (waitMs > 0 || now - lastPresent_ >= kFrame)) {
-        Present(machine);
-    } else if (repaint_) {
-        ShowTexture();
-    }
-    if (toneWanted_ && machine.changes == presented_ && everPresented_) RingTone();
+std::string WindowDisplay::PollInput(int waitMs) {
+    if (!active_) return "";
     EndTone(false);
     if (waitMs <= 0) {
-        if (now - lastInput_ < kInputEvery) return TakeKey(false);
-        lastInput_ = now;
         ReadEvents();
         return TakeKey(false);
     }
-
     // SDL's wait reads the window's events itself before it sleeps: one look at the
     // window system per idle turn.
     std::string key = TakeKey(true);
     if (!key.empty()) return key;
-    // The wait ends early for what is due meanwhile: an Esc held back to see whether a
-    // digit follows, and the bell's device to be closed.
-    int wait = waitMs;
-    auto until = [&](Clock::time_point due) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
-        wait = std::clamp(static_cast<int>(left.count()) + 1, 0, wait);
-    };
+    WaitForEvents(waitMs);
+    return TakeKey(true);
+}
+
+std::optional<Display::Clock::time_point> WindowDisplay::Due() const {
+    std::optional<Clock::time_point> due;
+    auto until = [&](Clock::time_point t) { due = due ? std::min(*due, t) : t; };
     if (keys_.HoldsEscape()) until(keys_.EscapeRelease());
     if (audioDevice_ != 0) until(toneEnd_ + kKeepAudio);
-    WaitForEvents(wait);
-    if (repaint_) ShowTexture();
-    return TakeKey(true);
+    return due;
 }
 
 void WindowDisplay::WaitForEvents(int ms) {

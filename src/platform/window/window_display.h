@@ -7,12 +7,10 @@
 // between the window and the full screen. The bell is a short tone where there is
 // an audio device, and silence where there is none.
 //
-// Timing, as display.h asks: the model is presented only when machine.changes moved,
-// at most about 60 times a second while it keeps changing, and always before a wait.
-// While the model changes (waitMs 0) the window's events are read at most once a
-// millisecond, so drawing loops that poll per pixel are not slowed; an idle poll
-// sleeps in the window system's wait until an event comes or waitMs has passed (with
-// kWaitForInput, until an event comes, or an Esc or the bell's device is due).
+// Timing is the pacer's (pacer.h). A poll that may wait sleeps in the window system's
+// wait until an event comes or its limit has passed (with kWaitForInput, until an
+// event comes); Due() tells the pacer when an Esc held back for its digit or the
+// bell's device to be closed ends a wait.
 //
 // Closing the window asks the program to end: CloseRequested() turns true, and Esc,
 // then Y, are handed out, each to a poll that may wait (never to one that a drawing
@@ -23,10 +21,10 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/busy_polls.h"
 #include "platform/display.h"
 #include "platform/window/font_hex.h"
 #include "platform/window/frame_render.h"
@@ -53,9 +51,14 @@ class WindowDisplay : public Display {
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-    std::string Poll(const Machine& machine, int waitMs) override;
+    bool Present(const Machine& machine) override;
+    bool NeedsPresent() const override { return repaint_; }
+    // Reads the window's events, so the window keeps answering the window system while
+    // a batch reads no keys.
+    void Flush() override;
+    std::string PollInput(int waitMs) override;
+    std::optional<Clock::time_point> Due() const override;
     void Beep() override;
-    void Flush(const Machine& machine) override;
     void Shutdown() override;
     bool CloseRequested() const override { return closeRequested_; }
 
@@ -63,11 +66,8 @@ class WindowDisplay : public Display {
     std::uint32_t windowId() const;
 
    private:
-    using Clock = std::chrono::steady_clock;
-
     WindowDisplay() = default;
     bool Begin(const WindowOptions& options, std::string* error);
-    void Present(const Machine& m);
     void ShowTexture();
     void ReadEvents();  // every event waiting now
     void WaitForEvents(int ms);
@@ -98,14 +98,9 @@ class WindowDisplay : public Display {
     Font8x16 font_;
     RgbFrame frame_;
 
-    std::uint64_t presented_ = 0;
-    bool everPresented_ = false;
     bool repaint_ = false;  // the window needs the picture again (exposed, resized)
     int connection_ = -1;   // the X11 connection, where the window is on one
     bool unread_ = true;    // events may wait unread in SDL's or the window system's queue
-    Clock::time_point lastPresent_{};
-    Clock::time_point lastInput_{};
-    BusyPolls busyPolls_;  // the drawing loops' polls, looked at in full once in 64
 
     KeyQueue keys_;
     bool dropDigitText_ = false;  // the text of an Alt+digit just taken as an F-key
