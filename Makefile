@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A thin layer over CMake: `make` builds, `make test` tests, `make run` starts
 # Zorvane on a folder of sample pictures, `make bench` the benchmarks (never part of
 # `make test`), `make install PREFIX=P` installs under P and `make uninstall PREFIX=P`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch conversion through the real program on the headless display: start-up
 // in a folder of BMP files, T on every listed file page by page, F6, Down (TGA),
 // Enter, then Esc and Y. Prints the seconds from the Enter that closes the dialog to

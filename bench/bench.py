@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Zorvane's speed beside its peers, measured in one run and printed as one table.
 
   batch       800 pictures converted BMP->TGA and TGA->BMP, new outputs and the same

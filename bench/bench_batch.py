@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Batch conversions of 800 pictures of 320 x 200, BMP to TGA and TGA to BMP, new
 outputs and outputs that exist (the same conversion again), side by side in one
 interleaved run:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What waiting for a key costs: the real program in a pseudo-terminal, idle in the
 browser and in the file-type dialog, and `less` idle on a text file beside it, each
 for the same seconds. CPU time from /proc/PID/task/*/schedstat (nanoseconds on a

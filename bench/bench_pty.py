@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The real program in a pseudo-terminal of 80 x 25, and a watch on a folder.
 
 Terminal drains everything the program writes (a program whose output nobody

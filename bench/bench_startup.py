@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Start-up to the first screen in folders of 10 to 1,000,000 matching names (empty
 files; the listing never reads them): the real program in a pseudo-terminal, from
 its start to the status line of its first screen, with its peak memory then

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The commands for scripts over 800 files of 320 x 200, beside cp of the same files.
 
 Measured in one run, on the same files in the same file system, each the median of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* SPDX-License-Identifier: MIT */
 /* The least a listing of the browser's kind can do, as the floor start-up is measured
  * against: read the folder once with the entries' own types (no stat per name), keep

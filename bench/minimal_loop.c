@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The least a batch conversion can do, as the floor the benchmark measures Zorvane
  * against: for each file, read it whole, convert it between the two layouts the
  * benchmark writes (8-bit BMP of 320 x 200 with a 256-entry palette, bottom row

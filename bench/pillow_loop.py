@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Converts every file named to the given type with Pillow, in one process, writing
 each output beside its source under the source's base name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to the first screen on the headless display: the browser's first drawing
 // and the listing of its folder, in folders of 10 to 100,000 matching names (empty
 // files; the listing never reads them), and the listing alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing loops of the three views on the headless display, with their poll
 // before every pixel or box: the time per image pixel of a 320 x 200 picture.
 #include <benchmark/benchmark.h>

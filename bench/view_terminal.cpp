@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the key to the finished picture on a terminal: the Enter command's probe,
 // load and full view of a 320 x 200 BMP with the terminal display presenting as it
 // does for the user, until the last byte of the picture is written. The terminal is

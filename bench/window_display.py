@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures Zorvane in its window on a private Xvfb server: the time from a key to the
 finished picture, the CPU used while the window waits for keys, and peak memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every decode must satisfy, whatever the bytes: a refusal carries no picture;
 // an accepted picture fits the store, and the store written out by Zorvane's own

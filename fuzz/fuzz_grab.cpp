@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot check: a grab it lets through always fits the buffer it is put in.
 #include <cstdlib>
 

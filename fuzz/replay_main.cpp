@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target's check over files instead of libFuzzer's mutations, so that every
 // build (any compiler, with or without sanitizers) replays the kept corpus: each input
 // ever found to reach new code, and each input that once failed.

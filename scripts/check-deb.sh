@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages and checks them as Debian and a user's machine would take
 # them, without ever installing them on this machine: each package's file list, its
 # dependencies (as found from the shared libraries the programs use, and as apt would

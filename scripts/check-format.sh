@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C++ file of the repository does not follow .clang-format.
 # `scripts/check-format.sh --fix` rewrites them in place instead.
 # The format is that of clang-format 14 (Debian 12's clang-format-14, which

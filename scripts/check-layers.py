@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when a source file includes a header of a layer it may not call.
 
 Code depends one way: app -> ops -> view -> image -> ui -> platform, and the commands

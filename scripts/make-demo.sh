@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes a folder of sample pictures for trying Zorvane out, saying only where.
 set -euo pipefail
 build=${1:-build}

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs each decoder's fuzz target on several cores (libFuzzer's fork mode), starting
 # from its kept corpus (fuzz/corpus/<target>/) and the conformance pictures, then
 # minimises what it found and keeps it as the corpus for the next run. A crash, a

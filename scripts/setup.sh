@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of the named sets when any of them is missing:
 #   run     building and running Zorvane (make run, make install)
 #   test    the test stack on top (make test)

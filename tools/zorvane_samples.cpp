@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorvane-samples FOLDER: writes sample pictures to try Zorvane on. Most are written
 // by Zorvane's own BMP, TGA and snapshot writers; a few are built byte by byte in
 // the forms other programs write (top-down rows, run-length encoding, short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorvane-screenshots FOLDER OUT: runs the browser on the pictures in FOLDER with a
 // scripted user and writes what the screen shows, as the window shows it, to
 // OUT/browser.png (the file list with a few files tagged) and OUT/view.png (a picture

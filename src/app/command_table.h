@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dispatch table of the command loop: every row's key test and further
 // condition, in the fixed order in which a turn makes them.

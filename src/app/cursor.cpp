@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cursor.h"
 
 #include "platform/keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cursor keys of the browser: the arrows move the cursor within the page, PgUp
 // and PgDn change the page. The cursor never leaves the page, and on the last page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/delete_command.h"
 
 #include "app/prompt_key.h"

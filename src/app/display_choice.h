@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which display the program starts: the terminal it runs in, or a window of its own.
 #include <string_view>

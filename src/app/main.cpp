@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zorvane program: answers its arguments, starts the terminal or the window
 // display on the current folder, runs the browser and gives the display back on every
 // way out. Built twice: as zorvane, and as zorvane-window (ZV_WINDOW_PROGRAM), which

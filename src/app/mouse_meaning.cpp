@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/mouse_meaning.h"
 
 #include <cctype>

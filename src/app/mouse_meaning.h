@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a mouse action means in the browser, for displays that have a pointer
 // (platform/keys.h): a click on a legend item presses its key, a click on a name

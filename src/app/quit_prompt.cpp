@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/quit_prompt.h"
 
 #include "app/prompt_key.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // T and U: marks on positions (page, slot) for the batch conversion. A mark belongs
 // to the position, not to the name, and taggedCount counts the marked positions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The arguments of the commands for scripts, `zorvane info` and `zorvane convert`.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commands for scripts: `zorvane info FILE...` and `zorvane convert ... FILE...`.
 // They run the browser's own procedures, without its screen, on every core.

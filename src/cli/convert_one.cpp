@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/convert_one.h"
 
 #include "cli/file_session.h"

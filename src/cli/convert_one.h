@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One file of `zorvane convert`: read by the browser's reader of its type, made gray
 // and reduced as F7 and F8 make their copies, written as F6 writes its target.

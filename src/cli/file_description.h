@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What `zorvane info` tells of one file: its type, size in pixels, depth, colours and
 // size on disk, read by the browser's own reader of its type, and for a file the

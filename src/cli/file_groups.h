@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files of a convert, in groups to be converted one after another on one worker.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A worker's session, made ready for one file named on the command line: the records
 // as a fresh run has them, the machine working in the file's folder, currentName the

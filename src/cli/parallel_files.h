@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files of a command, shared out over worker threads. Each worker owns a session
 // of its own (machine, records and a quiet display): the procedures keep all their

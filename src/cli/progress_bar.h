@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The progress of a command over many files, on standard error: a bar with the files
 // done and the files left, drawn over itself on one line, when standard error is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display of the commands for scripts: it shows nothing and answers every poll at
 // once with the same key, so no procedure ever waits on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts of the browser's procedures, made into the text a command for scripts prints.
 #include <string>

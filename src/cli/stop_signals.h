@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The signals that end a run (INT, TERM, HUP, QUIT) during a conversion over many
 // files. A signal must not leave a temporary file behind, nor end a file half

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/waiting_outputs.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files of one convert worker whose outputs wait to be put in place. The worker's
 // file services group its replaces (GroupedReplaces in platform/files.h): an output

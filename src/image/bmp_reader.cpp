@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header probe and the BMP reader.
 #include "image/bmp_reader.h"
 

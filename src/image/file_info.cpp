@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The F2 box: the header fields of the picture file under the cursor.
 #include "image/file_info.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one table of the image file types Zorvane lists, reads and writes. Every
 // command and dialog that depends on a file's type reads its row here; a new type is

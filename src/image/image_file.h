@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The edges of the BMP and TGA readers: reading a file into memory, putting a
 // decode's header fields and picture into the store (with the progress figure),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snapshot files: a screen grab as a memory-image file (.bsv) and its palette as a
 // text file (.pal) of 257 lines: the colour mode, then blue,green,red per entry.
 #include "image/snapshot.h"

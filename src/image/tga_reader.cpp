@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/tga_reader.h"
 
 #include "image/formats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F6: conversion of the file under the cursor, or of every tagged file, to the type
 // chosen in the "Save File Type" dialog. The image passes through the one store: a
 // reader fills it, a writer empties it.

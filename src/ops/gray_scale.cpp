@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F7: a gray copy of the BMP or TGA file under the cursor, written beside it as "g_<name>".
 // The image has one palette index per pixel, so the gray is made in the palette alone.
 #include "ops/gray_scale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F8: a reduced copy of the BMP or TGA file under the cursor, written beside it as
 // "s_<name>". One pixel of every step x step block is kept, the top-left one.
 #include "ops/scale.h"

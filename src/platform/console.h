@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text console and keyboard services over the machine's text screen and display.
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437, the character set of the text screen, and its Unicode glyphs.
 // Every displayed cell goes through this table, so no byte of the screen model ever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A display presents the machine's screen model (text or graphics) and supplies keys.
 // It decides nothing about time: when to present and how often to ask for input is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two kinds of open file under the file services: a buffered reader of an
 // existing file, and a writer that builds a file in an exclusive temporary beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the file services read names: trailing blanks dropped, letters compared
 // without case as the home platform compares them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary and text files, deletion and closing: the file services over OpenFiles.
 #include "platform/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/frames.h"
 
 #include "platform/display.h"

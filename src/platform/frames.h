@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pace at which work that reads no keys shows itself. A display presents the
 // model when it is polled (pacer.h); a batch conversion or a file's rows are not

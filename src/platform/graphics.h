@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // VGA graphics services over the machine's VGA state. Every one of them fails with
 // "Illegal function call" on the text screen (mode 0), except SetScreenMode.

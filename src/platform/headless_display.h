@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A display without a screen, for tests and benchmarks: keys come from a script and
 // the screen model is inspected directly.

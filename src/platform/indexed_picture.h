@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An indexed picture as the displays take it from the VGA: palette indexes row by
 // row and the 6-bit palette they index. The picture encoders of every display share it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directory listing: the picture files of one type in the machine's folder.
 #include <cstddef>

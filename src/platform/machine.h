@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine Zorvane runs on: text screen, VGA, open files, the folder it works in
 // and the display that presents it all. One Machine per session; nothing global.

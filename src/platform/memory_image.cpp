@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory-image files: a 7-byte head (mark 253, segment word, offset word, data
 // length L, all words little-endian) followed by L bytes of memory.
 #include <array>

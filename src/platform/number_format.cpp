@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number texts of the console: PrintNumber's framed form and PrintUsing's
 // "#" fields.
 #include <charconv>

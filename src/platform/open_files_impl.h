@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The open files of a machine, behind OpenFiles.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one kind of failure in Zorvane: a file or display service that could not do
 // what it was asked. It carries the message the user sees ("File not found",

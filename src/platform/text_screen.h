@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 80 x 25 colour text screen as plain state. Every cell holds a code-page-437
 // character and its colours; displays present it, procedures only change it.

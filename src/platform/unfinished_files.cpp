@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/unfinished_files.h"
 
 #include <dirent.h>

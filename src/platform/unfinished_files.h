@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The temporary files that writes build beside their targets, as far as they concern
 // the program's end.

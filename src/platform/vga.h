@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The VGA adapter as plain state: the current mode, an indexed framebuffer and the
 // 256-entry palette of 6-bit components.

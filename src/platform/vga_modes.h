@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The graphics modes of the VGA and the facts about them that the adapter, the
 // snapshot files and the views share: screen sizes, the mode a colour mode needs,

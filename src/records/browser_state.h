@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser's record: list type, cursor, pages, names, tags, flags, status text.
 #include <array>

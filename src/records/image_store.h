@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one image Zorvane holds: size, header cells, palette, pixel rows, colour mode
 // and the grab buffer of a snapshot.

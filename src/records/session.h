@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of Zorvane: the machine and the two records. Every procedure of the
 // program takes the session by reference; a test builds a fresh one.

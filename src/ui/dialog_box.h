@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The double-line box the dialogs draw over the browser.
 #include <span>

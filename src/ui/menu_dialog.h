@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu dialogs of the browser (the type to list, the type to save as): a box over
 // the grid with a title and one item a row, a highlight bar that Up and Down move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot view: a BSV grab put back on the screen in one piece.
 #include "image/codecs/snapshot_format.h"
 #include "platform/console.h"

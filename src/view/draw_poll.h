@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keyboard poll the drawing loops make before every pixel or box.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/full_view.h"
 
 #include "image/bmp_reader.h"

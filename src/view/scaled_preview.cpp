@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/scaled_preview.h"
 
 #include <algorithm>

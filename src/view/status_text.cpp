@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/status_text.h"
 
 #include "records/session.h"

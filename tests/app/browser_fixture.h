@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser started on a test folder, driven one command-loop turn at a time.
 #include <gtest/gtest.h>

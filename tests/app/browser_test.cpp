@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the dispatch table, F1, F3, the quit prompt and the exit.
 #include <gtest/gtest.h>
 

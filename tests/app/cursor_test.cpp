@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arrows, PgUp and PgDn through the command loop.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D through the command loop.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a click means in the browser, whichever display sent it.
 #include "app/mouse_meaning.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // T and U through the command loop.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view that fails never leaves the program in graphics: the command loop puts the
 // browser back on the text screen with the failure on the status line.
 #include <gtest/gtest.h>

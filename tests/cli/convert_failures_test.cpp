@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What `zorvane convert` leaves when files fail or a signal ends it: the good outputs
 // whole, one line per failure on standard error, exit status 1, and nothing partial
 // (no temporary file, no half of a snapshot pair).

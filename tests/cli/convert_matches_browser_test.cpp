@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `zorvane convert` writes byte for byte what the browser's F6, F7 and F8 write for
 // the same files: the real program in one folder, the browser's commands on a
 // headless session in another, over a table of sources, targets and options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `zorvane info`: one line per file in the order named, the browser's reasons for the
 // files it refuses, failures on standard error; and the JSON form, parsed back.
 #include <gtest/gtest.h>

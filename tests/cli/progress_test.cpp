@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress bar of `zorvane convert`: drawn on standard error when that is a
 // terminal, failures on lines of their own above it, and gone when the run ends.
 // (Where standard error is not a terminal it holds the failure lines alone: the other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The zorvane program run as a script runs it: arguments, a working folder, its two
 // outputs read back, no terminal anywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A convert worker's waiting outputs: each failure found when they are put in place
 // belongs to the file whose output it names, even from a group the file services
 // settled on their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real terminal for tests: a pseudo-terminal whose output is read by libvterm.
 //

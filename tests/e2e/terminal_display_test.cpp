@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal display in this process, drawing on a pseudo-terminal that libvterm
 // reads: what reaches the terminal for each byte, colour and key.
 #include "platform/terminal/terminal_display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's answers before any screen: its arguments, and a missing terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch conversion through the real program: files tagged on two pages of the list
 // in a pseudo-terminal, F6, Down, Enter, and the TGA files it writes read back by an
 // independent decoder (the Python imaging library, in a child process).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zorvane program in the terminals people open: the default 80 x 24, keyboards
 // without F-keys, the mouse, a locale without UTF-8, a terminal that cannot address
 // the cursor.

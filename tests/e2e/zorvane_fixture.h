@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The zorvane program in a real terminal: started on a pseudo-terminal in a folder of
 // its own, keys sent as a terminal sends them, the screen read back through libvterm.

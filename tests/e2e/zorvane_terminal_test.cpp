@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zorvane program in a real terminal: started on a pseudo-terminal at 80 x 25 in
 // a folder of its own, keys sent as a terminal sends them, the screen read back
 // through libvterm.

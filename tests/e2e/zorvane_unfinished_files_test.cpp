@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Temporary files through the real program: a signal in the middle of a batch leaves
 // none of them in the folder, and a run starts by putting right what an earlier run
 // killed outright left behind.

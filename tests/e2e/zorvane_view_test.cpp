@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The views of the zorvane program in a real terminal: the picture drawn as symbols
 // in its colours, the bell, the key that ends the view and the browser back.
 #include <gtest/gtest.h>

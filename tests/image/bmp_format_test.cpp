@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP decoding and building over bytes, with fixtures built field by field.
 #include "image/codecs/bmp_format.h"
 

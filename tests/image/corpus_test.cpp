@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conformance corpus: BMP, TGA and PCX files written by other programs, with the
 // pictures they should show. Every accepted file must give its reference picture
 // (each pixel's palette colour equal to the reference at 6-bit precision), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What both decoder tests share: the check that a file was accepted and gave the
 // picture.

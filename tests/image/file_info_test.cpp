@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The F2 box: its frame, its values and their places.
 #include "image/file_info.h"
 

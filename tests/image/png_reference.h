@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reference pictures of the conformance corpus, read with libpng.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers on real files: what a load puts into the store and what it leaves,
 // the status line, the refusal and its key wait, and the probe.
 #include <gtest/gtest.h>

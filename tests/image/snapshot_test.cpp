@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snapshot pairs: the .bsv grab and its .pal palette text, written and read back.
 #include "image/snapshot.h"
 

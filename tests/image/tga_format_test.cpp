@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TGA decoding and building over bytes, with fixtures built field by field.
 #include "image/codecs/tga_format.h"
 

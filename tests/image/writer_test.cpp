@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writers on real files: names, status, what they leave in the store, round
 // trips through the readers, an independent decoder, and writes that fail.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What `cmake --install` and `make install` lay out, checked as a user meets it: the
 exact set of files (nothing of the tests or tools among them), stripped programs, the
 installed program answering --version, the manual pages rendering without a warning,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F6: the "Save File Type" dialog, single conversions between the three types, and the
 // batch over every tagged position.
 #include "ops/convert.h"

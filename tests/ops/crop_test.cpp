@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crop editor over a snapshot on the graphics screen.
 #include "ops/crop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gray copy: palette averaged, pixels untouched, written as g_<name> beside the
 // source, and the list read again with the cursor where it was.
 #include "ops/gray_scale.h"

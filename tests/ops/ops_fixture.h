@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A session in a fresh temporary folder on the headless display, for the operation
 // tests, with the pictures and files of support/picture_files.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reduced copy: the top-left pixel of every step x step block, written as s_<name>.
 #include "ops/scale.h"
 

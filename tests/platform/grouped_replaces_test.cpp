@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replaces made durable in groups: while grouped, a replace waits complete under its
 // temporary name with the old file in place, until its group is settled.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model counts as changed only when a cell, pixel or palette entry takes
 // another value, so a loop that draws what is already there lets its polls wait.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/independent_decoder.h"
 
 #include <cstdio>

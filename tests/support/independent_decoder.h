@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An image decoder that is not ours, for checking that what Zorvane writes opens in
 // other programs: the Python imaging library, run in a child process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pictures the tests use and the small image files built from them field by
 // field, independently of Zorvane's own writers: BMP and TGA files in every layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The image store in tests: its picture, its palette, a store holding a picture.
 #include <span>

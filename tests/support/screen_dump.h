@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Readable views of the text screen for tests: a row as UTF-8 text (box-drawing
 // codes as box glyphs) and the colours of each cell as hex digits lined up under

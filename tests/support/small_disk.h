@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A folder that is a small file system of its own (a tmpfs of a few kilobytes), for
 // tests of what a full disk does. Mounting needs root: where it is refused, `reason`

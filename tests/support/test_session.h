@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh session for a test: its machine works in a new temporary folder (removed,
 // with everything in it, when the TestSession ends) and presents to a headless

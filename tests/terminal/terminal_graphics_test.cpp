@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture encoders of the terminal display, byte for byte, and where pictures go
 // in the window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Telling the terminal's answers from keys.
 #include "platform/terminal/terminal_replies.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Folders of many image files for the browser's tests: names whose listing order is
 // their number, so a test knows which name stands at which position.

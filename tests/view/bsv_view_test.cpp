@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot view: a grab put back in the mode its palette file names, and the
 // snapshots it refuses before anything is drawn.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full view, the snapshot view's mode rule and the common ending of a view, on
 // the headless display with images put into the store directly.
 #include "view/full_view.h"

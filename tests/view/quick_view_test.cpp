@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick view's block passes, pixel pass and fringe on the headless display.
 #include "view/quick_view.h"
 

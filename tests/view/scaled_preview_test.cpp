@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scale prompt and the scaled preview on the headless display.
 #include "view/scaled_preview.h"
 

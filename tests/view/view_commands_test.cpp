@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Enter, F4 and F5 commands on real files in a temporary folder: probe, load,
 // view, key wait and the browser back, as the command loop runs them.
 #include <gtest/gtest.h>

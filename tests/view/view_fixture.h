@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared set-up for the view tests: a session holding a synthetic image whose every
 // pixel has its own recognisable colour, and readers of the framebuffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window display on a private X server: what it shows, the keys and mouse actions
 // it hands out, and how closing the window reaches the program.
 #include "platform/window/window_display.h"

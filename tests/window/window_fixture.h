@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window tests share: one private X server per test program, started on first
 // use (the tests that need it skip, saying why, where it cannot start), and the check

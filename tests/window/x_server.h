@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A private X server for the window tests: Xvfb on a display number it picks itself
 // (so test programs running side by side never meet), and what the tests do with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zorvane program in a window on a private X server: started without a terminal it
 // opens its window, keys typed with xdotool drive the browser, and both Esc then Y and
 // the window's close end it with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/codecs/bmp_format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The BMP format as Zorvane reads and writes it, over bytes only (no files, no
 // screen): header parsing, decoding to a picture, and building a file from the store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Little-endian reads over a bounded byte view. Every read checks the bytes left:
 // a read that would run past the end yields nothing, so a damaged file can never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a reader makes of a file before anything goes into the store: the header
 // fields it found and, when the file is accepted, the whole picture. The store is

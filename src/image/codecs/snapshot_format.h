@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks on a snapshot pair before it goes into the store. A snapshot's grab is
 // drawn back onto the screen of its palette file's colour mode, so a grab that

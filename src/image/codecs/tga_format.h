@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The TGA format as Zorvane reads and writes it, over bytes only.
 //

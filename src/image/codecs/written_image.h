@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every writer takes from the store: the picture's size, kept within the largest
 // image the readers accept so that a caller's mistake never reads outside the rows;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a terminal shows the 16 colours of the text screen, and any colour of the
 // VGA palette for graphics, at the colour depth the terminal has.

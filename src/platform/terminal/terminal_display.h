@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal as Zorvane's display, through ncurses (wide characters).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/terminal_glyphs.h"
 
 #include "platform/cp437.h"

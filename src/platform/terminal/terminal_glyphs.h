@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a code-page-437 character is shown on a terminal: as its Unicode glyph where the
 // locale's character set is UTF-8, else as a character of the terminal's line-drawing

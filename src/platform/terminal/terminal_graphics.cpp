@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chooses between symbols and pixels, and places the picture in the window.
 #include "platform/terminal/terminal_graphics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Graphics modes in the terminal: how the VGA framebuffer (mode 12, 640 x 480 x 16,
 // or mode 13, 320 x 200 x 256) reaches the screen, filling as much of the window as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which way the terminal can show the graphics screen, found once at start-up.
 //

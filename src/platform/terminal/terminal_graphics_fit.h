@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the graphics screen goes in the terminal window: the largest area of the
 // 4 : 3 shape of a VGA display that fits, centred.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kitty graphics protocol for the VGA framebuffer: the picture is sent as RGB
 // pixels of exactly the size it is shown at (so the terminal scales nothing),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A sixel encoder for the VGA framebuffer. The framebuffer is already indexed, so
 // the palette registers are the DAC entries themselves: no colour is quantised, and

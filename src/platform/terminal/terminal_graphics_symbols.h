@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The graphics screen as coloured Unicode block symbols chosen by libchafa, drawn
 // cell by cell into the terminal library's screen (so its idea of the screen stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // From what the terminal library decodes to the key strings PollKey returns:
 // one character for an ordinary key (Enter 13, Esc 27, Backspace 8), character 0 and

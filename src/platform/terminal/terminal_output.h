@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bytes for the terminal that go past the terminal library (sixel and kitty images),
 // written without ever waiting: what the terminal does not take now stays queued,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Replies of the terminal to the questions the display asks at start-up, told apart
 // from keys in the bytes the terminal sends.

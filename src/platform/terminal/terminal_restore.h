@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Giving the terminal back on every way out, signals included.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Questions to the terminal description (terminfo), kept apart because the library's
 // header defines macros with common names (lines, columns, ...).

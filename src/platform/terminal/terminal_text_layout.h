@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the 80 x 25 text screen stands in the terminal window, and which cell of the
 // screen a window cell shows.

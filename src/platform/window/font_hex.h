@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 8 x 16 bitmap font of the window's text screen, read at run time from a font
 // in the .hex format ("CODEPOINT:HEXBITS" per line, 32 hex digits for an 8-pixel-wide

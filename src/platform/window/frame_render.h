@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine's screen as an RGB picture of the mode's own size, without any window:
 // the text screen as 640 x 400 (80 x 25 cells of the 8 x 16 font, in the 16 VGA text

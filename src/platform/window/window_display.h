@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window as Zorvane's display, through SDL2: the screen model drawn by
 // frame_render.h into a texture of the mode's own size, shown in the 4:3 area that

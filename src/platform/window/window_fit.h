@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the picture stands in the window: every mode is shown in the shape of a 4:3
 // monitor (320 x 200 and 640 x 400 stretched as a monitor stretched them, 640 x 480 as

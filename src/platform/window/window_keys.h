@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Window key events as the key strings of PollKey (platform/keys.h).
 //
