@@ -185,6 +185,8 @@ void PtyTerminal::Spawn(const Launch& launch) {
     }
 }
 
+bool PtyTerminal::ProgramInForeground() const { return tcgetpgrp(master_) == programPid_; }
+
 bool PtyTerminal::Stopped() const {
     std::ifstream stat("/proc/" + std::to_string(programPid_) + "/stat");
     std::string line;

@@ -94,6 +94,9 @@ class PtyTerminal {
     void Click(int row, int column);
     void Wheel(int row, int column, bool down);
     bool Stopped() const;  // the program is stopped (job control)
+    // With job control: the program's job is the terminal's foreground group (the
+    // shell takes the terminal back once it has seen the job stop).
+    bool ProgramInForeground() const;
     // The child's exit: its exit status, or 128 + the signal that ended it; none
     // when it is still running at the deadline.
     std::optional<int> WaitExit(std::chrono::milliseconds deadline = kDeadline);

@@ -225,7 +225,10 @@ TEST_F(Zorvane, SuspendGivesTheTerminalBackAndContinueRedraws) {
     AddFiles(1);  // a list, so that the status line shows the title
     StartBrowser(job);
     term->Char('z', VTERM_MOD_CTRL);
-    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
+    // Stopped, and the terminal given back to the shell, as a shell does before its
+    // prompt: only then does the user type.
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped() && !term->ProgramInForeground(); }))
+        << term->Screen();
     term->Settle();
     ExpectRestored();
     term->ContinueInForeground();
@@ -246,7 +249,10 @@ TEST_F(Zorvane, ASignalWhileStoppedEndsTheProgramWithoutWritingToTheShellsTermin
     job.jobControl = true;
     StartBrowser(job);
     term->Char('z', VTERM_MOD_CTRL);
-    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped(); })) << term->Screen();
+    // Stopped, and the terminal given back to the shell, as a shell does before its
+    // prompt: only then does the user type.
+    ASSERT_TRUE(term->WaitUntil([&] { return term->Stopped() && !term->ProgramInForeground(); }))
+        << term->Screen();
     term->Settle();
     const std::size_t before = term->received();
     // What a shell's kill does to a stopped job: the signal, then a continue.
