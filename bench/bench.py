@@ -88,10 +88,10 @@ def batch_table(samples, tools, missing, files, runs, directions=bench_batch.DIR
             return ""
         return spread([a / b for a, b in zip(samples[c][label], samples[c][base])])
 
-    for label in tools:
-        lines.append(f"| {label} | " + " | ".join(over(c, label, "cp") for c in columns) + " |")
-    lines.append("| Zorvane over the minimal C loop | " +
-                 " | ".join(over(c, "Zorvane in a terminal", "minimal C loop") for c in columns) + " |")
+    rows = [(label, [over(c, label, "cp") for c in columns]) for label in tools]
+    rows.append(("Zorvane over the minimal C loop", [over(c, "Zorvane in a terminal", "minimal C loop") for c in columns]))
+    # A row with no cell in the columns run is left out.
+    lines += [f"| {label} | " + " | ".join(cells) + " |" for label, cells in rows if any(cells)]
     # A format past BMP and TGA adds its columns through bench_batch.DIRECTIONS (its
     # files and its decoder for the check); the terminal run and the minimal loop make
     # only bench_batch.TERMINAL_DIRECTIONS, `zorvane convert` and the peers make all.
