@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Zorvane's speed beside its peers, measured in one run and printed as one table.
 
-  batch       800 pictures converted BMP->TGA and TGA->BMP, new outputs and the same
-              conversion again over them, through the real program in a pseudo-terminal
+  batch       800 pictures converted BMP->TGA, TGA->BMP, BMP->PNG and PNG->BMP, new
+              outputs and the same conversion again over them, through the real program
+              in a pseudo-terminal (BMP and TGA) and through `zorvane convert`
               (bench_batch.py), beside cp, GraphicsMagick, ImageMagick, Pillow and a
-              minimal C loop; every figure over cp's time in the same run;
+              minimal C loop (BMP and TGA); every figure over cp's time in the same run;
   start-up    to the first screen at 10 to 1,000,000 names, with peak memory, beside a
               floor lister (bench_startup.py);
   picture     key to finished picture on a terminal, symbols and sixel
@@ -15,7 +16,7 @@
               beside less (bench_idle.py).
 
   bench/bench.py --build build [--runs 5] [--files 800] [--idle-seconds 20] [--dir /tmp]
-                 [--record docs/PERFORMANCE.md]
+                 [--record docs/PERFORMANCE.md] [--batch-only] [--directions BMP-PNG,PNG-BMP]
 
 With --record the table, and the machine it ran on, replace the last one kept in that
 file (between its "bench:begin" and "bench:end" marks).
@@ -72,10 +73,11 @@ def spread(values, show=ratio):
     return f"{show(statistics.median(values))} ({show(min(values))}–{show(max(values))})"
 
 
-def batch_table(samples, tools, missing, files, runs):
+def batch_table(samples, tools, missing, files, runs, directions=bench_batch.DIRECTIONS):
     """Each figure is the median, minimum and maximum over the rounds of one tool's time
-    over cp's (or the minimal loop's) in the same round."""
-    columns = [(d, k) for d in bench_batch.DIRECTIONS for k in bench_batch.KINDS]
+    over cp's (or the minimal loop's) in the same round; a tool that does not make a
+    column's conversion has its cell empty."""
+    columns = [(d, k) for d in directions for k in bench_batch.KINDS]
     head = " | ".join(f"{s}→{t} {'new' if k == 'new' else 'again, replacing'}" for (s, t), k in columns)
     lines = [f"Batch conversion of {files} files of 320 × 200, {runs} interleaved rounds; each figure is the "
              "time over cp's in the same column and round, median (minimum–maximum).", "",
@@ -83,19 +85,23 @@ def batch_table(samples, tools, missing, files, runs):
     lines.append("| cp, seconds | " + " | ".join(spread(samples[c]["cp"], lambda v: f"{v:.3f}") for c in columns) + " |")
 
     def over(c, label, base):
-        return [a / b for a, b in zip(samples[c][label], samples[c][base])]
+        if label not in samples[c] or base not in samples[c]:
+            return ""
+        return spread([a / b for a, b in zip(samples[c][label], samples[c][base])])
 
-    for label in tools:
-        lines.append(f"| {label} | " + " | ".join(spread(over(c, label, "cp")) for c in columns) + " |")
-    lines.append("| Zorvane over the minimal C loop | " +
-                 " | ".join(spread(over(c, "Zorvane in a terminal", "minimal C loop")) for c in columns) + " |")
+    rows = [(label, [over(c, label, "cp") for c in columns]) for label in tools]
+    rows.append(("Zorvane over the minimal C loop", [over(c, "Zorvane in a terminal", "minimal C loop") for c in columns]))
+    # A row with no cell in the columns run is left out.
+    lines += [f"| {label} | " + " | ".join(cells) + " |" for label, cells in rows if any(cells)]
     # A format past BMP and TGA adds its columns through bench_batch.DIRECTIONS (its
-    # files, its decoder for the check, its minimal loop), and its peers' rows here.
+    # files and its decoder for the check); the terminal run and the minimal loop make
+    # only bench_batch.TERMINAL_DIRECTIONS, `zorvane convert` and the peers make all.
     lines.append("")
     lines.append("The minimal C loop links each new output in place from an unnamed file as Zorvane does; over "
                  "existing outputs it makes the replaces durable as Zorvane does, in groups (writeback started "
                  "per file, then each synced and renamed): the grouped durable floor the replacing goal divides by. "
-                 "Goals: new outputs within 1.3 × cp, replacing within 1.2 × the minimal loop.")
+                 "Goals: new outputs within 1.3 × cp, replacing within 1.2 × the minimal loop; "
+                 "BMP → PNG and PNG → BMP through `zorvane convert`: ahead of every peer.")
     for name in missing:
         lines.append(f"{name} was not found.")
     return lines
@@ -167,14 +173,29 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=20)
     parser.add_argument("--dir", default=None, help="where the temporary folders go (default: the system's)")
     parser.add_argument("--record", default=None, help="a file whose kept table this run replaces")
+    parser.add_argument("--batch-only", action="store_true", help="the batch conversions alone, not recorded")
+    parser.add_argument("--directions", default=",".join(f"{s}-{t}" for s, t in bench_batch.DIRECTIONS),
+                        help="the batch's conversions, as SOURCE-TARGET pairs")
     args = parser.parse_args()
+    directions = tuple(tuple(pair.upper().split("-")) for pair in args.directions.split(",") if pair)
+    unknown = [d for d in directions if d not in bench_batch.DIRECTIONS]
+    if unknown:
+        sys.exit(f"no batch conversion {'-'.join(unknown[0])}: the batch makes "
+                 + ", ".join(f"{s}-{t}" for s, t in bench_batch.DIRECTIONS))
+    if args.batch_only and args.record:
+        sys.exit("--batch-only makes part of the table: it is not recorded")
 
     root = tempfile.mkdtemp(prefix="zv-bench-", dir=args.dir)
     try:
         where = machine(root)
         for part in ("batch", "start", "idle"):
             os.makedirs(os.path.join(root, part))
-        batch, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs)
+        batch, tools, missing = bench_batch.run(os.path.join(root, "batch"), args.build, args.files, args.runs,
+                                                directions)
+        if args.batch_only:
+            print("\n".join([f"Measured on {where}.", ""] +
+                             batch_table(batch, tools, missing, args.files, args.runs, directions)))
+            return
         startup = bench_startup.run(os.path.join(root, "start"), args.build, args.runs)
 
         def samples(folder):
@@ -184,7 +205,7 @@ def main():
 
         idle = bench_idle.run(os.path.join(root, "idle"), args.build, args.idle_seconds, samples)
         lines = [f"Measured on {where}.", ""]
-        lines += batch_table(batch, tools, missing, args.files, args.runs) + [""]
+        lines += batch_table(batch, tools, missing, args.files, args.runs, directions) + [""]
         lines += startup_table(startup) + [""]
         lines += picture_table(args.build)
         lines += idle_table(idle, args.idle_seconds)

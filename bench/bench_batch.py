@@ -1,15 +1,17 @@
 # SPDX-License-Identifier: MIT
-"""Batch conversions of 800 pictures of 320 x 200, BMP to TGA and TGA to BMP, new
-outputs and outputs that exist (the same conversion again), side by side in one
-interleaved run:
+"""Batch conversions of 800 pictures of 320 x 200, BMP to TGA, TGA to BMP, BMP to PNG
+and PNG to BMP, new outputs and outputs that exist (the same conversion again), side by
+side in one interleaved run:
 
   cp              copying the sources to another folder (and again, over the copies);
   Zorvane         the real program in a pseudo-terminal: every file tagged, F6, the
                   type, Enter; timed from the Enter to the last output file put
-                  in place (the folder is watched), then F6 again over the outputs;
+                  in place (the folder is watched), then F6 again over the outputs
+                  (BMP and TGA);
+  zorvane convert the command line on the same files, outputs beside the sources;
   minimal loop    bench/minimal_loop.c, built here: read, convert, write an unnamed
                   file and link it in place; over existing outputs with grouped
-                  durable replaces;
+                  durable replaces (BMP and TGA);
   gm mogrify      GraphicsMagick;
   mogrify         ImageMagick 6 (/usr/bin/mogrify-im6.q16);
   Pillow          one Python process opening and saving every file.
@@ -23,13 +25,17 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 from bench_pty import FolderWatch, Terminal, wait_for_outputs
 
 WIDTH, HEIGHT = 320, 200
 RAMP = bytes(i % 256 for i in range(1024))
 F3, F6, DOWN, ENTER, PGDN, ESC = b"\x1bOR", b"\x1b[17~", b"\x1bOB", b"\r", b"\x1b[6~", b"\x1b"
-DIRECTIONS = (("BMP", "TGA"), ("TGA", "BMP"))
+DIRECTIONS = (("BMP", "TGA"), ("TGA", "BMP"), ("BMP", "PNG"), ("PNG", "BMP"))
+# The directions the pseudo-terminal run and the minimal loop know; the others have
+# their cells empty in those rows.
+TERMINAL_DIRECTIONS = (("BMP", "TGA"), ("TGA", "BMP"))
 KINDS = ("new", "replacing")
 
 
@@ -56,6 +62,64 @@ def tga_bytes(index):
     return header + colours + b"".join(rows(index))
 
 
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def png_bytes(index):
+    """An 8-bit palette PNG, rows unfiltered, compressed at zlib's default level."""
+    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 3, 0, 0, 0)
+    colours = b"".join(bytes((r, g, b)) for b, g, r in palette(index))
+    pixels = zlib.compress(b"".join(b"\0" + row for row in rows(index)))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"PLTE", colours) +
+            png_chunk(b"IDAT", pixels) + png_chunk(b"IEND", b""))
+
+
+def unfilter(kind, line, above):
+    """One row of a PNG of one byte a pixel back from its filter."""
+    out = bytearray(line)
+    for i in range(len(out)):
+        left = out[i - 1] if i else 0
+        up = above[i]
+        corner = above[i - 1] if i else 0
+        if kind == 1:
+            out[i] = (out[i] + left) & 255
+        elif kind == 2:
+            out[i] = (out[i] + up) & 255
+        elif kind == 3:
+            out[i] = (out[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            out[i] = (out[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+    return bytes(out)
+
+
+def decode_png(data):
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, idat, colours = 8, b"", []
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour == 3 and interlace == 0, "not an 8-bit palette PNG, not interlaced"
+        elif kind == b"PLTE":
+            colours = [tuple(c // 4 for c in reversed(body[i:i + 3])) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    picture, above = [], bytes(w)
+    for y in range(h):
+        line = raw[y * (w + 1):(y + 1) * (w + 1)]
+        above = line[1:] if line[0] == 0 else unfilter(line[0], line[1:], above)
+        picture.append(above)
+    # A palette shorter than 256 entries compares as the BMP's 256, the rest black.
+    colours += [(0, 0, 0)] * (256 - len(colours))
+    return w, h, colours, b"".join(picture)
+
+
 def decode_bmp(data):
     offset, = struct.unpack_from("<I", data, 10)
     w, h = struct.unpack_from("<ii", data, 18)
@@ -77,7 +141,8 @@ def decode_tga(data):
     return w, h, colours, b"".join(picture)
 
 
-DECODE = {"BMP": decode_bmp, "TGA": decode_tga}
+DECODE = {"BMP": decode_bmp, "TGA": decode_tga, "PNG": decode_png}
+ENCODE = {"BMP": bmp_bytes, "TGA": tga_bytes, "PNG": png_bytes}
 
 
 def output_name(source, target):
@@ -95,7 +160,7 @@ def check_outputs(folder, sources, source_type, target_type):
 
 
 class Batch:
-    def __init__(self, root, build, files):
+    def __init__(self, root, build, files, directions=DIRECTIONS):
         self.root = root
         self.build = build
         self.zorvane = os.path.abspath(os.path.join(build, "src", "zorvane"))
@@ -106,13 +171,13 @@ class Batch:
         self.gm = shutil.which("gm")
         self.im = "/usr/bin/mogrify-im6.q16" if os.access("/usr/bin/mogrify-im6.q16", os.X_OK) else None
         self.sources = {}
-        for source_type in ("BMP", "TGA"):
+        for source_type in sorted({s for s, _ in directions}):
             folder = os.path.join(root, "sources-" + source_type)
             os.mkdir(folder)
             names = [f"P{i:03d}.{source_type}" for i in range(files)]
             for i, name in enumerate(names):
                 with open(os.path.join(folder, name), "wb") as f:
-                    f.write(bmp_bytes(i) if source_type == "BMP" else tga_bytes(i))
+                    f.write(ENCODE[source_type](i))
             self.sources[source_type] = (folder, names)
         self.checked = set()
 
@@ -170,6 +235,17 @@ class Batch:
         return self.in_place("pillow", lambda kind, names: ["/usr/bin/python3", self.pillow_loop, target_type.lower(), *names],
                              source_type, target_type)
 
+    def zorvane_convert(self, source_type, target_type):
+        folder, names = self.fresh("convert", source_type)
+        command = [self.zorvane, "convert", "--to", target_type.lower(), *names]
+        out = {kind: self.timed(command, folder) for kind in KINDS}
+        key = ("convert", source_type, target_type)
+        if key not in self.checked:
+            check_outputs(folder, names, source_type, target_type)
+            self.checked.add(key)
+        shutil.rmtree(folder)
+        return out
+
     def zorvane_run(self, source_type, target_type):
         folder, names = self.fresh("zorvane", source_type)
         wanted = {output_name(n, target_type) for n in names}
@@ -219,10 +295,11 @@ class Batch:
         return out
 
 
-def run(root, build, files, runs):
+def run(root, build, files, runs, directions=DIRECTIONS):
     """Returns {(direction, kind): {tool: [seconds of each round]}} and the tools that ran."""
-    batch = Batch(root, build, files)
-    tools = [("cp", batch.cp), ("Zorvane in a terminal", batch.zorvane_run), ("minimal C loop", batch.minimal_loop)]
+    batch = Batch(root, build, files, directions)
+    tools = [("cp", batch.cp), ("Zorvane in a terminal", batch.zorvane_run), ("zorvane convert", batch.zorvane_convert),
+             ("minimal C loop", batch.minimal_loop)]
     if batch.gm:
         tools.append(("gm mogrify", batch.gm_mogrify))
     if batch.im:
@@ -230,8 +307,10 @@ def run(root, build, files, runs):
     tools.append(("Pillow, one process", batch.pillow))
     samples = {}
     for _ in range(runs):
-        for direction in DIRECTIONS:
+        for direction in directions:
             for label, tool in tools:
+                if label in ("Zorvane in a terminal", "minimal C loop") and direction not in TERMINAL_DIRECTIONS:
+                    continue
                 for kind, seconds in tool(*direction).items():
                     samples.setdefault((direction, kind), {}).setdefault(label, []).append(seconds)
     missing = [name for name, found in (("gm mogrify", batch.gm), ("ImageMagick mogrify", batch.im)) if not found]

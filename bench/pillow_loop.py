@@ -3,7 +3,7 @@
 """Converts every file named to the given type with Pillow, in one process, writing
 each output beside its source under the source's base name.
 
-  pillow_loop.py tga|bmp FILE...
+  pillow_loop.py tga|bmp|png FILE...
 """
 import sys
 
