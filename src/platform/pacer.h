@@ -34,7 +34,8 @@ class Pacer {
     using Clock = Display::Clock;
     using Now = std::function<Clock::time_point()>;
 
-    explicit Pacer(Now now = Clock::now) : now_(std::move(now)) {}
+    Pacer() : Pacer(Clock::now) {}
+    explicit Pacer(Now now) : now_(std::move(now)) {}
 
     // One poll of `display` for `machine`, allowed to wait up to waitMs (0: not at
     // all; kWaitForInput: without limit). Returns one key string or "".
