@@ -27,12 +27,7 @@ class ZorvaneCrop : public Zorvane {
     // F6 on the snapshot, BMP chosen: the editor is up with its caption.
     void OpenEditor(const Options& o) {
         StartBrowser(o);
-        term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)));
-        ASSERT_TRUE(term->WaitForText("BSV - BSave")) << term->Screen();
-        term->Key(VTERM_KEY_DOWN);
-        term->Key(VTERM_KEY_DOWN);
-        term->Key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(term->WaitForText("SHOT.BSV")) << term->Screen();
+        ListSnapshots("SHOT.BSV");
         term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(6)));
         ASSERT_TRUE(term->WaitForText("Save File Type")) << term->Screen();
         term->Key(VTERM_KEY_ENTER);

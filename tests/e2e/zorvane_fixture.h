@@ -127,6 +127,15 @@ class Zorvane : public ::testing::Test {
         ExpectRestored();
     }
 
+    // F3, then BSV: the snapshot list, with the snapshot `name` in it.
+    void ListSnapshots(const std::string& name) {
+        term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)));
+        ASSERT_TRUE(term->WaitForText("BSV - BSave")) << term->Screen();
+        term->Key(VTERM_KEY_DOWN);
+        term->Key(VTERM_KEY_DOWN);
+        term->Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(term->WaitForText(name)) << term->Screen();
+    }
     bool StatusShows(const std::string& text) {
         return term->WaitUntil([&] { return term->Text(25, 2, static_cast<int>(text.size())) == text; });
     }

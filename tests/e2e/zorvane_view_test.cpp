@@ -79,12 +79,7 @@ TEST_F(ZorvaneView, EnterInTheBsvListShowsTheSnapshot) {
     WriteFileBytes(folder.path(), "SHOT.BSV", MakeBsv(grab));
     WriteFileText(folder.path(), "SHOT.PAL", MakePal(1));
     StartTrueColour();
-    term->Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)));
-    ASSERT_TRUE(term->WaitForText("BSV - BSave")) << term->Screen();
-    term->Key(VTERM_KEY_DOWN);
-    term->Key(VTERM_KEY_DOWN);
-    term->Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term->WaitForText("SHOT.BSV")) << term->Screen();
+    ListSnapshots("SHOT.BSV");
     term->Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(PictureShown()) << term->Screen();
     ASSERT_TRUE(term->WaitUntil([&] { return term->bells() == 1; }));
