@@ -374,11 +374,17 @@ TEST_F(DisplayOnPty, GraphicsShowAsSymbolsInThePaletteColoursAndLeaveNothingBehi
     }
 }
 
-TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhole) {
+// Sixel pictures on cells of the given size in pixels.
+GraphicsSupport SixelCells(int width, int height) {
     GraphicsSupport sixel;
     sixel.protocol = GraphicsProtocol::Sixel;
-    sixel.cellWidth = 10;
-    sixel.cellHeight = 20;
+    sixel.cellWidth = width;
+    sixel.cellHeight = height;
+    return sixel;
+}
+
+TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhole) {
+    const GraphicsSupport sixel = SixelCells(10, 20);
     auto display = Start("xterm-256color", "truecolor", sixel);
     ASSERT_TRUE(display);
     Fill('t', 7, 0);
@@ -421,10 +427,7 @@ TEST_F(DisplayOnPty, SixelPicturesReachTheTerminalWholeAndLeaveTheTextScreenWhol
 TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
     // Cells 9 pixels wide: the 640 x 480 picture covers 71 cells and 1 pixel of the
     // 72nd; a black picture of the 72 whole cells goes under it, at the same place.
-    GraphicsSupport sixel;
-    sixel.protocol = GraphicsProtocol::Sixel;
-    sixel.cellWidth = 9;
-    sixel.cellHeight = 20;
+    const GraphicsSupport sixel = SixelCells(9, 20);
     auto display = Start("xterm-256color", "truecolor", sixel);
     ASSERT_TRUE(display);
     term.Pump();
@@ -448,10 +451,7 @@ TEST_F(DisplayOnPty, ASixelPictureCoversWholeCells) {
 // A picture's caption stands in the rows below it, with each symbols or sixel picture:
 // a shorter caption leaves nothing of a longer one, and the rows go with the picture.
 TEST_F(DisplayOnPty, CaptionRowsFollowThePictureAndGoWithIt) {
-    GraphicsSupport sixel;
-    sixel.protocol = GraphicsProtocol::Sixel;
-    sixel.cellWidth = 10;
-    sixel.cellHeight = 20;
+    const GraphicsSupport sixel = SixelCells(10, 20);
     GraphicsSupport symbols;
     symbols.protocol = GraphicsProtocol::Symbols;
     for (const GraphicsSupport& kind : {sixel, symbols}) {
