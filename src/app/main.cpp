@@ -3,6 +3,7 @@
 // display on the current folder, runs the browser and gives the display back on every
 // way out. Built twice: as zorvane, and as zorvane-window (ZV_WINDOW_PROGRAM), which
 // prefers the window.
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -189,8 +190,14 @@ int main(int argc, char** argv) {
     zv::Session& s = *session;
     s.machine.folder = start.folder;
     s.machine.colours = start.colours;
+    // Only opened, not read: the listing reads the folder right after, and a first
+    // read here would cost a large folder a thousand names twice.
     std::error_code ec;
-    std::filesystem::directory_iterator probe(s.machine.folder, ec);
+    if (DIR* probe = ::opendir(s.machine.folder.c_str())) {
+        ::closedir(probe);
+    } else {
+        ec = std::error_code(errno, std::generic_category());
+    }
     if (ec) {
         return Fail(start.folder == "."
                         ? "cannot read the current folder: " + ec.message()

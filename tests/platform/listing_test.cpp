@@ -78,6 +78,19 @@ TEST(ListFiles, KeepsTheStartOfTheWholeListAndCountsTheRest) {
     }
 }
 
+// Bytes past ASCII order as unsigned values, after every ASCII letter, both in the
+// names kept and in the name that is weighed against the last of them.
+TEST(ListFiles, BytesPastAsciiComeAfterAsciiWhereverTheListIsCut) {
+    test::TestSession t;
+    const Names whole{"a.bmp", "Z.bmp", "\xc3\x84.bmp", "\xc3\xa4.bmp", "\xc3\xa4x.bmp", "\xe2\x82\xac.bmp"};
+    for (auto it = whole.rbegin(); it != whole.rend(); ++it) t.WriteFile(*it, "");
+    for (std::size_t keep = 0; keep <= whole.size(); ++keep) {
+        SCOPED_TRACE(keep);
+        EXPECT_EQ(Listed(t.machine, "bmp", keep),
+                  Names(whole.begin(), whole.begin() + static_cast<long>(keep)));
+    }
+}
+
 TEST(ListFiles, ListsRegularFilesAndLinksToThemOnly) {
     test::TestSession t;
     t.WriteFile("real.bmp", "");
