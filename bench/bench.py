@@ -9,17 +9,21 @@
               minimal C loop (BMP and TGA); every figure over cp's time in the same run;
   start-up    to the first screen at 10 to 1,000,000 names, with peak memory, beside a
               floor lister (bench_startup.py);
-  picture     key to finished picture on a terminal, symbols and sixel
-              (build/bench/view_terminal), over one 60 Hz frame; the drawing loops'
-              cost per pixel (build/bench/view_drawing);
+  picture     key to finished picture, symbols and sixel: the program alone on a
+              pseudo-terminal (build/bench/view_terminal), and on an X screen through
+              xterm, beside zorvane-window (bench_screen.py), over one 60 Hz frame;
+              the drawing loops' cost per pixel (build/bench/view_drawing);
   idle        the share of a core and the wake-ups a second while waiting for a key,
               beside less (bench_idle.py).
 
   bench/bench.py --build build [--runs 5] [--files 800] [--idle-seconds 20] [--dir /tmp]
                  [--record docs/PERFORMANCE.md] [--batch-only] [--directions BMP-PNG,PNG-BMP]
+                 [--quick]
 
 With --record the table, and the machine it ran on, replace the last one kept in that
-file (between its "bench:begin" and "bench:end" marks).
+file (between its "bench:begin" and "bench:end" marks). Every figure is printed as its
+median with the minimum and maximum over the rounds, runs or repetitions it comes from.
+--quick is a check that every part runs (about a minute), not a measurement.
 """
 import argparse
 import datetime
@@ -31,11 +35,13 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bench_batch  # noqa: E402
 import bench_idle  # noqa: E402
+import bench_screen  # noqa: E402
 import bench_startup  # noqa: E402
 
 FRAME_MS = 1000 / 60
@@ -57,11 +63,17 @@ def machine(root):
             f"{datetime.date.today().isoformat()}")
 
 
-def google_benchmark(program, *extra):
+def google_benchmark(program, repetitions, *extra):
+    """{benchmark name: [the result of each repetition]}."""
     if not os.access(program, os.X_OK):
         return {}
-    out = subprocess.run([program, "--benchmark_format=json", *extra], capture_output=True, text=True, check=True)
-    return {b["name"]: b for b in json.loads(out.stdout)["benchmarks"]}
+    out = subprocess.run([program, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}", *extra],
+                         capture_output=True, text=True, check=True)
+    found = {}
+    for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("run_type", "iteration") == "iteration":
+            found.setdefault(b.get("run_name", b["name"]), []).append(b)
+    return found
 
 
 def ratio(x):
@@ -91,6 +103,8 @@ def batch_table(samples, tools, missing, files, runs, directions=bench_batch.DIR
 
     rows = [(label, [over(c, label, "cp") for c in columns]) for label in tools]
     rows.append(("Zorvane over the minimal C loop", [over(c, "Zorvane in a terminal", "minimal C loop") for c in columns]))
+    rows.append(("Zorvane in tmux over in a terminal", [over(c, "Zorvane in tmux", "Zorvane in a terminal")
+                                                         for c in columns]))
     # A row with no cell in the columns run is left out.
     lines += [f"| {label} | " + " | ".join(cells) + " |" for label, cells in rows if any(cells)]
     # A format past BMP and TGA adds its columns through bench_batch.DIRECTIONS (its
@@ -108,7 +122,7 @@ def batch_table(samples, tools, missing, files, runs, directions=bench_batch.DIR
 
 
 def startup_table(results):
-    sizes = bench_startup.SIZES
+    sizes = list(results)
     lines = ["Start-up to the first screen, median (minimum–maximum) of the runs; the floor lister reads the "
              "folder once with the entries' types and keeps the first 800 names. Goals: 100,000 names under "
              "0.03 s, 1,000,000 under 0.5 s and 8 MiB.", "",
@@ -122,34 +136,63 @@ def startup_table(results):
     return lines
 
 
-def picture_table(build):
+def picture_table(build, runs, screen, screen_missing):
+    """Key to finished picture: the program alone on a pseudo-terminal (view_terminal,
+    one figure a repetition) and on the X screen (bench_screen.py, one a run)."""
+    ms = lambda v: f"{v:.1f}"  # noqa: E731
+    view = google_benchmark(os.path.join(build, "bench", "view_terminal"), runs)
+    alone = {label: [b["real_time"] for b in view[n]] for n, label in
+             (("BM_KeyToPicture/protocol:0", "symbols"), ("BM_KeyToPicture/protocol:1", "sixel")) if n in view}
+    shown = {label: [1000 * t for t in screen[target][0]] for target, label in
+             (("xterm, symbols", "symbols"), ("xterm, sixel", "sixel"), ("window", "window")) if target in screen}
+    grabs = {label: [1000 * t for t in screen[target][1]] for target, label in
+             (("xterm, symbols", "symbols"), ("xterm, sixel", "sixel"), ("window", "window")) if target in screen}
+    columns = [c for c in ("symbols", "sixel", "window") if c in alone or c in shown]
     lines = []
-    view = google_benchmark(os.path.join(build, "bench", "view_terminal"))
-    if view:
-        names = {"BM_KeyToPicture/protocol:0": "symbols", "BM_KeyToPicture/protocol:1": "sixel"}
-        found = [(label, view[n]) for n, label in names.items() if n in view]
-        lines += ["Key to finished picture on a terminal (Enter on a 320 × 200 BMP, 640 × 480 pixels for sixel).", "",
-                  "| | " + " | ".join(label for label, _ in found) + " |", "|---|" + "---:|" * len(found),
-                  "| milliseconds | " + " | ".join(f"{b['real_time']:.1f}" for _, b in found) + " |",
-                  "| over one 60 Hz frame | " + " | ".join(ratio(b["real_time"] / FRAME_MS) for _, b in found) + " |", ""]
-    drawing = google_benchmark(os.path.join(build, "bench", "view_drawing"))
+    if columns:
+        cell = lambda figures, c, show=ms: spread(figures[c], show) if c in figures else ""  # noqa: E731
+        lines += ["Key to finished picture: Enter on a 320 × 200 BMP (sixel at 640 × 480 pixels), milliseconds, "
+                  "median (minimum–maximum). The program alone: its own time on a pseudo-terminal read as fast as "
+                  "it is written (build/bench/view_terminal, one figure a repetition). On the X screen: from the key "
+                  "pressed on a private Xvfb until the window's pixels are the finished picture, through xterm for "
+                  "symbols and sixel and in zorvane-window (bench/bench_screen.py, one figure a run); late by at most "
+                  "one grab of the window, whose time is shown.", "",
+                  "| | " + " | ".join(columns) + " |", "|---|" + "---:|" * len(columns)]
+        if alone:
+            lines.append("| the program alone, ms | " + " | ".join(cell(alone, c) for c in columns) + " |")
+            lines.append("| the program alone over one 60 Hz frame | " +
+                         " | ".join(spread([v / FRAME_MS for v in alone[c]]) if c in alone else "" for c in columns) + " |")
+        if shown:
+            lines.append("| on the X screen, ms | " + " | ".join(cell(shown, c) for c in columns) + " |")
+            lines.append("| on the X screen over one 60 Hz frame | " +
+                         " | ".join(spread([v / FRAME_MS for v in shown[c]]) if c in shown else "" for c in columns) + " |")
+            lines.append("| one grab of the window, ms | " +
+                         " | ".join(cell(grabs, c, lambda v: f"{v:.2f}") for c in columns) + " |")
+        lines.append("")
+    if screen_missing:
+        lines += ["Not measured on the X screen: " + ", ".join(screen_missing) + " not found.", ""]
+    drawing = google_benchmark(os.path.join(build, "bench", "view_drawing"), runs)
     if drawing:
-        lines += ["The drawing loops on the headless display, with their poll before every pixel or box.", "",
-                  "| loop | per pixel | a 320 × 200 picture over one 60 Hz frame |", "|---|---:|---:|"]
-        for name, b in drawing.items():
-            per_pixel = b.get("per_pixel")
-            if per_pixel is None:
+        lines += ["The drawing loops on the headless display, with their poll before every pixel or box, "
+                  "median (minimum–maximum) of the repetitions.", "",
+                  "| loop | per pixel, ns | a 320 × 200 picture over one 60 Hz frame |", "|---|---:|---:|"]
+        for name, reps in drawing.items():
+            per_pixel = [b["per_pixel"] for b in reps if "per_pixel" in b]
+            if not per_pixel:
                 continue
-            lines.append(f"| {name.removeprefix('BM_')} | {per_pixel * 1e9:.1f} ns | {ratio(per_pixel * 64000 * 1000 / FRAME_MS)} |")
+            lines.append(f"| {name.removeprefix('BM_')} | {spread([v * 1e9 for v in per_pixel], ms)} | "
+                         f"{spread([v * 64000 * 1000 / FRAME_MS for v in per_pixel])} |")
         lines.append("")
     return lines
 
 
 def idle_table(results, seconds):
-    lines = [f"Waiting for a key, {seconds:g} s in each state.", "",
+    parts = len(next(iter(results.values()))[0]) if results else 0
+    lines = [f"Waiting for a key, {seconds:g} s in each state, median (minimum–maximum) of {parts} equal stretches.", "",
              "| | share of a core | wake-ups a second |", "|---|---:|---:|"]
-    for state, (share, wakeups) in results.items():
-        lines.append(f"| {state} | {100 * share:.3f} % | {wakeups:.1f} |")
+    for state, (shares, wakeups) in results.items():
+        lines.append(f"| {state} | {spread(shares, lambda v: f'{100 * v:.3f} %')} | "
+                     f"{spread(wakeups, lambda v: f'{v:.1f}')} |")
     return lines
 
 
@@ -174,6 +217,9 @@ def main():
     parser.add_argument("--dir", default=None, help="where the temporary folders go (default: the system's)")
     parser.add_argument("--record", default=None, help="a file whose kept table this run replaces")
     parser.add_argument("--batch-only", action="store_true", help="the batch conversions alone, not recorded")
+    parser.add_argument("--quick", action="store_true",
+                        help="a short run that shows every part works (100 files, one round, start-up up to "
+                             "10,000 names, 2 s of idling), not recorded")
     parser.add_argument("--directions", default=",".join(f"{s}-{t}" for s, t in bench_batch.DIRECTIONS),
                         help="the batch's conversions, as SOURCE-TARGET pairs")
     args = parser.parse_args()
@@ -184,6 +230,13 @@ def main():
                  + ", ".join(f"{s}-{t}" for s, t in bench_batch.DIRECTIONS))
     if args.batch_only and args.record:
         sys.exit("--batch-only makes part of the table: it is not recorded")
+    if args.quick and args.record:
+        sys.exit("--quick measures too little to be kept: it is not recorded")
+    sizes = bench_startup.SIZES
+    if args.quick:
+        args.files, args.runs, args.idle_seconds = min(args.files, 100), 1, 2
+        sizes = tuple(n for n in sizes if n <= 10000)
+    began = time.monotonic()
 
     root = tempfile.mkdtemp(prefix="zv-bench-", dir=args.dir)
     try:
@@ -196,7 +249,9 @@ def main():
             print("\n".join([f"Measured on {where}.", ""] +
                              batch_table(batch, tools, missing, args.files, args.runs, directions)))
             return
-        startup = bench_startup.run(os.path.join(root, "start"), args.build, args.runs)
+        startup = bench_startup.run(os.path.join(root, "start"), args.build, args.runs, sizes)
+        screen_missing = bench_screen.missing_tools()
+        screen = {} if screen_missing else bench_screen.run(root, args.build, args.runs)
 
         def samples(folder):
             for i in range(5):
@@ -207,12 +262,13 @@ def main():
         lines = [f"Measured on {where}.", ""]
         lines += batch_table(batch, tools, missing, args.files, args.runs, directions) + [""]
         lines += startup_table(startup) + [""]
-        lines += picture_table(args.build)
+        lines += picture_table(args.build, args.runs, screen, screen_missing)
         lines += idle_table(idle, args.idle_seconds)
         text = "\n".join(lines)
         print(text)
         if args.record:
             record(args.record, text)
+        print(f"(the whole run took {time.monotonic() - began:.0f} s)", file=sys.stderr)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

@@ -8,6 +8,9 @@ side in one interleaved run:
                   type, Enter; timed from the Enter to the last output file put
                   in place (the folder is watched), then F6 again over the outputs
                   (BMP and TGA);
+  Zorvane in tmux the same keys, the same files, through tmux: the program runs in
+                  a session of a private tmux server whose client is on the
+                  pseudo-terminal (bench_pty.TmuxTerminal);
   zorvane convert the command line on the same files, outputs beside the sources;
   minimal loop    bench/minimal_loop.c, built here: read, convert, write an unnamed
                   file and link it in place; over existing outputs with grouped
@@ -27,7 +30,7 @@ import tempfile
 import time
 import zlib
 
-from bench_pty import FolderWatch, Terminal, wait_for_outputs
+from bench_pty import FolderWatch, Terminal, TmuxTerminal, wait_for_outputs
 
 WIDTH, HEIGHT = 320, 200
 RAMP = bytes(i % 256 for i in range(1024))
@@ -37,6 +40,7 @@ DIRECTIONS = (("BMP", "TGA"), ("TGA", "BMP"), ("BMP", "PNG"), ("PNG", "BMP"))
 # their cells empty in those rows.
 TERMINAL_DIRECTIONS = (("BMP", "TGA"), ("TGA", "BMP"))
 KINDS = ("new", "replacing")
+TERMINAL_TOOLS = ("Zorvane in a terminal", "Zorvane in tmux", "minimal C loop")
 
 
 def palette(index):
@@ -246,14 +250,19 @@ class Batch:
         shutil.rmtree(folder)
         return out
 
-    def zorvane_run(self, source_type, target_type):
+    def zorvane_tmux(self, source_type, target_type):
+        return self.zorvane_run(source_type, target_type, TmuxTerminal)
+
+    def zorvane_run(self, source_type, target_type, terminal=Terminal):
         folder, names = self.fresh("zorvane", source_type)
         wanted = {output_name(n, target_type) for n in names}
-        term = Terminal(self.zorvane, folder)
+        term = terminal(self.zorvane, folder)
         watch = FolderWatch(folder)
         out = {}
         try:
-            term.wait_for([b"Zorvane", b"files listed"])
+            # The title names the program on a bare terminal; tmux keeps titles to
+            # itself, so there the legend shows the first screen is up.
+            term.wait_for([b"Zorvane", b"files listed", b"Help"])
             term.quiet(0.2)
             if source_type == "TGA":
                 term.send(F3)
@@ -287,7 +296,7 @@ class Batch:
         finally:
             watch.close()
             term.close()
-        key = (source_type, target_type)
+        key = (terminal.__name__, source_type, target_type)
         if key not in self.checked:
             check_outputs(folder, names, source_type, target_type)
             self.checked.add(key)
@@ -298,8 +307,10 @@ class Batch:
 def run(root, build, files, runs, directions=DIRECTIONS):
     """Returns {(direction, kind): {tool: [seconds of each round]}} and the tools that ran."""
     batch = Batch(root, build, files, directions)
-    tools = [("cp", batch.cp), ("Zorvane in a terminal", batch.zorvane_run), ("zorvane convert", batch.zorvane_convert),
-             ("minimal C loop", batch.minimal_loop)]
+    tools = [("cp", batch.cp), ("Zorvane in a terminal", batch.zorvane_run)]
+    if shutil.which("tmux"):
+        tools.append(("Zorvane in tmux", batch.zorvane_tmux))
+    tools += [("zorvane convert", batch.zorvane_convert), ("minimal C loop", batch.minimal_loop)]
     if batch.gm:
         tools.append(("gm mogrify", batch.gm_mogrify))
     if batch.im:
@@ -309,9 +320,10 @@ def run(root, build, files, runs, directions=DIRECTIONS):
     for _ in range(runs):
         for direction in directions:
             for label, tool in tools:
-                if label in ("Zorvane in a terminal", "minimal C loop") and direction not in TERMINAL_DIRECTIONS:
+                if label in TERMINAL_TOOLS and direction not in TERMINAL_DIRECTIONS:
                     continue
                 for kind, seconds in tool(*direction).items():
                     samples.setdefault((direction, kind), {}).setdefault(label, []).append(seconds)
-    missing = [name for name, found in (("gm mogrify", batch.gm), ("ImageMagick mogrify", batch.im)) if not found]
+    missing = [name for name, found in (("tmux", shutil.which("tmux")), ("gm mogrify", batch.gm),
+                                        ("ImageMagick mogrify", batch.im)) if not found]
     return samples, [label for label, _ in tools], missing

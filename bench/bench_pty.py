@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""The real program in a pseudo-terminal of 80 x 25, and a watch on a folder.
+"""The real program in a pseudo-terminal of 80 x 25 (or inside tmux on one), and a
+watch on a folder.
 
 Terminal drains everything the program writes (a program whose output nobody
 reads stops), answers the start-up question a terminal answers (device
@@ -9,11 +10,14 @@ moment its last output file is complete, and watching costs nothing while the
 program works.
 """
 import ctypes
+import itertools
 import os
 import pty
 import select
+import shutil
 import signal
 import struct
+import subprocess
 import sys
 import time
 
@@ -97,6 +101,37 @@ class Terminal:
         finally:
             os.waitpid(self.pid, 0)
             os.close(self.fd)
+
+
+class TmuxTerminal(Terminal):
+    """The program inside tmux, on a private tmux server (its own socket, no
+    configuration read), whose client runs on the pseudo-terminal: keys go through the
+    client and the server to the program, and the program's screen comes back redrawn
+    by tmux. The status line is off, so the program has the same 80 x 25 cells as on
+    the bare pseudo-terminal; Escape is told from a key sequence after 50 ms instead
+    of tmux's default 500."""
+
+    made = itertools.count()
+
+    def __init__(self, program, folder, args=()):
+        self.tmux = shutil.which("tmux")
+        self.socket = f"bench{os.getpid()}-{next(TmuxTerminal.made)}"  # a server of its own each time
+        super().__init__(self.tmux, folder, ["-L", self.socket, "-f", "/dev/null", "start-server", ";",
+                                             "set-option", "-g", "status", "off", ";",
+                                             "set-option", "-sg", "escape-time", "50", ";",
+                                             "new-session", program, *args])
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            subprocess.run([self.tmux, "-L", self.socket, "kill-server"], capture_output=True)
+            # A server that ended with its session can leave its socket behind.
+            folder = os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}")
+            try:
+                os.unlink(os.path.join(folder, self.socket))
+            except FileNotFoundError:
+                pass
 
 
 class FolderWatch:

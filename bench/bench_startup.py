@@ -54,15 +54,15 @@ def time_floor(lister, folder):
     return time.perf_counter() - start
 
 
-def run(root, build, runs):
+def run(root, build, runs, sizes=SIZES):
     """Returns {count: (seconds, floor seconds, peak KiB)}, each a list of the runs."""
     program = os.path.abspath(os.path.join(build, "src", "zorvane"))
     lister = os.path.join(root, "floor_lister")
     here = os.path.dirname(os.path.abspath(__file__))
     subprocess.run(["cc", "-O2", "-o", lister, os.path.join(here, "floor_lister.c")], check=True)
-    folders = {count: make_folder(root, count) for count in SIZES}
+    folders = {count: make_folder(root, count) for count in sizes}
     subprocess.run(["sync"], check=True)
-    samples = {count: ([], [], []) for count in SIZES}
+    samples = {count: ([], [], []) for count in sizes}
     for _ in range(runs):
         for count, folder in folders.items():
             seconds, peak = first_screen(program, folder)

@@ -12,12 +12,15 @@ Starts zorvane-window in a folder of sample pictures, then
 
     bench/window_display.py [build-folder] [idle-seconds] [runs]
 """
-import ctypes
 import os
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from x_screen import Screen, find_window, start_xvfb  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 idle_seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
@@ -46,46 +49,6 @@ def peak_memory_kib(pid):
     return 0
 
 
-class Grabber:
-    """The pixels of a window, through libX11."""
-
-    def __init__(self, display):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XGetImage.restype = ctypes.c_void_p
-        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.connection = self.x.XOpenDisplay(display.encode())
-        if not self.connection:
-            raise SystemExit("cannot reach the X server")
-
-    def __call__(self, window, width=640, height=480):
-        image = self.x.XGetImage(self.connection, int(window), 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            raise SystemExit("cannot grab the window")
-        # XImage: width, height, xoffset, format (4 ints), then the data pointer.
-        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]
-        pixels = ctypes.string_at(data, width * height * 4)
-        self.x.XFree(ctypes.c_void_p(data))
-        self.x.XFree(ctypes.c_void_p(image))
-        return pixels
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                              pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
-
-
 def main():
     server, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display)
@@ -95,9 +58,11 @@ def main():
             subprocess.run([samples, folder], check=True, stdout=subprocess.DEVNULL)
             zorvane = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            window = x("search", "--sync", "--name", "^Zorvane$").split()[0]
-            grab = Grabber(display)
-            x("windowfocus", "--sync", window)
+            window = find_window(display, "--onlyvisible", "--class", "zorvane-window")
+            screen = Screen(display)
+            width, height = screen.size(window)
+            grab = lambda w: screen.grab(w, width, height)  # noqa: E731
+            x("windowfocus", "--sync", str(window))
             time.sleep(1.0)
 
             before = cpu_seconds(zorvane.pid)

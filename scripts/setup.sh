@@ -3,7 +3,8 @@
 # Installs the Debian packages of the named sets when any of them is missing:
 #   run     building and running Zorvane (make run, make install)
 #   test    the test stack on top (make test)
-#   bench   the peers Zorvane is measured beside (make bench)
+#   bench   the peers Zorvane is measured beside, and the X server, terminal and
+#           multiplexer it is measured through (make bench)
 #   fuzz    clang and its fuzzer runtime (make fuzz, make sanitize)
 #   format  the pinned clang-format (make format, CI)
 #   deb     what packing and checking the .deb needs (make deb, CI)
@@ -18,7 +19,8 @@ for set in "$@"; do
       zlib1g-dev libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev unifont) ;;
     test) packages+=(googletest libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool python3
       python3-pil imagemagick graphicsmagick netpbm strace man-db desktop-file-utils libglib2.0-bin) ;;
-    bench) packages+=(libbenchmark-dev graphicsmagick imagemagick python3 python3-pil) ;;
+    bench) packages+=(libbenchmark-dev graphicsmagick imagemagick python3 python3-pil
+      xvfb xterm xfonts-base xdotool libx11-6 libxtst6 tmux) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     format) packages+=(clang-format-14) ;;
     deb) packages+=(file dpkg-dev lintian desktop-file-utils) ;;
