@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/graphics.h"
+#include "platform/listing.h"
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -31,16 +32,21 @@ bool FindName(BrowserState& b, const std::string& name) {
     return false;
 }
 
-}  // namespace
-
-void StartBrowser(Session& s, const std::string& type, const std::string& name) {
+// The first screen, from `listing` when it is given, else from the folder read now.
+void StartFrom(Session& s, const std::string& type, const std::string& name,
+               std::future<FolderListing>* listing) {
     // Every run starts from the same records: page 1, slot 1, no marks, the BMP list
     // unless the command line named a file of another type.
     s.browser = BrowserState{};
     s.image = ImageStore{};
     s.browser.fileType = type;
     DrawMainScreen(s);
-    SearchFiles(s, Listed(s.browser).extension);
+    if (listing != nullptr) {
+        const FolderListing listed = listing->get();
+        SearchFiles(s, Listed(s.browser).extension, &listed);
+    } else {
+        SearchFiles(s, Listed(s.browser).extension);
+    }
     if (!name.empty()) FindName(s.browser, name);
     MoveHighlight(s);
     // Drawn once more so the status line shows the title again, which the search
@@ -53,6 +59,25 @@ void StartBrowser(Session& s, const std::string& type, const std::string& name) 
         s.browser.statusMessage = searchMessage;
         ShowStatus(s);
     }
+}
+
+}  // namespace
+
+void StartBrowser(Session& s, const std::string& type, const std::string& name) {
+    StartFrom(s, type, name, nullptr);
+}
+
+void StartBrowser(Session& s, const std::string& type, const std::string& name,
+                  std::future<FolderListing>& listing) {
+    StartFrom(s, type, name, &listing);
+}
+
+std::future<FolderListing> StartListing(const std::filesystem::path& folder, const std::string& type) {
+    BrowserState fresh;
+    fresh.fileType = type;
+    return std::async(std::launch::async, [folder, extension = std::string(Listed(fresh).extension)] {
+        return ListForPages(folder, extension, "");
+    });
 }
 
 void ExitBrowser(Session& s) {

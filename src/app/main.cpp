@@ -13,6 +13,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "app/display_choice.h"
 #include "app/start_arguments.h"
 #include "cli/commands.h"
+#include "platform/listing.h"
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/unfinished_files.h"
@@ -204,12 +206,21 @@ int main(int argc, char** argv) {
                         : "cannot read the folder '" + start.folder.string() + "': " + ec.message());
     }
 
+    // The folder is read on a thread of its own while the display starts (the
+    // terminal's answers, a window's opening), so that a large folder costs the first
+    // screen only what is left of its reading by then. The ending signals stay with the
+    // main thread, as for the sweep below.
+    std::future<zv::FolderListing> listing;
+    {
+        zv::EndingSignalsHeld held;
+        listing = zv::StartListing(s.machine.folder, start.type);
+    }
     std::unique_ptr<zv::Display> display = StartDisplay(start);
     if (!display) return 1;
     s.machine.display = display.get();
 
     try {
-        zv::StartBrowser(s, start.type, start.name);
+        zv::StartBrowser(s, start.type, start.name, listing);
         // What an earlier run killed outright left: a pair replace to finish, temporary
         // files nobody holds. Swept on a thread of its own once the first screen is
         // shown, so that no key waits for a second reading of a large folder; the

@@ -126,12 +126,17 @@ constexpr std::size_t kBlock = 256 * 1024;
 
 FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep,
                         const std::string& pattern) {
+    return ListFolder(m.folder, extension, keep, pattern);
+}
+
+FolderListing ListFolder(const std::filesystem::path& path, std::string_view extension, std::size_t keep,
+                         const std::string& pattern) {
     // Only reading the folder: nothing is written into it, so a read-only folder
     // lists like any other.
-    const UniqueFd folder(::open(m.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         const bool denied = errno == EACCES || errno == EPERM;
-        throw ServiceError(denied ? kPermissionDenied : kPathNotFound, m.folder.string());
+        throw ServiceError(denied ? kPermissionDenied : kPathNotFound, path.string());
     }
     FolderListing listing;
     Kept kept{keep, {}};
@@ -139,7 +144,7 @@ FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_
     for (;;) {
         const ssize_t got = ::getdents64(folder.get(), block.get(), kBlock);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw ServiceError(kDeviceIoError, m.folder.string());
+        if (got < 0) throw ServiceError(kDeviceIoError, path.string());
         if (got == 0) break;
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(block.get() + at);

@@ -2,6 +2,7 @@
 #pragma once
 // The directory listing: the picture files of one type in the machine's folder.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,9 @@ struct FolderListing {
 // (fnmatch), letters compared without case; `matching` then counts those.
 FolderListing ListFiles(const Machine& m, std::string_view extension, std::size_t keep,
                         const std::string& pattern = "");
+// The same of the folder `folder`: needs no machine, so a thread of its own can list
+// while the machine is still being set up.
+FolderListing ListFolder(const std::filesystem::path& folder, std::string_view extension, std::size_t keep,
+                         const std::string& pattern = "");
 
 }  // namespace zv

@@ -70,7 +70,12 @@ std::string GridName(const std::string& name) {
     return shown;
 }
 
-void SearchFiles(Session& s, std::string_view extension) {
+FolderListing ListForPages(const std::filesystem::path& folder, std::string_view extension,
+                           const std::string& nameFilter) {
+    return ListFolder(folder, extension, kPages * kSlots, ListingPattern(nameFilter));
+}
+
+void SearchFiles(Session& s, std::string_view extension, const FolderListing* madeBefore) {
     BrowserState& b = s.browser;
     SetStatusMessage(b, "Searching for files...");
     ShowStatus(s);
@@ -82,8 +87,9 @@ void SearchFiles(Session& s, std::string_view extension) {
     for (auto& page : b.fileNames) page.fill(std::string());
 
     // The listing comes straight from the folder; nothing is written into it.
-    constexpr std::size_t kListed = kPages * kSlots;
-    const FolderListing listing = ListFiles(s.machine, extension, kListed, ListingPattern(b.nameFilter));
+    FolderListing made;
+    if (madeBefore == nullptr) made = ListForPages(s.machine.folder, extension, b.nameFilter);
+    const FolderListing& listing = madeBefore ? *madeBefore : made;
     const int total = static_cast<int>(listing.names.size());
     for (int k = 0; k < total; ++k) {
         FileNameAt(b, k / kSlots + 1, k % kSlots + 1) = listing.names[static_cast<std::size_t>(k)];
@@ -113,7 +119,7 @@ void SearchFiles(Session& s, std::string_view extension) {
     CloseAll(s.machine);
     // The names after the 800th cannot be reached: the status line says so, until the
     // next message takes its place.
-    const bool cut = listing.matching > kListed;
+    const bool cut = listing.matching > static_cast<std::size_t>(kPages * kSlots);
     SetStatusMessage(b, cut ? ListingCutMessage(listing.names.size(), listing.matching, b.fileType)
                         : total == 0 && b.nameFilter.empty() ? "No " + b.fileType + " files here"
                                                              : "");

@@ -5,6 +5,7 @@
 #include <string_view>
 namespace zv {
 struct Session;
+struct FolderListing;
 // Lists the files with `extension` (without the dot, any letter case) that match the
 // name filter, if one is set, into fileNames (the first 800 names), and draws the page.
 // The tags stay with their names (ui/tags.h). The page and slot are kept within the
@@ -12,7 +13,12 @@ struct Session;
 // is left empty, or, when more files matched than are listed, says so:
 // "800 of 8000 BMP files listed"; an empty list says "No BMP files here". The
 // display's title becomes the ListingTitle.
-void SearchFiles(Session& s, std::string_view extension);
+// With `madeBefore`, a listing already made of the machine's folder by ListForPages
+// with that extension and the same filter stands in for reading the folder.
+void SearchFiles(Session& s, std::string_view extension, const FolderListing* madeBefore = nullptr);
+// The listing SearchFiles makes: what `listed` must be.
+FolderListing ListForPages(const std::filesystem::path& folder, std::string_view extension,
+                           const std::string& nameFilter);
 // The wildcard pattern a name filter lists by: the filter itself, or, when it has no
 // wildcard, "*filter*" (the names that contain it).
 std::string ListingPattern(const std::string& filter);
