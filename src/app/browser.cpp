@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/browser.h"
 
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "image/formats.h"
@@ -8,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/graphics.h"
 #include "platform/listing.h"
+#include "platform/quiet_thread.h"
 #include "records/session.h"
 #include "ui/file_page.h"
 #include "ui/main_screen.h"
@@ -75,9 +78,17 @@ void StartBrowser(Session& s, const std::string& type, const std::string& name,
 std::future<FolderListing> StartListing(const std::filesystem::path& folder, const std::string& type) {
     BrowserState fresh;
     fresh.fileType = type;
-    return std::async(std::launch::async, [folder, extension = std::string(Listed(fresh).extension)] {
-        return ListForPages(folder, extension, "");
-    });
+    auto made = std::make_shared<std::promise<FolderListing>>();
+    std::future<FolderListing> listing = made->get_future();
+    // A quiet thread: every signal stays with the main thread, which owns the terminal.
+    StartQuietThread([made, folder, extension = std::string(Listed(fresh).extension)] {
+        try {
+            made->set_value(ListForPages(folder, extension, ""));
+        } catch (...) {
+            made->set_exception(std::current_exception());
+        }
+    }).detach();
+    return listing;
 }
 
 void ExitBrowser(Session& s) {

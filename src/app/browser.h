@@ -19,7 +19,8 @@ void StartBrowser(Session& s, const std::string& type = "BMP", const std::string
 // large folder overlaps starting the display; its failure leaves as StartBrowser's.
 void StartBrowser(Session& s, const std::string& type, const std::string& name,
                   std::future<FolderListing>& listing);
-// Lists the files of `type` in `folder` for StartBrowser on a thread of its own.
+// Lists the files of `type` in `folder` for StartBrowser on a thread of its own, which
+// takes no signal (platform/quiet_thread.h).
 std::future<FolderListing> StartListing(const std::filesystem::path& folder, const std::string& type);
 // One turn of the command loop; returns false when the user has chosen to quit.
 bool RunTurn(Session& s);

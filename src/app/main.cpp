@@ -27,6 +27,7 @@
 #include "app/start_arguments.h"
 #include "cli/commands.h"
 #include "platform/listing.h"
+#include "platform/quiet_thread.h"
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/unfinished_files.h"
@@ -208,13 +209,8 @@ int main(int argc, char** argv) {
 
     // The folder is read on a thread of its own while the display starts (the
     // terminal's answers, a window's opening), so that a large folder costs the first
-    // screen only what is left of its reading by then. The ending signals stay with the
-    // main thread, as for the sweep below.
-    std::future<zv::FolderListing> listing;
-    {
-        zv::EndingSignalsHeld held;
-        listing = zv::StartListing(s.machine.folder, start.type);
-    }
+    // screen only what is left of its reading by then.
+    std::future<zv::FolderListing> listing = zv::StartListing(s.machine.folder, start.type);
     std::unique_ptr<zv::Display> display = StartDisplay(start);
     if (!display) return 1;
     s.machine.display = display.get();
@@ -226,12 +222,9 @@ int main(int argc, char** argv) {
         // shown, so that no key waits for a second reading of a large folder; the
         // writers of this run lock their files as every writer does, and a pair it
         // writes first takes the journal's lock, so the two never meet. The ending
-        // signals stay with the main thread.
+        // signals, and every other, stay with the main thread.
         s.machine.pacer.PresentNow(*display, s.machine);
-        {
-            zv::EndingSignalsHeld held;
-            std::thread([folder = s.machine.folder] { zv::SweepLeftovers(folder); }).detach();
-        }
+        zv::StartQuietThread([folder = s.machine.folder] { zv::SweepLeftovers(folder); }).detach();
         while (zv::RunTurn(s)) {
         }
         zv::ExitBrowser(s);
