@@ -76,8 +76,10 @@ fuzz: $(BUILD)/.setup-run $(BUILD)/.setup-fuzz
 	@scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # Zorvane's speed beside its peers in one run, as one table: batches through the real
-# program beside cp, GraphicsMagick, ImageMagick, Pillow and a minimal C loop; start-up
-# at up to 100,000 names; key to picture; idle. The table is kept in docs/PERFORMANCE.md.
+# program (on a bare pseudo-terminal and inside tmux) beside cp, GraphicsMagick,
+# ImageMagick, Pillow and a minimal C loop; start-up at up to 1,000,000 names; key to
+# picture, alone and on an X screen through xterm and in the window; idle. The table is
+# kept in docs/PERFORMANCE.md. About 20 minutes; `bench/bench.py --quick` checks it runs.
 bench: $(BUILD)/.setup-run $(BUILD)/.setup-bench build
 	@/usr/bin/python3 bench/bench.py --build $(BUILD) --runs 5 --record docs/PERFORMANCE.md
 	@/usr/bin/python3 bench/cli_convert.py --build $(BUILD) --runs 5
