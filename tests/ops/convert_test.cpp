@@ -472,6 +472,8 @@ TEST_F(BatchTest, TagsOnTheTenthPageAreConverted) {
 }
 
 // A full disk ends the batch at once: the files after it would fail the same way.
+// The files are converted side by side, so which of them got the room, if any, is
+// the workers' race; each is written whole or not at all, and the count says which.
 TEST_F(BatchTest, AFullDiskEndsTheBatchAndSaysHowFarItGot) {
     SmallDisk disk(folder / "small", "288k");
     if (!disk.mounted()) GTEST_SKIP() << disk.reason();
@@ -483,10 +485,16 @@ TEST_F(BatchTest, AFullDiskEndsTheBatchAndSaysHowFarItGot) {
     for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
     PressF6(toTga);
     EXPECT_EQ(display.polls, 2u) << "no key wait for the full disk";
-    EXPECT_EQ(StatusText(), "Disk full: 1 of 3 converted, the rest skipped");
-    EXPECT_TRUE(fs::exists(disk.path() / "A.tga"));
-    EXPECT_FALSE(fs::exists(disk.path() / "B.tga"));
-    EXPECT_FALSE(fs::exists(disk.path() / "C.tga"));
+    int written = 0;
+    for (const auto& e : fs::directory_iterator(disk.path())) {
+        const std::string name = e.path().filename().string();
+        ASSERT_TRUE(name.ends_with(".BMP") || name.ends_with(".tga")) << name << " left behind";
+        if (!name.ends_with(".tga")) continue;
+        ++written;
+        EXPECT_EQ(fs::file_size(e.path()), 786u + 320 * 200) << name;
+    }
+    EXPECT_LE(written, 1);
+    EXPECT_EQ(StatusText(), "Disk full: " + std::to_string(written) + " of 3 converted, the rest skipped");
     ExpectBrowserBackOn(1, 1);
 }
 
@@ -638,23 +646,20 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
 }
 
 // Esc at a failure's or a refusal's key wait ends the batch: what was written stays,
-// nothing more is tried, and the status line says how far it got.
+// and the status line says how far it got. The workers convert files ahead of their
+// turns, so files after the stopping one may be written too, and are counted then.
 TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
     struct Case {
         const char* what;
         void (*spoil)(const fs::path& folder);
-        std::set<std::string> tga;  // the names ending in .tga afterwards
+        const char* message;  // on the status line at the key wait
     };
     const Case kCases[] = {
         // The third file's output name is taken by a folder.
-        {"a failure",
-         [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
-         {"F000.tga", "F001.tga", "F002.tga"}},
-        {"a refusal",
-         [](const fs::path& folder) {
-             WriteFile(folder / "F002.BMP", {'X', 'X'});
-         },
-         {"F000.tga", "F001.tga"}},
+        {"a failure", [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
+         "Path/File access error: F002.tga"},
+        {"a refusal", [](const fs::path& folder) { WriteFile(folder / "F002.BMP", {'X', 'X'}); },
+         "Unsupported File Format: not a BMP file"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -662,11 +667,23 @@ TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
         MakeFiles(6);
         for (int slot = 1; slot <= 6; ++slot) Tag(1, slot);
         c.spoil(folder);
+        std::vector<std::string> waits;
+        display.onKey = [&](const Machine& m, const std::string& k) {
+            if (k == key::Esc) waits.push_back(s.browser.currentName + ": " + StatusOf(m.text));
+        };
         PressF6({key::Down, key::Enter, key::Esc});
-        EXPECT_EQ(Outputs(".tga"), c.tga);
+        EXPECT_EQ(waits, std::vector<std::string>{std::string("F002.BMP: ") + c.message});
+        int written = 0;
+        for (int i = 0; i < 6; ++i) {
+            const fs::path output = folder / (Name(i).substr(0, 4) + ".tga");
+            if (i < 2) {
+                EXPECT_TRUE(fs::is_regular_file(output)) << output;
+            }
+            if (fs::is_regular_file(output)) ++written;
+        }
         EXPECT_EQ(display.pendingKeys(), 0u);
         ExpectBrowserBackOn(1, 1);
-        EXPECT_EQ(StatusText(), "Batch stopped: 2 of 6 converted, the rest skipped");
+        EXPECT_EQ(StatusText(), "Batch stopped: " + std::to_string(written) + " of 6 converted, the rest skipped");
     }
 }
 
