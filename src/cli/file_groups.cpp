@@ -71,12 +71,13 @@ FileGroups GroupFilesSharingNames(const ConvertArguments& request) {
     const std::filesystem::path current = CurrentFolder();
     auto scratch = std::make_unique<Session>();
     // The folders are absolute (NameFile, and --out made so).
-    return GroupFilesSharingNames(static_cast<std::uint32_t>(request.files.size()), [&](std::uint32_t i, bool output) {
-        const NamedFile file = NameFile(request.files[i], current);
-        if (!output) return CaseFoldedKey(file.folder, file.name);
-        return CaseFoldedKey(request.outFolder ? std::filesystem::path(*request.outFolder) : file.folder,
-                             OutputName(*scratch, file, request));
-    });
+    return GroupFilesSharingNames(
+        static_cast<std::uint32_t>(request.files.size()), [&](std::uint32_t i, bool output) {
+            const NamedFile file = NameFile(request.files[i], current);
+            if (!output) return CaseFoldedKey(file.folder, file.name);
+            return CaseFoldedKey(request.outFolder ? std::filesystem::path(*request.outFolder) : file.folder,
+                                 OutputName(*scratch, file, request));
+        });
 }
 
 }  // namespace zv

@@ -223,6 +223,12 @@ BatchEnd ConvertOnWorkers(Session& s, const std::vector<TaggedFile>& files) {
     BatchJob job{m.folder, b.fileType, b.saveType, {}};
     for (const TaggedFile& f : files) job.names.push_back(f.name);
     BatchWorkers workers(std::move(job), results);
+    // However the walk is left, the workers are stopped before they are joined: none
+    // may stay held by a message that is no longer shown.
+    struct StopWhenLeft {
+        BatchResults& results;
+        ~StopWhenLeft() { results.Stop(); }
+    } stopWhenLeft{results};
     Shown shown{b.page, b.slot};
     BatchEnd end;
     for (std::size_t i = 0; i < files.size() && end.stoppedBy.empty(); ++i) {
@@ -256,7 +262,8 @@ std::string ConvertedText(int converted, const std::string& type) {
 
 std::string EndText(const BatchEnd& end, int tagged, const std::string& type) {
     const std::string counted = std::to_string(end.converted) + " of " + std::to_string(tagged);
-    if (end.stoppedBy == kDiskFull) return std::string(kDiskFull) + ": " + counted + " converted, the rest skipped";
+    if (end.stoppedBy == kDiskFull)
+        return std::string(kDiskFull) + ": " + counted + " converted, the rest skipped";
     if (!end.stoppedBy.empty()) return "Batch stopped: " + counted + " converted, the rest skipped";
     // Every tagged file had gone when the list was read again.
     if (tagged == 0) return "No file to convert";

@@ -35,9 +35,9 @@ struct FileOutcome {
         Skipped,    // never begun, or ended by the batch's end
     };
     Kind kind = Kind::Skipped;
-    std::string status;             // the worker's status message when it ended (60 cells)
-    std::int16_t percent = 0;       // and its progress figure
-    std::string refusalText;        // UTF-8, whole
+    std::string status;                  // the worker's status message when it ended (60 cells)
+    std::int16_t percent = 0;            // and its progress figure
+    std::string refusalText;             // UTF-8, whole
     std::vector<ServiceError> failures;  // usually one; more when a settle names others
 };
 

@@ -147,7 +147,8 @@ struct Worker {
         if (waiting.outcomes.empty()) waiting.since = Clock::now();
         waiting.outputs.files.push_back({i, output});
         waiting.outcomes.push_back(std::move(o));
-        if (waiting.outcomes.size() >= static_cast<std::size_t>(kReplaceGroup)) Settle(s.machine, waiting, results);
+        if (waiting.outcomes.size() >= static_cast<std::size_t>(kReplaceGroup))
+            Settle(s.machine, waiting, results);
     }
 };
 
@@ -169,10 +170,11 @@ void RunWorker(Session& s, const NextIndex& next, const BatchJob& job, const Fil
 
 FileGroups GroupsOf(const BatchJob& job) {
     auto scratch = std::make_unique<Session>();
-    return GroupFilesSharingNames(static_cast<std::uint32_t>(job.names.size()), [&](std::uint32_t i, bool output) {
-        const std::string& name = job.names[i];
-        return CaseFoldedKey(job.folder, output ? OutputNameOf(*scratch, name, job.saveType) : name);
-    });
+    return GroupFilesSharingNames(
+        static_cast<std::uint32_t>(job.names.size()), [&](std::uint32_t i, bool output) {
+            const std::string& name = job.names[i];
+            return CaseFoldedKey(job.folder, output ? OutputNameOf(*scratch, name, job.saveType) : name);
+        });
 }
 
 // The display's signals (the ending ones, a stop from the keyboard, a resize) are
@@ -194,8 +196,9 @@ BatchWorkers::BatchWorkers(BatchJob job, BatchResults& results)
     thread_ = std::thread([this] {
         HoldDisplaySignals();
         const unsigned workers = WorkerCount(groups_.size(), kConvertWorkers);
-        ForEachWorker(groups_.size(), workers, results_.stopped(),
-                      [this](Session& s, const NextIndex& next) { RunWorker(s, next, job_, groups_, results_); });
+        ForEachWorker(groups_.size(), workers, results_.stopped(), [this](Session& s, const NextIndex& next) {
+            RunWorker(s, next, job_, groups_, results_);
+        });
         results_.EndAll();
     });
 }

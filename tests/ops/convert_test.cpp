@@ -665,7 +665,10 @@ TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
         // The third file's output name is taken by a folder.
         {"a failure", [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
          "Path/File access error: F002.tga"},
-        {"a refusal", [](const fs::path& folder) { WriteFile(folder / "F002.BMP", {'X', 'X'}); },
+        {"a refusal",
+         [](const fs::path& folder) {
+             WriteFile(folder / "F002.BMP", {'X', 'X'});
+         },
          "Unsupported File Format: not a BMP file"},
     };
     for (const Case& c : kCases) {
@@ -690,7 +693,8 @@ TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
         }
         EXPECT_EQ(display.pendingKeys(), 0u);
         ExpectBrowserBackOn(1, 1);
-        EXPECT_EQ(StatusText(), "Batch stopped: " + std::to_string(written) + " of 6 converted, the rest skipped");
+        EXPECT_EQ(StatusText(),
+                  "Batch stopped: " + std::to_string(written) + " of 6 converted, the rest skipped");
     }
 }
 
@@ -765,8 +769,8 @@ TEST_F(BatchTest, RefusalsAndFailuresWaitInPageOrderBesideTheirFiles) {
             if (k != "x" && k != key::Esc) return;
             const BrowserState& b = s.browser;
             const int row = (b.slot - 1) % 16 + 2, column = 15 * ((b.slot + 15) / 16) - 11;
-            const bool onIt = CellAt(m.text, row, column).bg == 7 && RowText(m.text, row).substr(column, 8) ==
-                                                                         b.currentName.substr(0, 8);
+            const bool onIt = CellAt(m.text, row, column).bg == 7 &&
+                              RowText(m.text, row).substr(column, 8) == b.currentName.substr(0, 8);
             waits.push_back(b.currentName + ": " + StatusOf(m.text) + (onIt ? "" : " (cursor elsewhere)"));
         };
         std::vector<std::string> keys = toTga;
@@ -785,7 +789,8 @@ TEST_F(BatchTest, RefusalsAndFailuresWaitInPageOrderBesideTheirFiles) {
             }
             if (fs::is_regular_file(output)) ++written;
         }
-        for (const std::string& name : Names()) EXPECT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        for (const std::string& name : Names())
+            EXPECT_FALSE(name.starts_with(".zv")) << name << " left behind";
         if (c.answers.back() == key::Esc) {
             EXPECT_EQ(StatusText(),
                       "Batch stopped: " + std::to_string(written) + " of 120 converted, the rest skipped");
