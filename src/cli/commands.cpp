@@ -21,8 +21,8 @@
 #include "cli/palette_out.h"
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
-#include "cli/stop_signals.h"
 #include "ops/parallel_files.h"
+#include "ops/stop_signals.h"
 #include "ops/waiting_outputs.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
@@ -147,7 +147,7 @@ int RunConvert(ConvertArguments a) {
         }
         for (const ServiceError& e : settled.others) fail(e.fileName(), e.message());
     };
-    StopSignals signals(stop);
+    StopSignals signals([&] { stop.store(true); });
     const unsigned workers = a.jobs != 0
                                  ? static_cast<unsigned>(std::clamp<std::size_t>(groups.size(), 1, a.jobs))
                                  : WorkerCount(groups.size(), kConvertWorkers);

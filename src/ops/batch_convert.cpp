@@ -14,6 +14,7 @@
 #include "ops/batch_results.h"
 #include "ops/batch_workers.h"
 #include "ops/convert.h"
+#include "ops/stop_signals.h"
 #include "ops/written_files.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -220,6 +221,10 @@ BatchEnd ConvertOnWorkers(Session& s, const std::vector<TaggedFile>& files) {
     BrowserState& b = s.browser;
     Machine& m = s.machine;
     BatchResults results(files.size());
+    // A signal that ends the program stops the batch first: the files under way are
+    // finished, whole or not at all, and then the program ends by it, through the
+    // display's handler, which gives the terminal back.
+    StopSignals signals([&results] { results.Stop(); }, true);
     BatchJob job{m.folder, b.fileType, b.saveType, {}};
     for (const TaggedFile& f : files) job.names.push_back(f.name);
     BatchWorkers workers(std::move(job), results);
@@ -252,6 +257,7 @@ BatchEnd ConvertOnWorkers(Session& s, const std::vector<TaggedFile>& files) {
     results.Stop();
     workers.Join();
     end.converted = results.Converted();
+    signals.EndRun();
     return end;
 }
 

@@ -3,9 +3,9 @@
 // The files of one worker (of a convert, or of the browser's batch) whose outputs wait
 // to be put in place. The worker's file services group its replaces (GroupedReplaces
 // in platform/files.h): an output that replaces an existing file is synced and renamed
-// together with others, and until then its file is not done, nor known to be written. A failure found when they
-// are settled names the output it concerns; no output name is ever twice among the
-// waiting files, so the name tells whose failure it is.
+// together with others, and until then its file is not done, nor known to be written. A failure found when
+// they are settled names the output it concerns; no output name is ever twice among the waiting files, so the
+// name tells whose failure it is.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,24 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The signals that end a run (INT, TERM, HUP, QUIT) during a conversion over many
-// files. A signal must not leave a temporary file behind, nor end a file half
-// written; so while this object lives the signals are held back in every thread of
-// the program and a thread of its own waits for them. A signal sets `stop`: the
-// workers start no further file and finish the ones under way, each of which ends as
-// a whole file or none. Afterwards EndRun ends the process by the signal, as it would
-// have ended without the wait.
+// files on worker threads (`zorvane convert`, the browser's batch). A signal must not
+// leave a temporary file behind, nor end a file half written, and a handler that
+// removes the unfinished files while workers go on making more cannot promise that;
+// so while this object lives the signals are held back in the thread that made it and
+// in the workers it starts afterwards, and a thread of its own waits for them. A
+// signal calls `onSignal` (on that thread): the workers start no further file and
+// finish the ones under way, each of which ends as a whole file or none. Afterwards
+// EndRun ends the process by the signal, as it would have ended without the wait:
+// by its default action, or through the program's own handler (the display's, which
+// gives the terminal back) when `throughHandler`.
 //
 // Construct it before the workers start, so that they inherit the held signals.
 #include <signal.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace zv {
 
 class StopSignals {
    public:
-    explicit StopSignals(std::atomic<bool>& stop);
+    explicit StopSignals(std::function<void()> onSignal, bool throughHandler = false);
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -30,7 +35,8 @@ class StopSignals {
     void EndRun();
 
    private:
-    std::atomic<bool>& stop_;
+    std::function<void()> onSignal_;
+    bool throughHandler_;
     std::atomic<int> received_{0};
     std::atomic<bool> ending_{false};  // EndRun has begun: the waiting thread is to go
     sigset_t held_{};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/stop_signals.h"
+#include "ops/stop_signals.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/unfinished_files.h"
 
@@ -22,7 +23,8 @@ constexpr int kLookMs = 100;
 
 }  // namespace
 
-StopSignals::StopSignals(std::atomic<bool>& stop) : stop_(stop) {
+StopSignals::StopSignals(std::function<void()> onSignal, bool throughHandler)
+    : onSignal_(std::move(onSignal)), throughHandler_(throughHandler) {
     sigemptyset(&held_);
     // A signal the program was started to ignore (HUP under nohup) stays ignored.
     for (int sig : kEndingSignals) {
@@ -41,7 +43,7 @@ StopSignals::StopSignals(std::atomic<bool>& stop) : stop_(stop) {
             signalfd_siginfo info{};
             if (read(signalFd_, &info, sizeof info) == sizeof info) {
                 received_.store(static_cast<int>(info.ssi_signo));
-                stop_.store(true);
+                onSignal_();
                 return;
             }
         }
@@ -70,7 +72,7 @@ void StopSignals::EndRun() {
     const int sig = received_.load();
     if (sig != 0) {
         std::fflush(nullptr);
-        signal(sig, SIG_DFL);
+        if (!throughHandler_) signal(sig, SIG_DFL);
         sigset_t one;
         sigemptyset(&one);
         sigaddset(&one, sig);
