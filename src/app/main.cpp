@@ -24,6 +24,7 @@
 #include "app/display_choice.h"
 #include "app/start_arguments.h"
 #include "cli/commands.h"
+#include "platform/quiet_thread.h"
 #include "platform/service_error.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/unfinished_files.h"
@@ -208,12 +209,9 @@ int main(int argc, char** argv) {
         // shown, so that no key waits for a second reading of a large folder; the
         // writers of this run lock their files as every writer does, and a pair it
         // writes first takes the journal's lock, so the two never meet. The ending
-        // signals stay with the main thread.
+        // signals, and every other, stay with the main thread.
         s.machine.pacer.PresentNow(*display, s.machine);
-        {
-            zv::EndingSignalsHeld held;
-            std::thread([folder = s.machine.folder] { zv::SweepLeftovers(folder); }).detach();
-        }
+        zv::StartQuietThread([folder = s.machine.folder] { zv::SweepLeftovers(folder); }).detach();
         while (zv::RunTurn(s)) {
         }
         zv::ExitBrowser(s);

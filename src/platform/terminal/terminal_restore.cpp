@@ -44,6 +44,18 @@ void Leave() {
     tcsetattr(prepared.fd, TCSANOW, &prepared.shellModes);
 }
 
+// Whether a signal that ends the program came while the code this handler interrupted
+// held it back (a file being put in place): a shell's kill of a stopped job, which
+// sends it and then continues the job. The program ends as soon as that hold is over,
+// and must not stop again in the meantime for the terminal it no longer owns.
+bool EndingWhileHeld() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int sig : kEndingSignals)
+        if (sigismember(&pending, sig) == 1) return !OwnTerminal();
+    return false;
+}
+
 void OnEndingSignal(int sig) {
     RemoveUnfinishedFiles();  // no half-written temporary file outlives the program
     Leave();
@@ -82,7 +94,7 @@ void OnStop(int) {
     // Continued.
     sigprocmask(SIG_BLOCK, &set, nullptr);
     SetHandler(SIGTSTP, OnStop);
-    if (ready) {
+    if (ready && !EndingWhileHeld()) {
         // Continued in the background, setting the modes stops the program again
         // (for terminal output, as every full-screen program is stopped) until the
         // shell gives it the terminal back; only then is the screen entered.

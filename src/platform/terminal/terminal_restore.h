@@ -11,7 +11,8 @@
 //    a program that is not in the terminal's foreground (stopped, or in the
 //    background) leaves without touching the terminal, which is the shell's then;
 //  - TSTP: restore, stop; when continued, set the screen modes, enter screen mode
-//    again and ask for a redraw (TakeContinued);
+//    again and ask for a redraw (TakeContinued) — unless an ending signal came
+//    meanwhile while held back, which ends the program once the hold is over;
 //  - CONT alone (after a stop the program could not catch): ask for a redraw.
 // The window-size signal is left to the terminal library, which turns it into a key.
 #include <termios.h>
