@@ -237,6 +237,11 @@ BatchEnd ConvertOnWorkers(Session& s, const std::vector<TaggedFile>& files) {
     Shown shown{b.page, b.slot};
     BatchEnd end;
     for (std::size_t i = 0; i < files.size() && end.stoppedBy.empty(); ++i) {
+        // After a signal no message waits for a key: the program is ending.
+        if (signals.received() != 0) {
+            end.stoppedBy = key::Esc;
+            break;
+        }
         PointAt(s, files[i], shown);
         b.messageKey.clear();
         end.stoppedBy = ShowOutcome(s, results, AwaitFile(s, results, i, files[i].name), shown);

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ops/batch_workers.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -20,6 +17,7 @@
 #include "ops/waiting_outputs.h"
 #include "platform/files.h"
 #include "platform/frames.h"
+#include "platform/quiet_thread.h"
 #include "platform/unfinished_files.h"
 #include "records/session.h"
 
@@ -177,24 +175,13 @@ FileGroups GroupsOf(const BatchJob& job) {
         });
 }
 
-// The display's signals (the ending ones, a stop from the keyboard, a resize) are
-// handled on the UI thread alone, where the terminal is restored and drawn: the
-// workers, started from here, hold them all their lives.
-void HoldDisplaySignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : kEndingSignals) sigaddset(&held, sig);
-    sigaddset(&held, SIGTSTP);
-    sigaddset(&held, SIGWINCH);
-    pthread_sigmask(SIG_BLOCK, &held, nullptr);
-}
-
 }  // namespace
 
 BatchWorkers::BatchWorkers(BatchJob job, BatchResults& results)
     : job_(std::move(job)), groups_(GroupsOf(job_)), results_(results) {
-    thread_ = std::thread([this] {
-        HoldDisplaySignals();
+    // The workers, started from a quiet thread, take no signal: the main thread owns
+    // the terminal and its handlers (platform/quiet_thread.h).
+    thread_ = StartQuietThread([this] {
         const unsigned workers = WorkerCount(groups_.size(), kConvertWorkers);
         ForEachWorker(groups_.size(), workers, results_.stopped(), [this](Session& s, const NextIndex& next) {
             RunWorker(s, next, job_, groups_, results_);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/quiet_thread.h"
 #include "platform/unfinished_files.h"
 
 namespace zv {
@@ -36,13 +37,20 @@ StopSignals::StopSignals(std::function<void()> onSignal, bool throughHandler)
     signalFd_ = signalfd(-1, &held_, SFD_CLOEXEC);
     wakeFd_ = eventfd(0, EFD_CLOEXEC);
     if (signalFd_ < 0 || wakeFd_ < 0) return;  // the signals stay held: they end the run afterwards
-    waiter_ = std::thread([this] {
+    // The waiting thread takes no signal itself (a stop, a resize are the main
+    // thread's); it reads the held ones from the signalfd.
+    waiter_ = StartQuietThread([this] {
         pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         while (!ending_.load()) {
             if (poll(fds, 2, kLookMs) <= 0 || !(fds[0].revents & POLLIN)) continue;
             signalfd_siginfo info{};
             if (read(signalFd_, &info, sizeof info) == sizeof info) {
                 received_.store(static_cast<int>(info.ssi_signo));
+                // Through the handler, the signal is left pending as it came, held in
+                // every thread until EndRun: the display's continue handler asks
+                // whether one waits (a shell's kill of a stopped job) before it takes
+                // the terminal again.
+                if (throughHandler_) kill(getpid(), static_cast<int>(info.ssi_signo));
                 onSignal_();
                 return;
             }

@@ -10,7 +10,8 @@
 // finish the ones under way, each of which ends as a whole file or none. Afterwards
 // EndRun ends the process by the signal, as it would have ended without the wait:
 // by its default action, or through the program's own handler (the display's, which
-// gives the terminal back) when `throughHandler`.
+// gives the terminal back) when `throughHandler`; the signal then stays pending
+// meanwhile, as a held-back signal does.
 //
 // Construct it before the workers start, so that they inherit the held signals.
 #include <signal.h>
