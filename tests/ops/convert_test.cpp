@@ -622,6 +622,31 @@ TEST_F(BatchTest, ClosedWindowEndsTheBatchAfterTheFileItIsOn) {
     ExpectBrowserBackOn(1, 1);
 }
 
+// Closing the window while the workers convert: the batch ends after the files under
+// way, every output there is whole, and the count says how many were written.
+TEST_F(BatchTest, AWindowClosedDuringABatchOnWorkersEndsItAfterTheFilesUnderWay) {
+    MakeFiles(300);
+    for (int page = 1; page <= 4; ++page)
+        for (int slot = 1; slot <= (page == 4 ? 60 : 80); ++slot) Tag(page, slot);
+    display.onFlush = [&](const Machine& m) {
+        const std::string status = StatusOf(m.text);
+        if (status.starts_with("Loading") || status.starts_with("Saving")) display.closed = true;
+    };
+
+    PressF6(toTga);
+
+    int written = 0;
+    for (const std::string& name : Names()) {
+        ASSERT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        if (!name.ends_with(".tga")) continue;
+        ++written;
+        ASSERT_TRUE(SamePixels(Decode(name), Decode(name.substr(0, 4) + ".BMP"))) << name;
+    }
+    EXPECT_EQ(StatusText(),
+              "Batch stopped: " + std::to_string(written) + " of 300 converted, the rest skipped");
+    EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
+}
+
 // A file service failure ends that file only: its message and name wait for a key,
 // nothing half-written stays behind, and the walk goes on.
 // A tagged file removed from outside since the list was read loses its tag when the
