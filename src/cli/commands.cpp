@@ -19,11 +19,11 @@
 #include "cli/file_groups.h"
 #include "cli/file_session.h"
 #include "cli/palette_out.h"
-#include "cli/parallel_files.h"
 #include "cli/progress_bar.h"
 #include "cli/session_text.h"
-#include "cli/stop_signals.h"
-#include "cli/waiting_outputs.h"
+#include "ops/parallel_files.h"
+#include "ops/stop_signals.h"
+#include "ops/waiting_outputs.h"
 #include "platform/files.h"
 #include "platform/service_error.h"
 #include "platform/unfinished_files.h"
@@ -147,7 +147,7 @@ int RunConvert(ConvertArguments a) {
         }
         for (const ServiceError& e : settled.others) fail(e.fileName(), e.message());
     };
-    StopSignals signals(stop);
+    StopSignals signals([&] { stop.store(true); });
     const unsigned workers = a.jobs != 0
                                  ? static_cast<unsigned>(std::clamp<std::size_t>(groups.size(), 1, a.jobs))
                                  : WorkerCount(groups.size(), kConvertWorkers);

@@ -1,27 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/file_session.h"
 
-#include <memory>
-#include <new>
-
 #include "image/formats.h"
+#include "ops/fresh_records.h"
 #include "platform/file_names.h"
 #include "records/session.h"
 
 namespace zv {
-namespace {
-
-// Records as a fresh run has them, made where they stand: assigning fresh ones would
-// build each (the store alone is 130 KB) and then copy it over, for every file.
-template <typename Record>
-void MakeFresh(Record& r) {
-    std::destroy_at(&r);
-    // Default-initialised, not value-initialised: the members' own initialisers
-    // clear every field once, where `Record()` would first zero the whole record.
-    ::new (static_cast<void*>(&r)) Record;
-}
-
-}  // namespace
 
 std::filesystem::path CurrentFolder() {
     std::error_code ec;
@@ -49,10 +34,7 @@ std::vector<NamedFile> NameFiles(const std::vector<std::string>& arguments) {
 }
 
 void BeginFile(Session& s, const NamedFile& file) {
-    MakeFresh(s.browser);
-    MakeFresh(s.image);
-    MakeFresh(s.machine.text);
-    s.machine.vga = Vga{};
+    MakeRecordsFresh(s);
     s.machine.folder = file.folder;
     s.browser.fileType = file.type;
     s.browser.currentName = file.name;

@@ -84,8 +84,10 @@ std::string UnsupportedText(std::string_view reason) {
     return text;
 }
 
-void ShowUnsupported(Session& s, std::string_view reason) {
-    s.browser.refusalText = UnsupportedText(reason);  // UTF-8, as names are
+void ShowUnsupported(Session& s, std::string_view reason) { ShowRefusal(s, UnsupportedText(reason)); }
+
+void ShowRefusal(Session& s, const std::string& refusalText) {
+    s.browser.refusalText = refusalText;  // UTF-8, as names are
     SetStatusMessage(s.browser, Utf8ToCp437(s.browser.refusalText));
     ShowStatus(s);
     s.browser.messageKey = WaitForKey(s.machine);

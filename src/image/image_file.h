@@ -68,5 +68,8 @@ std::string UnsupportedText(std::string_view reason);
 // That text on the status line, then a wait for any key (the key is not kept as a
 // command, only as messageKey).
 void ShowUnsupported(Session& s, std::string_view reason = {});
+// The same for a refusal's whole text (UnsupportedText), as a worker of a batch
+// found it.
+void ShowRefusal(Session& s, const std::string& refusalText);
 
 }  // namespace zv

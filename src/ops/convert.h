@@ -5,6 +5,9 @@ struct Session;
 // The "Save File Type" dialog: sets saveType to the type code of the item chosen with
 // Enter and returns true; Esc (or a closed window) leaves it with nothing chosen.
 bool ChooseSaveType(Session& s);
+// ChooseSaveType for F6; when it is left with nothing chosen, the page the dialog
+// covered is drawn again.
+bool ChooseSaveTypeOrRedraw(Session& s);
 
 // Converts currentName from fileType to saveType through the store; a snapshot source
 // passes through the crop editor. Returns false when the source was refused by its

@@ -41,14 +41,18 @@ void ListCopy(Session& s, const std::string& source) {
     // The copy is put in place before it is named, so a full disk is said instead.
     CloseAll(s.machine);
     const std::string written = WrittenText(s, Listed(s.browser));
-    DrawMainScreen(s);
-    SearchFiles(s, Listed(s.browser).extension);
     // A copy whose name sorts first moves every name on: the cursor stays on the file
     // the copy was made of, so the next command is about that file again.
-    if (PutCursorOn(s.browser, source)) DrawFilePage(s);
+    ListAgain(s, source);
+    ShowStatusText(s, written.c_str());
+}
+
+void ListAgain(Session& s, const std::string& name) {
+    DrawMainScreen(s);
+    SearchFiles(s, Listed(s.browser).extension);
+    if (PutCursorOn(s.browser, name)) DrawFilePage(s);
     s.browser.previousSlot = s.browser.slot;
     MoveHighlight(s);
-    ShowStatusText(s, written.c_str());
 }
 
 }  // namespace zv

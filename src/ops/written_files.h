@@ -13,4 +13,7 @@ bool RefuseSnapshot(Session& s);
 // tags stay with their names), the cursor on `source`, the file the copy was made of,
 // and the copy named on the status line.
 void ListCopy(Session& s, const std::string& source);
+// The list read again after files were written (an output may be a new name of the
+// listed type), with the tags on their names and the cursor on `name` where listed.
+void ListAgain(Session& s, const std::string& name);
 }  // namespace zv

@@ -3,6 +3,13 @@
 // batch over every tagged position.
 #include "ops/convert.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <map>
+
 #include "image/codecs/bmp_format.h"
 #include "image/codecs/tga_format.h"
 #include "ops_fixture.h"
@@ -472,6 +479,8 @@ TEST_F(BatchTest, TagsOnTheTenthPageAreConverted) {
 }
 
 // A full disk ends the batch at once: the files after it would fail the same way.
+// The files are converted side by side, so which of them got the room, if any, is
+// the workers' race; each is written whole or not at all, and the count says which.
 TEST_F(BatchTest, AFullDiskEndsTheBatchAndSaysHowFarItGot) {
     SmallDisk disk(folder / "small", "288k");
     if (!disk.mounted()) GTEST_SKIP() << disk.reason();
@@ -483,10 +492,16 @@ TEST_F(BatchTest, AFullDiskEndsTheBatchAndSaysHowFarItGot) {
     for (int slot = 1; slot <= 3; ++slot) Tag(1, slot);
     PressF6(toTga);
     EXPECT_EQ(display.polls, 2u) << "no key wait for the full disk";
-    EXPECT_EQ(StatusText(), "Disk full: 1 of 3 converted, the rest skipped");
-    EXPECT_TRUE(fs::exists(disk.path() / "A.tga"));
-    EXPECT_FALSE(fs::exists(disk.path() / "B.tga"));
-    EXPECT_FALSE(fs::exists(disk.path() / "C.tga"));
+    int written = 0;
+    for (const auto& e : fs::directory_iterator(disk.path())) {
+        const std::string name = e.path().filename().string();
+        ASSERT_TRUE(name.ends_with(".BMP") || name.ends_with(".tga")) << name << " left behind";
+        if (!name.ends_with(".tga")) continue;
+        ++written;
+        EXPECT_EQ(fs::file_size(e.path()), 786u + 320 * 200) << name;
+    }
+    EXPECT_LE(written, 1);
+    EXPECT_EQ(StatusText(), "Disk full: " + std::to_string(written) + " of 3 converted, the rest skipped");
     ExpectBrowserBackOn(1, 1);
 }
 
@@ -607,6 +622,31 @@ TEST_F(BatchTest, ClosedWindowEndsTheBatchAfterTheFileItIsOn) {
     ExpectBrowserBackOn(1, 1);
 }
 
+// Closing the window while the workers convert: the batch ends after the files under
+// way, every output there is whole, and the count says how many were written.
+TEST_F(BatchTest, AWindowClosedDuringABatchOnWorkersEndsItAfterTheFilesUnderWay) {
+    MakeFiles(300);
+    for (int page = 1; page <= 4; ++page)
+        for (int slot = 1; slot <= (page == 4 ? 60 : 80); ++slot) Tag(page, slot);
+    display.onFlush = [&](const Machine& m) {
+        const std::string status = StatusOf(m.text);
+        if (status.starts_with("Loading") || status.starts_with("Saving")) display.closed = true;
+    };
+
+    PressF6(toTga);
+
+    int written = 0;
+    for (const std::string& name : Names()) {
+        ASSERT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        if (!name.ends_with(".tga")) continue;
+        ++written;
+        ASSERT_TRUE(SamePixels(Decode(name), Decode(name.substr(0, 4) + ".BMP"))) << name;
+    }
+    EXPECT_EQ(StatusText(),
+              "Batch stopped: " + std::to_string(written) + " of 300 converted, the rest skipped");
+    EXPECT_EQ(display.polls, 2u) << "only the dialog reads keys";
+}
+
 // A file service failure ends that file only: its message and name wait for a key,
 // nothing half-written stays behind, and the walk goes on.
 // A tagged file removed from outside since the list was read loses its tag when the
@@ -638,23 +678,23 @@ TEST_F(BatchTest, ServiceFailureEndsOneFileAndTheBatchGoesOn) {
 }
 
 // Esc at a failure's or a refusal's key wait ends the batch: what was written stays,
-// nothing more is tried, and the status line says how far it got.
+// and the status line says how far it got. The workers convert files ahead of their
+// turns, so files after the stopping one may be written too, and are counted then.
 TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
     struct Case {
         const char* what;
         void (*spoil)(const fs::path& folder);
-        std::set<std::string> tga;  // the names ending in .tga afterwards
+        const char* message;  // on the status line at the key wait
     };
     const Case kCases[] = {
         // The third file's output name is taken by a folder.
-        {"a failure",
-         [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
-         {"F000.tga", "F001.tga", "F002.tga"}},
+        {"a failure", [](const fs::path& folder) { fs::create_directory(folder / "F002.tga"); },
+         "Path/File access error: F002.tga"},
         {"a refusal",
          [](const fs::path& folder) {
              WriteFile(folder / "F002.BMP", {'X', 'X'});
          },
-         {"F000.tga", "F001.tga"}},
+         "Unsupported File Format: not a BMP file"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -662,12 +702,188 @@ TEST_F(BatchTest, EscAtAKeyWaitEndsTheBatch) {
         MakeFiles(6);
         for (int slot = 1; slot <= 6; ++slot) Tag(1, slot);
         c.spoil(folder);
+        std::vector<std::string> waits;
+        display.onKey = [&](const Machine& m, const std::string& k) {
+            if (k == key::Esc) waits.push_back(s.browser.currentName + ": " + StatusOf(m.text));
+        };
         PressF6({key::Down, key::Enter, key::Esc});
-        EXPECT_EQ(Outputs(".tga"), c.tga);
+        EXPECT_EQ(waits, std::vector<std::string>{std::string("F002.BMP: ") + c.message});
+        int written = 0;
+        for (int i = 0; i < 6; ++i) {
+            const fs::path output = folder / (Name(i).substr(0, 4) + ".tga");
+            if (i < 2) {
+                EXPECT_TRUE(fs::is_regular_file(output)) << output;
+            }
+            if (fs::is_regular_file(output)) ++written;
+        }
         EXPECT_EQ(display.pendingKeys(), 0u);
         ExpectBrowserBackOn(1, 1);
-        EXPECT_EQ(StatusText(), "Batch stopped: 2 of 6 converted, the rest skipped");
+        EXPECT_EQ(StatusText(),
+                  "Batch stopped: " + std::to_string(written) + " of 6 converted, the rest skipped");
     }
+}
+
+// The batch runs on several workers (one per processor, at most eight), which take the
+// files in any order: what they write is what one thread in page order writes. Two
+// sources whose outputs are one name (T00.BMP and T00.bmp are both written as
+// T00.tga) go to one worker in page order, so the later one's picture is the output;
+// twins whose outputs differ in letter case each keep their own.
+TEST_F(BatchTest, OnWorkersEveryOutputIsTheOneThePageOrderGives) {
+    int picture = 0;
+    const auto write = [&](const std::string& name) {
+        const int seed = picture++;
+        WriteBmp(name, MakePicture(7, 5, [seed](int x, int y) { return (3 * seed + x + 7 * y) % 256; }));
+    };
+    for (int i = 0; i < 100; ++i) write(Name(i));
+    for (int i = 0; i < 20; ++i) {
+        const std::string digits = std::to_string(10 + i);
+        write("T" + digits + ".BMP");
+        write("T" + digits + ".bmp");
+        write("U" + digits + ".BMP");
+        write("u" + digits + ".BMP");
+    }
+    Browse("BMP");
+    std::map<std::string, std::string> sourceOf;  // each output: the last source written as it
+    for (int page = 1; page <= kPages; ++page) {
+        for (int slot = 1; slot <= kSlots; ++slot) {
+            const std::string& name = FileNameAt(s.browser, page, slot);
+            if (name.empty()) continue;
+            Tag(page, slot);
+            sourceOf[name.substr(0, name.size() - 4) + ".tga"] = name;
+        }
+    }
+    ASSERT_EQ(s.browser.taggedCount, 180);
+
+    PressF6(toTga);
+
+    EXPECT_EQ(StatusText(), "180 files converted to TGA");
+    std::set<std::string> expected;
+    for (const auto& [output, source] : sourceOf) expected.insert(output);
+    EXPECT_EQ(Outputs(".tga"), expected);
+    for (const auto& [output, source] : sourceOf)
+        EXPECT_TRUE(SamePixels(Decode(output), Decode(source))) << output << " is not " << source;
+    EXPECT_EQ(s.browser.taggedCount, 180);
+    ExpectBrowserBackOn(1, 1);
+}
+
+// The workers find refusals and failures in any order; the messages are shown in page
+// order, each with the cursor on its file, and an Esc at one ends the batch there.
+TEST_F(BatchTest, RefusalsAndFailuresWaitInPageOrderBesideTheirFiles) {
+    struct Case {
+        std::vector<std::string> answers;  // to the messages, in turn
+        std::vector<std::string> waits;    // the messages that waited, in turn
+    };
+    const std::string refused24 = "F010.BMP: Unsupported File Format: 24-bit BMP";
+    const std::string failed = "F050.BMP: Path/File access error: F050.tga";
+    const std::string refusedJunk = "F090.BMP: Unsupported File Format: not a BMP file";
+    const Case kCases[] = {
+        {{"x", "x", "x"}, {refused24, failed, refusedJunk}},
+        {{"x", key::Esc}, {refused24, failed}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.answers.size());
+        Fresh();
+        MakeFiles(120);
+        WriteBmp("F010.BMP", MakePicture(4, 4, [](int, int) { return 1; }), 24);
+        fs::create_directory(folder / "F050.tga");
+        WriteFile(folder / "F090.BMP", {'X', 'X'});
+        for (int page = 1; page <= 2; ++page)
+            for (int slot = 1; slot <= (page == 1 ? 80 : 40); ++slot) Tag(page, slot);
+        std::vector<std::string> waits;
+        display.onKey = [&](const Machine& m, const std::string& k) {
+            if (k != "x" && k != key::Esc) return;
+            const BrowserState& b = s.browser;
+            const int row = (b.slot - 1) % 16 + 2, column = 15 * ((b.slot + 15) / 16) - 11;
+            const bool onIt = CellAt(m.text, row, column).bg == 7 &&
+                              RowText(m.text, row).substr(column, 8) == b.currentName.substr(0, 8);
+            waits.push_back(b.currentName + ": " + StatusOf(m.text) + (onIt ? "" : " (cursor elsewhere)"));
+        };
+        std::vector<std::string> keys = toTga;
+        keys.insert(keys.end(), c.answers.begin(), c.answers.end());
+
+        PressF6(keys);
+
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_EQ(display.pendingKeys(), 0u);
+        int written = 0;
+        for (int i = 0; i < 120; ++i) {
+            const fs::path output = folder / (Name(i).substr(0, 4) + ".tga");
+            // Every file before the one that stopped the batch had its turn.
+            if (i < 50 && i != 10) {
+                EXPECT_TRUE(fs::is_regular_file(output)) << output;
+            }
+            if (fs::is_regular_file(output)) ++written;
+        }
+        for (const std::string& name : Names())
+            EXPECT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        if (c.answers.back() == key::Esc) {
+            EXPECT_EQ(StatusText(),
+                      "Batch stopped: " + std::to_string(written) + " of 120 converted, the rest skipped");
+        } else {
+            EXPECT_EQ(written, 117);
+            EXPECT_EQ(StatusText(), "117 files converted to TGA");
+        }
+        ExpectBrowserBackOn(1, 1);
+    }
+}
+
+// A file the file services may not replace, though it looked like any other when its
+// output was written (immutable: even root may not rename over it). Put back as it
+// was when the test ends, so its folder can be removed.
+class ImmutableFile {
+   public:
+    explicit ImmutableFile(fs::path path) : path_(std::move(path)) { made_ = Set(true); }
+    ~ImmutableFile() {
+        if (made_) Set(false);
+    }
+    bool made() const { return made_; }
+
+   private:
+    bool Set(bool on) {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    fs::path path_;
+    bool made_ = false;
+};
+
+// Over existing outputs, each worker puts its replaces in place in groups, and a file
+// is done only then. One that cannot be put in place fails when its group is settled:
+// its message waits beside it in its turn, it is not counted, its old output stays,
+// and every other is replaced.
+TEST_F(BatchTest, OverExistingOutputsAFailureFoundWhenSettlingIsShownInItsTurn) {
+    MakeFiles(150);
+    for (int page = 1; page <= 2; ++page)
+        for (int slot = 1; slot <= (page == 1 ? 80 : 70); ++slot) Tag(page, slot);
+    PressF6(toTga);
+    const auto old = ReadFile(folder / "F070.tga");
+    const Picture other = MakePicture(5, 3, [](int x, int y) { return 200 + x + y; });
+    for (int i = 0; i < 150; ++i) WriteBmp(Name(i), other);
+    const ImmutableFile fixed(folder / "F070.tga");
+    if (!fixed.made()) GTEST_SKIP() << "no immutable files here (needs root on ext4, xfs, btrfs or tmpfs)";
+    std::vector<std::string> waits;
+    display.onKey = [&](const Machine& m, const std::string& k) {
+        if (k == "x") waits.push_back(s.browser.currentName + ": " + StatusOf(m.text));
+    };
+
+    PressF6({key::Down, key::Enter, "x"});
+
+    EXPECT_EQ(waits, std::vector<std::string>{"F070.BMP: Permission denied: F070.tga"});
+    EXPECT_EQ(StatusText(), "149 files converted to TGA");
+    EXPECT_EQ(ReadFile(folder / "F070.tga"), old);
+    for (const std::string& name : Names()) {
+        ASSERT_FALSE(name.starts_with(".zv")) << name << " left behind";
+        if (name.ends_with(".tga") && name != "F070.tga") {
+            ASSERT_TRUE(SamePixels(Decode(name), other)) << name;
+        }
+    }
+    ExpectBrowserBackOn(1, 1);
 }
 
 // A tag whose file has gone goes with it: F6 then converts the file under the cursor.

@@ -66,10 +66,9 @@ void AddOwn(const std::uint8_t* own, std::uint8_t* may, std::uint8_t* cover, std
     }
 }
 
-// The band's colours in the given order, each painting its own pixels and whatever
-// of the later colours' pixels makes its runs longer.
-void EncodeBand(Band& band, const std::vector<int>& order, std::string& out) {
-    out.clear();
+// What each colour may paint: its own pixels and those of the colours after it in
+// `order`, which paint over it.
+void MarkAllowed(Band& band, const std::vector<int>& order) {
     const auto n = static_cast<std::size_t>(band.spans);
     std::fill(band.cover.begin(), band.cover.end(), std::uint8_t{0});
     // From the last colour back: what the colours after it paint, then its own.
@@ -80,73 +79,86 @@ void EncodeBand(Band& band, const std::vector<int>& order, std::string& out) {
         const auto end = static_cast<std::size_t>(band.at[c].back()) + 1;
         AddOwn(own, may, band.cover.data(), end);
     }
+}
+
+// Colour c's runs across the band, each span's pattern chosen between what it must
+// and what it may paint so that the runs come out long.
+void EncodeColour(const Band& band, std::size_t c, std::string& out) {
+    const auto n = static_cast<std::size_t>(band.spans);
     const auto width = [&](int from, int to) {  // output columns of spans from .. to - 1
         return band.spanStart[static_cast<std::size_t>(to)] - band.spanStart[static_cast<std::size_t>(from)];
     };
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const auto c = static_cast<std::size_t>(order[k]);
-        const std::uint8_t* own = band.bits.data() + c * n;
-        const std::uint8_t* may = band.allowed.data() + c * n;
-        const std::vector<int>& at = band.at[c];
-        if (k > 0) out.push_back('$');  // back to the band's left edge for the next colour
-        out.push_back('#');
-        AppendNumber(out, static_cast<int>(c));
-        const int end = at.back();
-        // A pattern may stand in span i when it paints all the colour's own pixels
-        // there and nothing but what later colours paint over.
-        const auto fits = [&](std::uint8_t pattern, int i) {
-            const auto j = static_cast<std::size_t>(i);
-            return (pattern & own[j]) == own[j] && (pattern & ~may[j]) == 0;
-        };
-        // Of the least and the most a span allows, the one that fits the longer
-        // stretch from there (the least among equals).
-        const auto choose = [&](int i) {
-            const std::uint8_t low = own[static_cast<std::size_t>(i)],
-                               high = may[static_cast<std::size_t>(i)];
-            if (low == high) return low;
-            int lowFits = 0, highFits = 0;
-            for (int j = i; j <= end && j < i + 16 && fits(low, j); ++j) ++lowFits;
-            for (int j = i; j <= end && j < i + 16 && fits(high, j); ++j) ++highFits;
-            return highFits > lowFits ? high : low;
-        };
-        std::uint8_t run = 0;
-        int runCount = 0;
-        const auto flush = [&] {
-            if (runCount > 0) AppendRun(out, static_cast<char>('?' + run), runCount);
-            runCount = 0;
-        };
-        std::size_t next = 0;  // the colour's next span with pixels
-        for (int i = 0; i <= end;) {
-            if (i < at[next]) {
-                // Between its pixels: the run goes on while it fits, the rest up to the
-                // next pixel is left unpainted.
-                if (runCount > 0 && run != 0 && fits(run, i)) {
-                    runCount += width(i, i + 1);
+    const std::uint8_t* own = band.bits.data() + c * n;
+    const std::uint8_t* may = band.allowed.data() + c * n;
+    const std::vector<int>& at = band.at[c];
+    const int end = at.back();
+    // A pattern may stand in span i when it paints all the colour's own pixels
+    // there and nothing but what later colours paint over.
+    const auto fits = [&](std::uint8_t pattern, int i) {
+        const auto j = static_cast<std::size_t>(i);
+        return (pattern & own[j]) == own[j] && (pattern & ~may[j]) == 0;
+    };
+    // Of the least and the most a span allows, the one that fits the longer
+    // stretch from there (the least among equals).
+    const auto choose = [&](int i) {
+        const std::uint8_t low = own[static_cast<std::size_t>(i)], high = may[static_cast<std::size_t>(i)];
+        if (low == high) return low;
+        int lowFits = 0, highFits = 0;
+        for (int j = i; j <= end && j < i + 16 && fits(low, j); ++j) ++lowFits;
+        for (int j = i; j <= end && j < i + 16 && fits(high, j); ++j) ++highFits;
+        return highFits > lowFits ? high : low;
+    };
+    std::uint8_t run = 0;
+    int runCount = 0;
+    const auto flush = [&] {
+        if (runCount > 0) AppendRun(out, static_cast<char>('?' + run), runCount);
+        runCount = 0;
+    };
+    std::size_t next = 0;  // the colour's next span with pixels
+    for (int i = 0; i <= end;) {
+        if (i < at[next]) {
+            // Between its pixels: the run goes on while it fits, the rest up to the
+            // next pixel is left unpainted.
+            if (runCount > 0 && run != 0 && fits(run, i)) {
+                runCount += width(i, i + 1);
+                ++i;
+                continue;
+            }
+            if (run != 0 || runCount == 0) {
+                flush();
+                run = choose(i);
+                if (run != 0) {
+                    runCount = width(i, i + 1);
                     ++i;
                     continue;
                 }
-                if (run != 0 || runCount == 0) {
-                    flush();
-                    run = choose(i);
-                    if (run != 0) {
-                        runCount = width(i, i + 1);
-                        ++i;
-                        continue;
-                    }
-                }
-                runCount += width(i, at[next]);
-                i = at[next];
-                continue;
             }
-            if (runCount == 0 || !fits(run, i)) {
-                flush();
-                run = choose(i);
-            }
-            runCount += width(i, i + 1);
-            ++i;
-            ++next;
+            runCount += width(i, at[next]);
+            i = at[next];
+            continue;
         }
-        flush();
+        if (runCount == 0 || !fits(run, i)) {
+            flush();
+            run = choose(i);
+        }
+        runCount += width(i, i + 1);
+        ++i;
+        ++next;
+    }
+    flush();
+}
+
+// The band's colours in the given order, each painting its own pixels and whatever
+// of the later colours' pixels makes its runs longer.
+void EncodeBand(Band& band, const std::vector<int>& order, std::string& out) {
+    out.clear();
+    MarkAllowed(band, order);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto c = static_cast<std::size_t>(order[k]);
+        if (k > 0) out.push_back('$');  // back to the band's left edge for the next colour
+        out.push_back('#');
+        AppendNumber(out, static_cast<int>(c));
+        EncodeColour(band, c, out);
     }
 }
 

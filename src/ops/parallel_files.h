@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The files of a command, shared out over worker threads. Each worker owns a session
-// of its own (machine, records and a quiet display): the procedures keep all their
-// state in the session they are given, so workers share nothing but the queue and the
-// file services' registry of unfinished temporary files, which takes its entries
-// atomically.
+// The files of a command or of the browser's batch, shared out over worker threads.
+// Each worker owns a session of its own (machine, records and a quiet display): the
+// procedures keep all their state in the session they are given, so workers share
+// nothing but the queue and the file services' registry of unfinished temporary
+// files, which takes its entries atomically.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -18,7 +18,7 @@ struct Session;
 // run on, no more than there are files nor than `limit`, at least one.
 unsigned WorkerCount(std::size_t files, unsigned limit = ~0u);
 
-// The most workers a convert uses unless -j says otherwise. Each new output is one
+// The most workers a convert uses unless -j says otherwise, and the browser's batch. Each new output is one
 // change of its folder (the unnamed file linked under its name), and the kernel makes
 // the changes of one folder one at a time. Measured over 8,000 files of 320 x 200
 // into one folder on 15 processors (others busy meanwhile), medians over cp: 1.48,

@@ -2,7 +2,7 @@
 // A convert worker's waiting outputs: each failure found when they are put in place
 // belongs to the file whose output it names, even from a group the file services
 // settled on their own.
-#include "cli/waiting_outputs.h"
+#include "ops/waiting_outputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/waiting_outputs.h"
+#include "ops/waiting_outputs.h"
 
 #include <utility>
 

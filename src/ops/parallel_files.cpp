@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/parallel_files.h"
+#include "ops/parallel_files.h"
 
 #include <sched.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/quiet_display.h"
+#include "ops/quiet_display.h"
 #include "records/session.h"
 
 namespace zv {

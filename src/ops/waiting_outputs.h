@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The files of one convert worker whose outputs wait to be put in place. The worker's
-// file services group its replaces (GroupedReplaces in platform/files.h): an output
-// that replaces an existing file is synced and renamed together with others, and
-// until then its file is not done, nor known to be written. A failure found when they
-// are settled names the output it concerns; no output name is ever twice among the
-// waiting files, so the name tells whose failure it is.
+// The files of one worker (of a convert, or of the browser's batch) whose outputs wait
+// to be put in place. The worker's file services group its replaces (GroupedReplaces
+// in platform/files.h): an output that replaces an existing file is synced and renamed
+// together with others, and until then its file is not done, nor known to be written. A failure found when
+// they are settled names the output it concerns; no output name is ever twice among the waiting files, so the
+// name tells whose failure it is.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ namespace zv {
 struct Machine;
 
 struct WaitingFile {
-    std::size_t index;   // of the file on the command line
+    std::size_t index;   // of the file in its run (the command line, the tagged files)
     std::string output;  // the name its output was written under
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/stop_signals.h"
+#include "ops/stop_signals.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
+#include "platform/quiet_thread.h"
 #include "platform/unfinished_files.h"
 
 namespace zv {
@@ -22,7 +24,8 @@ constexpr int kLookMs = 100;
 
 }  // namespace
 
-StopSignals::StopSignals(std::atomic<bool>& stop) : stop_(stop) {
+StopSignals::StopSignals(std::function<void()> onSignal, bool throughHandler)
+    : onSignal_(std::move(onSignal)), throughHandler_(throughHandler) {
     sigemptyset(&held_);
     // A signal the program was started to ignore (HUP under nohup) stays ignored.
     for (int sig : kEndingSignals) {
@@ -34,14 +37,21 @@ StopSignals::StopSignals(std::atomic<bool>& stop) : stop_(stop) {
     signalFd_ = signalfd(-1, &held_, SFD_CLOEXEC);
     wakeFd_ = eventfd(0, EFD_CLOEXEC);
     if (signalFd_ < 0 || wakeFd_ < 0) return;  // the signals stay held: they end the run afterwards
-    waiter_ = std::thread([this] {
+    // The waiting thread takes no signal itself (a stop, a resize are the main
+    // thread's); it reads the held ones from the signalfd.
+    waiter_ = StartQuietThread([this] {
         pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         while (!ending_.load()) {
             if (poll(fds, 2, kLookMs) <= 0 || !(fds[0].revents & POLLIN)) continue;
             signalfd_siginfo info{};
             if (read(signalFd_, &info, sizeof info) == sizeof info) {
                 received_.store(static_cast<int>(info.ssi_signo));
-                stop_.store(true);
+                // Through the handler, the signal is left pending as it came, held in
+                // every thread until EndRun: the display's continue handler asks
+                // whether one waits (a shell's kill of a stopped job) before it takes
+                // the terminal again.
+                if (throughHandler_) kill(getpid(), static_cast<int>(info.ssi_signo));
+                onSignal_();
                 return;
             }
         }
@@ -70,7 +80,7 @@ void StopSignals::EndRun() {
     const int sig = received_.load();
     if (sig != 0) {
         std::fflush(nullptr);
-        signal(sig, SIG_DFL);
+        if (!throughHandler_) signal(sig, SIG_DFL);
         sigset_t one;
         sigemptyset(&one);
         sigaddset(&one, sig);
