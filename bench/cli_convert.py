@@ -19,7 +19,7 @@ Then the workers: `convert --to tga -j N` for N = 1 to 8 into an empty folder, a
 800, 8,000 and 80,000 files (--scaling-files), beside cp of the same files and the
 minimal loop on N threads, each the median (minimum-maximum) of --runs interleaved
 rounds, ratios taken per round. The default worker count is the one named in
-src/cli/parallel_files.h.
+src/ops/parallel_files.h.
 
 Goals: new outputs at most 1 x cp; over existing outputs at most 0.8 x the grouped
 durable floor of one thread; info under 20 ms. The converted files are checked
