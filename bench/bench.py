@@ -173,7 +173,8 @@ def picture_table(build, runs, screen, screen_missing):
         lines += ["Not measured on the X screen: " + ", ".join(screen_missing) + " not found.", ""]
     drawing = google_benchmark(os.path.join(build, "bench", "view_drawing"), runs)
     if drawing:
-        lines += ["The drawing loops on the headless display, with their poll before every pixel or box, "
+        lines += ["The drawing loops on the headless display paced as a screen (platform/display.h, kScreenRates), "
+                  "with their poll before every pixel or box, "
                   "median (minimum–maximum) of the repetitions.", "",
                   "| loop | per pixel, ns | a 320 × 200 picture over one 60 Hz frame |", "|---|---:|---:|"]
         for name, reps in drawing.items():

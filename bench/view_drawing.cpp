@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The drawing loops of the three views on the headless display, with their poll
-// before every pixel or box: the time per image pixel of a 320 x 200 picture.
+// The drawing loops of the three views on the headless display paced as a screen
+// someone watches (a look at the clock every 64 polls, a present every frame), with
+// their poll before every pixel or box: the time per image pixel of a 320 x 200
+// picture. (The headless display of the tests presents and reads input at every
+// poll, which no user's display does.)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,9 +19,13 @@
 
 namespace {
 
+struct ScreenPacedDisplay : zv::HeadlessDisplay {
+    zv::PaceRates Rates() const override { return zv::kScreenRates; }
+};
+
 struct Bench {
     std::unique_ptr<zv::Session> s = std::make_unique<zv::Session>();
-    zv::HeadlessDisplay display;
+    ScreenPacedDisplay display;
 
     Bench(int colourMode, const char* type) {
         display.idleLimit = std::numeric_limits<std::uint64_t>::max();
